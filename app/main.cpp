@@ -1,0 +1,25 @@
+#include <QApplication>
+
+#include "platform/QtDialogs.h"
+#include "platform/QtUrlOpener.h"
+#include "shell/AppContext.h"
+#include "shell/Forms.h"
+#include "shell/Widgets.h"
+
+int main(int argc, char* argv[])
+{
+    QApplication app(argc, argv);
+
+    QtDialogs dialogs;
+    QtUrlOpener urls;
+    AppContext ctx;
+    ctx.exeDir = QCoreApplication::applicationDirPath();
+    ctx.platform.dialogs = &dialogs;
+    ctx.platform.urls = &urls;
+
+    std::unique_ptr<TFCantavoFirmWare> main = create_forms(ctx);
+    main->show();
+    center_on_screen(main.get());
+    main->Report_Startup_Problems();
+    return app.exec();
+}

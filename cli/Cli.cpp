@@ -1,0 +1,102 @@
+#include "Cli.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+namespace {
+
+std::vector<CliCommand> all_commands()
+{
+    std::vector<CliCommand> commands;
+    add_shell_commands(commands);
+    add_params_commands(commands);
+    add_update_commands(commands);
+    add_texts_commands(commands);
+    return commands;
+}
+
+void print_tool_help(CliIo& io, const std::vector<CliCommand>& commands)
+{
+    io.out(QStringLiteral("usage: cs48213-cli [--root DIR] COMMAND [ARGS]"));
+    io.out(QString());
+    io.out(QStringLiteral("Configuration tool of the CS48213 converter, without windows."));
+    io.out(QStringLiteral("--root DIR  the tool's folder (default: the folder of this program)"));
+    io.out(QString());
+    io.out(QStringLiteral("commands:"));
+    for (const CliCommand& c : commands) io.out(QStringLiteral("  ") + c.synopsis);
+    io.out(QString());
+    io.out(QStringLiteral("'cs48213-cli COMMAND --help' describes a command."));
+    io.out(QStringLiteral("exit codes: 0 done, 1 refused or failed, 2 usage error"));
+}
+
+} // namespace
+
+bool asks_for_help(const QStringList& args)
+{
+    return args.contains(QStringLiteral("--help")) || args.contains(QStringLiteral("-h"));
+}
+
+void print_command_help(CliIo& io, const CliCommand& command)
+{
+    io.out(QStringLiteral("usage: cs48213-cli [--root DIR] ") + command.synopsis);
+    io.out(QString());
+    io.out(command.help);
+}
+
+int usage_error(CliIo& io, const CliCommand& command, const QString& problem)
+{
+    io.err(QStringLiteral("cs48213-cli %1: %2").arg(command.name, problem));
+    io.err(QStringLiteral("usage: cs48213-cli [--root DIR] ") + command.synopsis);
+    return kExitUsage;
+}
+
+int run_cli(const QStringList& argsIn, const QString& exeDir, CliIo& io)
+{
+    const std::vector<CliCommand> commands = all_commands();
+    QStringList args = argsIn;
+    QString root = exeDir;
+
+    // Options of the tool come before the command.
+    while (!args.isEmpty() && args.first().startsWith(u'-')) {
+        const QString option = args.takeFirst();
+        if (option == u"--help" || option == u"-h") {
+            print_tool_help(io, commands);
+            return kExitOk;
+        }
+        if (option == u"--root") {
+            if (args.isEmpty()) {
+                io.err(QStringLiteral("cs48213-cli: --root needs a folder"));
+                return kExitUsage;
+            }
+            root = args.takeFirst();
+        } else if (option.startsWith(u"--root=")) {
+            root = option.mid(7);
+        } else {
+            io.err(QStringLiteral("cs48213-cli: unknown option %1").arg(option));
+            io.err(QStringLiteral("usage: cs48213-cli [--root DIR] COMMAND [ARGS]"));
+            return kExitUsage;
+        }
+    }
+    if (args.isEmpty()) {
+        io.err(QStringLiteral("cs48213-cli: no command given"));
+        io.err(QStringLiteral("usage: cs48213-cli [--root DIR] COMMAND [ARGS]  (--help lists the commands)"));
+        return kExitUsage;
+    }
+    const QString name = args.takeFirst();
+    const auto command = std::find_if(commands.begin(), commands.end(),
+                                      [&](const CliCommand& c) { return c.name == name; });
+    if (command == commands.end()) {
+        io.err(QStringLiteral("cs48213-cli: unknown command %1 (--help lists the commands)").arg(name));
+        return kExitUsage;
+    }
+    if (asks_for_help(args)) {
+        print_command_help(io, *command);
+        return kExitOk;
+    }
+    if (root.isEmpty() || !QFileInfo(root).isDir()) {
+        io.err(QStringLiteral("cs48213-cli: the tool's folder \"%1\" does not exist").arg(root));
+        return kExitFailed;
+    }
+    CliEnv env{QDir(root).absolutePath(), io};
+    return command->run(env, args);
+}

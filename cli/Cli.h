@@ -1,0 +1,50 @@
+#pragma once
+
+#include <functional>
+#include <vector>
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+
+// cs48213-cli [--root DIR] COMMAND [ARGS]: the headless face of the tool.
+// Exit codes are part of the interface: scripts rely on them.
+enum ExitCode : int { kExitOk = 0, kExitFailed = 1, kExitUsage = 2 };
+
+// Where a command writes. Text is written as UTF-8 with LF line ends.
+struct CliIo {
+    std::function<void(const QByteArray&)> writeOut;
+    std::function<void(const QByteArray&)> writeErr;
+
+    void out(const QString& line) { writeOut(line.toUtf8() + '\n'); }
+    void err(const QString& line) { writeErr(line.toUtf8() + '\n'); }
+};
+
+struct CliEnv {
+    QString root;   // the tool's folder (ExeDir)
+    CliIo& io;
+};
+
+struct CliCommand {
+    QString name;
+    QString synopsis;   // one line: "texts [--language NAME]"
+    QString help;       // what the command does, for --help
+    std::function<int(CliEnv&, const QStringList&)> run;
+};
+
+// Runs one command line (without the program name). `exeDir` is the folder
+// of the executable, the root when --root is not given.
+int run_cli(const QStringList& args, const QString& exeDir, CliIo& io);
+
+// Each subsystem adds its commands.
+void add_shell_commands(std::vector<CliCommand>& commands);
+void add_texts_commands(std::vector<CliCommand>& commands);
+void add_params_commands(std::vector<CliCommand>& commands);
+void add_update_commands(std::vector<CliCommand>& commands);
+
+// Shared by the commands: "--help" or "-h" among the arguments.
+bool asks_for_help(const QStringList& args);
+// Prints "usage: ..." and the help of `command` to standard output.
+void print_command_help(CliIo& io, const CliCommand& command);
+// Reports a usage error of `command` on standard error and returns kExitUsage.
+int usage_error(CliIo& io, const CliCommand& command, const QString& problem);

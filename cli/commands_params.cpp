@@ -1,0 +1,5 @@
+#include "Cli.h"
+
+void add_params_commands(std::vector<CliCommand>& /*commands*/)
+{
+}

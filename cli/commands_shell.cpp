@@ -1,0 +1,61 @@
+#include <QDir>
+
+#include "Cli.h"
+#include "CliStartup.h"
+#include "shell/Startup.h"
+#include "shell/UComon.h"
+#include "texts/TextCatalogue.h"
+
+namespace {
+
+int run_settings(CliEnv& env, const QStringList& args, const CliCommand& self)
+{
+    if (!args.isEmpty()) return usage_error(env.io, self, QStringLiteral("unexpected argument %1").arg(args.first()));
+    CommonState state;
+    TextCatalogue catalogue;
+    start_headless_for_cli(env, state, catalogue);
+    const auto flag = [](bool on) { return on ? QStringLiteral("1") : QStringLiteral("0"); };
+    const QString projectDir =
+        state.ProjectDir.isEmpty() ? QString() : QDir(state.ExeDir).relativeFilePath(state.ProjectDir);
+    env.io.out(QStringLiteral("ProjectName=") + state.ProjectName);
+    env.io.out(QStringLiteral("ProjectDir=") + projectDir);
+    env.io.out(QStringLiteral("LastIpAddress=") + state.LastIpAddress);
+    env.io.out(QStringLiteral("LanguageName=") + state.LanguageName);
+    env.io.out(QStringLiteral("EnableInternet=") + flag(state.EnableInternet));
+    env.io.out(QStringLiteral("EnableUpdateCheck=") + flag(state.EnableUpdateCheck));
+    env.io.out(QStringLiteral("JumpFieldTables=") + flag(state.JumpFieldTables));
+    env.io.out(QStringLiteral("DoubleClickAutoSize=") + flag(state.DoubleClickAutoSize));
+    return kExitOk;
+}
+
+} // namespace
+
+void start_headless_for_cli(CliEnv& env, CommonState& state, TextCatalogue& catalogue,
+                            const std::optional<QString>& language)
+{
+    const SettingsLoad load = begin_startup(state, env.root);
+    if (load.source == SettingsSource::Unreadable) {
+        env.io.err(QStringLiteral("warning: %1 The default settings are used.").arg(load.problem));
+    }
+    if (language) state.LanguageName = *language;
+    const QString languageError = finish_startup(state, catalogue);
+    if (!languageError.isEmpty()) env.io.err(QStringLiteral("warning: ") + languageError);
+}
+
+void add_shell_commands(std::vector<CliCommand>& commands)
+{
+    CliCommand settings;
+    settings.name = QStringLiteral("settings");
+    settings.synopsis = QStringLiteral("settings");
+    settings.help = QStringLiteral(
+        "Runs the tool's start-up without windows (work folders created, Cantavo.xml read,\n"
+        "language loaded, the remembered configuration reopened) and prints one Name=value\n"
+        "line each: ProjectName, ProjectDir (relative to the tool's folder, empty when no\n"
+        "configuration is open), LastIpAddress, LanguageName, EnableInternet,\n"
+        "EnableUpdateCheck, JumpFieldTables, DoubleClickAutoSize (flags as 1 or 0).\n"
+        "The settings file is never written.");
+    settings.run = [self = settings](CliEnv& env, const QStringList& args) {
+        return run_settings(env, args, self);
+    };
+    commands.push_back(settings);
+}

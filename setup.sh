@@ -1,0 +1,40 @@
+#!/usr/bin/env bash
+# Set-up of CS48213 on Debian 12:
+#   ./setup.sh run    install what is missing, build, start the tool
+#   ./setup.sh test   install what is missing, build, run every test
+#   ./setup.sh bench  install what is missing, build, run the benchmarks
+set -euo pipefail
+cd "$(dirname "$0")"
+
+mode=${1:-}
+case "$mode" in
+    run|test|bench) ;;
+    *) echo "usage: $0 run|test|bench" >&2; exit 2 ;;
+esac
+
+packages=(
+    g++ make cmake pkg-config
+    qt6-base-dev qt6-serialport-dev libpugixml-dev libcurl4-openssl-dev
+    libgtest-dev libbenchmark-dev
+    fonts-dejavu-core iproute2
+)
+missing=()
+for p in "${packages[@]}"; do
+    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+done
+if ((${#missing[@]})); then
+    sudo=()
+    [ "$(id -u)" = 0 ] || sudo=(sudo)
+    echo "Installing: ${missing[*]}"
+    "${sudo[@]}" apt-get update
+    "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y --no-install-recommends "${missing[@]}"
+fi
+
+cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo
+cmake --build build -j"$(nproc)"
+
+case "$mode" in
+    run) exec ./build/bin/cs48213 ;;
+    test) cd build && exec ctest --output-on-failure -j"$(nproc)" ;;
+    bench) exec ./build/bench/cs48213_bench ;;
+esac

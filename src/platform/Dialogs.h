@@ -1,0 +1,18 @@
+#pragma once
+
+#include <QString>
+
+class QWidget;
+
+// Modal message boxes. Every user-facing message goes through this interface,
+// so tests can record what was shown and answer questions.
+class Dialogs {
+public:
+    virtual ~Dialogs() = default;
+    // One OK button each.
+    virtual void error(QWidget* parent, const QString& text) = 0;
+    virtual void warning(QWidget* parent, const QString& text) = 0;
+    virtual void information(QWidget* parent, const QString& text) = 0;
+    // Yes / No; true for Yes.
+    virtual bool confirm(QWidget* parent, const QString& text) = 0;
+};

@@ -1,0 +1,11 @@
+#pragma once
+
+#include <QString>
+
+// Opens a web address in the user's default browser. The result of the
+// request is not checked: a missing browser is not the tool's error.
+class UrlOpener {
+public:
+    virtual ~UrlOpener() = default;
+    virtual void open(const QString& address) = 0;
+};

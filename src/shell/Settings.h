@@ -1,0 +1,51 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+struct CommonState;
+
+// The part of CommonState that Cantavo.xml carries from one run to the next,
+// with the value each one takes when the file or its element is missing.
+struct StoredSettings {
+    QString ProjectName;
+    QString LastIpAddress = QStringLiteral("192.168.2.205");
+    QString LanguageName = QStringLiteral("English");
+    bool EnableInternet = false;
+    bool EnableUpdateCheck = false;
+    bool JumpFieldTables = false;
+    bool DoubleClickAutoSize = false;
+
+    bool operator==(const StoredSettings&) const = default;
+};
+
+inline const QString kSettingsFileName = QStringLiteral("Cantavo.xml");
+inline const QString kBrokenSettingsFileName = QStringLiteral("Cantavo.xml.bad");
+
+// Reads settings from the content of Cantavo.xml. Each value is read on its
+// own and takes its fallback when its path is missing or not a plain text.
+// A document that is not well-formed gives all defaults and an error text.
+StoredSettings read_settings(const QByteArray& bytes, QString* error = nullptr);
+
+// The whole file, rebuilt from scratch in the fixed element order.
+QByteArray write_settings(const StoredSettings& settings);
+
+enum class SettingsSource { Defaults, File, Unreadable };
+
+struct SettingsLoad {
+    StoredSettings values;
+    SettingsSource source = SettingsSource::Defaults;
+    QString problem;   // why an existing file could not be used
+};
+
+// `path` missing: defaults. Present but unreadable or not well-formed: defaults
+// and a problem text; the file is left where it is until the next save.
+SettingsLoad load_settings_file(const QString& path);
+
+// Writes the file atomically. A file at `path` that cannot be read as settings
+// is first kept as Cantavo.xml.bad beside it, so a save never destroys a file
+// the user may want back. Returns an error text, or an empty text.
+QString save_settings_file(const QString& path, const StoredSettings& settings);
+
+StoredSettings settings_of(const CommonState& state);
+void apply_settings(CommonState& state, const StoredSettings& settings);

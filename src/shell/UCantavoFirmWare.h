@@ -1,0 +1,78 @@
+#pragma once
+
+#include <QWidget>
+
+class QFrame;
+class QLabel;
+class QPushButton;
+class QTimer;
+class ClickLabel;
+struct AppContext;
+
+// The main window: a fixed page of numbered steps. It prepares the work
+// folders, the settings and the language when it is created, keeps the
+// update-check timer, and saves the settings when it closes.
+class TFCantavoFirmWare : public QWidget {
+    Q_OBJECT
+public:
+    static constexpr int kFirstCheckDelayMs = 60000;
+    static constexpr int kCheckIntervalMs = 7200000;
+
+    explicit TFCantavoFirmWare(AppContext& ctx);
+
+    // The one click handler of the seven buttons; the first match wins.
+    void Btn_Click(QObject* sender);
+    void L_OrvaneClick();
+    void LL_UpdateLinkClick(const QString& link);
+    void Timer_UpdateTimer();
+
+    void Set_Files();
+    void Set_Lang();
+    // Writes Cantavo.xml; shows the error and returns false when it cannot.
+    bool Save_Setting();
+    void Open_Project();
+    void Create_New_Project();
+    void Change_Language();
+    void Update_Device();
+
+    // Timer_Update on exactly when both internet options are set. Turning an
+    // running timer on again keeps its countdown.
+    void Apply_Timer_Rule();
+
+    // Shows the message of start-up problems once the window exists.
+    void Report_Startup_Problems();
+
+    QLabel* L_Name_Conf;
+    QLabel* L_Name_Conf_L2;
+    QLabel* L_SW_Code;
+    QLabel* L_SW_Desc;
+    QFrame* Shape2;
+    QLabel* LL_Update;
+    QPushButton* Btn_Info;
+    QPushButton* Btn_Opz;
+    QPushButton* Btn_Close;
+    QTimer* Timer_Update;
+    QLabel* L_Begin;
+    QLabel* L_Step[8];
+    QFrame* Shape1;
+    ClickLabel* L_Orvane;
+    QPushButton* Btn_CreateBin;
+    QPushButton* Btn_Prm_Gen;
+    QPushButton* Btn_New;
+    QPushButton* Btn_Open;
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void FormCreate();
+    void Set_Conf_Labels();
+
+    AppContext& ctx_;
+    QString settingsProblem_;
+    QString languageError_;
+};
+
+// The maker's pages, on the configured web host.
+QString home_page_address();
+QString download_page_address();

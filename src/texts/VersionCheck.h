@@ -1,0 +1,9 @@
+#pragma once
+
+// Asks whether a newer version of the tool exists. Blocks the caller until the
+// answer is in; any failure counts as false.
+class VersionCheck {
+public:
+    virtual ~VersionCheck() = default;
+    virtual bool Check_Version() = 0;
+};

@@ -1,0 +1,19 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+
+// One run of the command line, in-process.
+struct CliRun {
+    int code = -1;
+    QByteArray out;
+    QByteArray err;
+    QStringList lines() const;   // standard output split at LF, without a last empty line
+};
+
+// Runs `cs48213-cli --root ROOT args...` in-process.
+CliRun run_cli_in(const QString& root, const QStringList& args);
+
+// Runs the built cs48213-cli program with `args` (no --root added).
+CliRun run_cli_process(const QStringList& args, int timeoutMs = 60000);

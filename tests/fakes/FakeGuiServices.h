@@ -1,0 +1,53 @@
+#pragma once
+
+#include <vector>
+
+#include <QString>
+#include <QStringList>
+
+#include "platform/Dialogs.h"
+#include "platform/UrlOpener.h"
+#include "texts/VersionCheck.h"
+
+class FakeDialogs final : public Dialogs {
+public:
+    enum class Kind { Error, Warning, Information, Confirm };
+    struct Shown {
+        Kind kind;
+        QString text;
+    };
+    std::vector<Shown> shown;
+    bool confirmAnswer = true;
+
+    void error(QWidget*, const QString& text) override { shown.push_back({Kind::Error, text}); }
+    void warning(QWidget*, const QString& text) override { shown.push_back({Kind::Warning, text}); }
+    void information(QWidget*, const QString& text) override { shown.push_back({Kind::Information, text}); }
+    bool confirm(QWidget*, const QString& text) override
+    {
+        shown.push_back({Kind::Confirm, text});
+        return confirmAnswer;
+    }
+    QStringList texts() const
+    {
+        QStringList out;
+        for (const Shown& s : shown) out << s.text;
+        return out;
+    }
+};
+
+class FakeUrlOpener final : public UrlOpener {
+public:
+    QStringList opened;
+    void open(const QString& address) override { opened << address; }
+};
+
+class FakeVersionCheck final : public VersionCheck {
+public:
+    bool answer = false;
+    int calls = 0;
+    bool Check_Version() override
+    {
+        ++calls;
+        return answer;
+    }
+};

@@ -1,0 +1,42 @@
+#include "support/GuiApp.h"
+
+#include <QApplication>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+GuiApp::GuiApp()
+{
+    ctx.exeDir = root.path();
+    ctx.platform.dialogs = &dialogs;
+    ctx.platform.urls = &urls;
+}
+
+TFCantavoFirmWare& GuiApp::start(bool realVersionCheck)
+{
+    if (!realVersionCheck) ctx.versionCheck = &versionCheck;
+    main = create_forms(ctx);
+    return *main;
+}
+
+void with_modal(const std::function<void()>& trigger, const std::function<void(QDialog&)>& script)
+{
+    bool ran = false;
+    auto attempt = std::make_shared<std::function<void(int)>>();
+    *attempt = [&, attempt](int triesLeft) {
+        auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        if (!dialog) {
+            if (triesLeft > 0) {
+                QTimer::singleShot(10, [attempt, triesLeft] { (*attempt)(triesLeft - 1); });
+            }
+            return;
+        }
+        ran = true;
+        script(*dialog);
+        if (dialog->isVisible()) dialog->reject();
+    };
+    QTimer::singleShot(0, [attempt] { (*attempt)(500); });
+    trigger();
+    EXPECT_TRUE(ran) << "no modal window was shown";
+    // Let any pending retry see that nothing is left to do.
+    *attempt = [](int) {};
+}

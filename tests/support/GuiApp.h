@@ -1,0 +1,34 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+
+#include <QDialog>
+
+#include "fakes/FakeGuiServices.h"
+#include "shell/AppContext.h"
+#include "shell/Forms.h"
+#include "support/TempRoot.h"
+
+// The whole tool with fake services, in a temporary tool folder. The folder
+// can be prepared before start() creates the seven windows.
+struct GuiApp {
+    TempRoot root;
+    FakeDialogs dialogs;
+    FakeUrlOpener urls;
+    FakeVersionCheck versionCheck;
+    AppContext ctx;
+    std::unique_ptr<TFCantavoFirmWare> main;
+
+    GuiApp();
+    // Creates the windows as the application does; `realVersionCheck` keeps
+    // the options window's own check instead of the fake.
+    TFCantavoFirmWare& start(bool realVersionCheck = false);
+    const TextCatalogue& texts() const { return ctx.catalogue; }
+};
+
+// Runs `trigger`, which is expected to open a modal window, and `script` on
+// that window once its event loop runs. A window still open after the script
+// is rejected, and a window that never appears fails the test, so a test
+// never hangs on exec().
+void with_modal(const std::function<void()>& trigger, const std::function<void(QDialog&)>& script);
