@@ -6,6 +6,10 @@
 class Dialogs;
 class UrlOpener;
 class VersionCheck;
+class PortLister;
+class Pinger;
+class ProgramRunner;
+class HttpGet;
 
 class TFCantavoFirmWare;
 class TFAbout;
@@ -20,6 +24,10 @@ class TFBoot;
 struct Platform {
     Dialogs* dialogs = nullptr;
     UrlOpener* urls = nullptr;
+    PortLister* ports = nullptr;       // present serial ports
+    Pinger* pinger = nullptr;          // ICMP echo
+    ProgramRunner* runner = nullptr;   // starting the update programs
+    HttpGet* http = nullptr;           // the version query
 };
 
 // The single instance of every window, reached directly by the others.
