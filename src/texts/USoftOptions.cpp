@@ -353,7 +353,8 @@ void TFSoftOptions::LangClick(QObject* sender)
 
     const QString error = switch_language(name);
     if (!error.isEmpty()) ctx_.platform.dialogs->error(this, error);
-    ctx_.forms.FCantavoFirmWare->Change_Language();
+    if (TFCantavoFirmWare* main = ctx_.forms.FCantavoFirmWare) main->Change_Language();
+    else Set_Lang();
     set_caption(L_Sel_Lang, selected_caption());
     set_caption(L_Page_Lang, page_caption(Show_Page, page_count()));
 }
@@ -401,7 +402,7 @@ void TFSoftOptions::Btn_OKClick()
     s.EnableInternet = CB_En_Con->isChecked();
     // Stored as shown even while disabled: the choice comes back with internet.
     s.EnableUpdateCheck = CB_Update->isChecked();
-    ctx_.forms.FCantavoFirmWare->Apply_Timer_Rule();
+    if (TFCantavoFirmWare* main = ctx_.forms.FCantavoFirmWare) main->Apply_Timer_Rule();
     s.JumpFieldTables = CB_Soft_Set_Jump_Table->isChecked();
     s.DoubleClickAutoSize = CB_DoubleClick_Auto_Size->isChecked();
     accept();
