@@ -1,5 +1,6 @@
 #include <QApplication>
 
+#include "platform/CurlHttpGet.h"
 #include "platform/QtDialogs.h"
 #include "platform/QtUrlOpener.h"
 #include "shell/AppContext.h"
@@ -12,10 +13,12 @@ int main(int argc, char* argv[])
 
     QtDialogs dialogs;
     QtUrlOpener urls;
+    CurlHttpGet http;
     AppContext ctx;
     ctx.exeDir = QCoreApplication::applicationDirPath();
     ctx.platform.dialogs = &dialogs;
     ctx.platform.urls = &urls;
+    ctx.platform.http = &http;
 
     std::unique_ptr<TFCantavoFirmWare> main = create_forms(ctx);
     main->show();

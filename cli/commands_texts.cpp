@@ -1,8 +1,11 @@
 #include "Cli.h"
 #include "CliStartup.h"
+#include "platform/CurlHttpGet.h"
 #include "shell/UComon.h"
 #include "texts/TextCatalogue.h"
 #include "texts/ULanguage.h"
+#include "texts/VersionQuery.h"
+#include "texts/WebAddresses.h"
 
 namespace {
 
@@ -33,6 +36,41 @@ int run_texts(CliEnv& env, QStringList args, const CliCommand& self)
     return kExitOk;
 }
 
+int run_version_check(CliEnv& env, QStringList args, const CliCommand& self)
+{
+    QString server = web_server_address();
+    while (!args.isEmpty()) {
+        const QString a = args.takeFirst();
+        QString url;
+        if (a == u"--server") {
+            if (args.isEmpty()) return usage_error(env.io, self, QStringLiteral("--server needs a URL"));
+            url = args.takeFirst();
+        } else if (a.startsWith(u"--server=")) {
+            url = a.mid(9);
+        } else {
+            return usage_error(env.io, self, QStringLiteral("unexpected argument %1").arg(a));
+        }
+        QString problem;
+        const std::optional<QString> named = version_server_of(url, &problem);
+        if (!named) return usage_error(env.io, self, problem);
+        server = *named;
+    }
+    CurlHttpGet http;
+    const VersionCheckResult result = query_version(http, server);
+    // Standard output stays "none" for scripts; the reason goes to the person.
+    if (!result.failure.isEmpty()) {
+        env.io.err(QStringLiteral("warning: no answer from %1: %2")
+                       .arg(version_query_address(server), result.failure));
+    }
+    if (result.newer) {
+        env.io.out(QStringLiteral("newer"));
+        env.io.out(download_page_address());
+    } else {
+        env.io.out(QStringLiteral("none"));
+    }
+    return kExitOk;
+}
+
 } // namespace
 
 void add_texts_commands(std::vector<CliCommand>& commands)
@@ -49,4 +87,25 @@ void add_texts_commands(std::vector<CliCommand>& commands)
         "the same on a system of any code page.");
     texts.run = [self = texts](CliEnv& env, const QStringList& args) { return run_texts(env, args, self); };
     commands.push_back(texts);
+
+    CliCommand versionCheck;
+    versionCheck.name = QStringLiteral("version-check");
+    versionCheck.synopsis = QStringLiteral("version-check [--server URL]");
+    versionCheck.help = QStringLiteral(
+        "Asks the maker's web server whether a newer version than %1 exists, exactly as the\n"
+        "options window and the main window's timer do (HTTP/1.0 GET of\n"
+        "/home/download/GetversionSW.asp?nomesw=CS48213, 15 s at most, no proxy).\n"
+        "Prints \"newer\" and the download page on a second line, or \"none\". A query that\n"
+        "fails counts as no newer version: \"none\", with the reason on standard error.\n"
+        "The exit code is 0 either way. The settings (internet allowed or not) are not\n"
+        "looked at: the command is itself the request to ask.\n"
+        "--server URL  ask this server instead of the maker's (%2).\n"
+        "              Only scheme, host and port are taken (http or https),\n"
+        "              e.g. http://127.0.0.1:8080. The download page printed stays\n"
+        "              the maker's.")
+                           .arg(kSoftwareVersion, web_server_address());
+    versionCheck.run = [self = versionCheck](CliEnv& env, const QStringList& args) {
+        return run_version_check(env, args, self);
+    };
+    commands.push_back(versionCheck);
 }

@@ -52,16 +52,6 @@ QPushButton* make_icon_button(QWidget* parent, const char* name, QStyle::Standar
 
 } // namespace
 
-QString home_page_address()
-{
-    return QStringLiteral("http://%1/HOME/default.asp?frompg=CS48213").arg(QLatin1String(kWebHost));
-}
-
-QString download_page_address()
-{
-    return QStringLiteral("http://%1/Home/download/download.asp#CD48213").arg(QLatin1String(kWebHost));
-}
-
 TFCantavoFirmWare::TFCantavoFirmWare(AppContext& ctx)
     : QWidget(nullptr), ctx_(ctx)
 {

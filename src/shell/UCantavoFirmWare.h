@@ -2,6 +2,8 @@
 
 #include <QWidget>
 
+#include "texts/WebAddresses.h"
+
 class QFrame;
 class QLabel;
 class QPushButton;
@@ -72,7 +74,3 @@ private:
     QString settingsProblem_;
     QString languageError_;
 };
-
-// The maker's pages, on the configured web host.
-QString home_page_address();
-QString download_page_address();

@@ -9,6 +9,7 @@ GuiApp::GuiApp()
     ctx.exeDir = root.path();
     ctx.platform.dialogs = &dialogs;
     ctx.platform.urls = &urls;
+    ctx.platform.http = &http;
 }
 
 TFCantavoFirmWare& GuiApp::start(bool realVersionCheck)

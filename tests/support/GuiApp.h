@@ -6,6 +6,7 @@
 #include <QDialog>
 
 #include "fakes/FakeGuiServices.h"
+#include "fakes/FakeHttpGet.h"
 #include "shell/AppContext.h"
 #include "shell/Forms.h"
 #include "support/TempRoot.h"
@@ -17,6 +18,7 @@ struct GuiApp {
     FakeDialogs dialogs;
     FakeUrlOpener urls;
     FakeVersionCheck versionCheck;
+    FakeHttpGet http;   // the version query of the options window
     AppContext ctx;
     std::unique_ptr<TFCantavoFirmWare> main;
 
