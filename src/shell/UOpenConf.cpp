@@ -1,10 +1,15 @@
 #include "shell/UOpenConf.h"
 
+#include <QHBoxLayout>
+#include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
+#include <QShowEvent>
+#include <QStyle>
 #include <QVBoxLayout>
 
 #include "shell/AppContext.h"
+#include "shell/Projects.h"
 #include "shell/Widgets.h"
 
 TFOpenConf::TFOpenConf(AppContext& ctx, QWidget* parent)
@@ -12,13 +17,61 @@ TFOpenConf::TFOpenConf(AppContext& ctx, QWidget* parent)
 {
     setObjectName(QStringLiteral("FOpenConf"));
     ctx_.forms.FOpenConf = this;
+    FormCreate();
+}
+
+void TFOpenConf::FormCreate()
+{
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
+                   | Qt::WindowMaximizeButtonHint | Qt::WindowCloseButtonHint);
+    const TitlePanel title = make_title_panel(this, 64);
+    L_SW_Code = title.L_SW_Code;
+    L_SW_Desc = title.L_SW_Desc;
+    Label1 = make_control<QLabel>(this, "Label1");
     ListBox1 = make_control<QListWidget>(this, "ListBox1");
-    Btn_OK = make_control<QPushButton>(this, "Btn_OK");
-    Btn_Cancel = make_control<QPushButton>(this, "Btn_Cancel");
-    auto* layout = new QVBoxLayout(this);
-    for (QWidget* w : std::initializer_list<QWidget*>{ListBox1, Btn_OK, Btn_Cancel}) layout->addWidget(w);
+    ListBox1->setSelectionMode(QAbstractItemView::SingleSelection);
+    Label1->setBuddy(ListBox1);
+
+    auto* buttons = make_control<QWidget>(this, "P_Button");
+    buttons->setFixedHeight(40);
+    Btn_OK = make_control<QPushButton>(buttons, "Btn_OK");
+    Btn_Cancel = make_control<QPushButton>(buttons, "Btn_Cancel");
+    Btn_OK->setIcon(style()->standardIcon(QStyle::SP_DialogOpenButton));
+    Btn_Cancel->setIcon(style()->standardIcon(QStyle::SP_DialogCancelButton));
+    for (QPushButton* b : {Btn_OK, Btn_Cancel}) b->setMinimumWidth(90);
+    // Enter in the list opens the selected configuration.
+    Btn_OK->setDefault(true);
+    auto* buttonRow = new QHBoxLayout(buttons);
+    buttonRow->setContentsMargins(8, 6, 8, 6);
+    buttonRow->addStretch();
+    buttonRow->addWidget(Btn_OK, 0, Qt::AlignTop);
+    buttonRow->addWidget(Btn_Cancel, 0, Qt::AlignTop);
+
+    auto* middle = new QVBoxLayout;
+    middle->setContentsMargins(12, 4, 12, 4);
+    middle->setSpacing(4);
+    middle->addWidget(Label1);
+    middle->addWidget(ListBox1, 1);
+    auto* page = new QVBoxLayout(this);
+    page->setContentsMargins(0, 0, 0, 0);
+    page->setSpacing(0);
+    page->addWidget(title.P_Title);
+    page->addLayout(middle, 1);
+    page->addWidget(buttons);
+
     connect(Btn_OK, &QPushButton::clicked, this, &QDialog::accept);
     connect(Btn_Cancel, &QPushButton::clicked, this, &QDialog::reject);
+    // Mouse and arrow keys alike choose a line.
+    connect(ListBox1, &QListWidget::itemSelectionChanged, this, &TFOpenConf::ListBox1Click);
+    // A double click chooses the line and opens it, as in a file dialog.
+    connect(ListBox1, &QListWidget::itemDoubleClicked, this, [this] {
+        ListBox1Click();
+        accept();
+    });
+
+    // 1 to 3.
+    set_caption(L_SW_Code, ctx_.state.SoftwareCode);
+    resize(kClientSize);
     Set_Lang();
 }
 
@@ -26,6 +79,50 @@ void TFOpenConf::Set_Lang()
 {
     const TextCatalogue& t = ctx_.catalogue;
     setWindowTitle(t[200]);
+    set_caption(L_SW_Desc, t[201]);
+    Label1->setText(t[202]);
     Btn_OK->setText(t[203]);
     Btn_Cancel->setText(t[204]);
+    ListBox1->setToolTip(t[205]);
+    Btn_OK->setToolTip(t[206]);
+    Btn_Cancel->setToolTip(t[207]);
+}
+
+void TFOpenConf::Load_Existing_Configuration()
+{
+    SL = list_configurations(ctx_.state.ProjectsDir);
+}
+
+int TFOpenConf::Search_Open_Conf(const QString& name) const
+{
+    return search_configuration(SL, name);
+}
+
+void TFOpenConf::ListBox1Click()
+{
+    const QList<QListWidgetItem*> selected = ListBox1->selectedItems();
+    if (selected.isEmpty()) return;
+    Name_Conf = selected.first()->text();
+}
+
+void TFOpenConf::FormShow()
+{
+    Load_Existing_Configuration();
+    ListBox1->clear();
+    ListBox1->addItems(SL);
+    const int found = Search_Open_Conf(open_configuration_name(ctx_.state));
+    const int row = found >= 0 ? found : (SL.isEmpty() ? -1 : 0);
+    if (row >= 0) {
+        ListBox1->setCurrentRow(row);
+        Name_Conf = SL[row];
+    }
+    ListBox1->setFocus(Qt::OtherFocusReason);
+}
+
+void TFOpenConf::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    if (event->spontaneous()) return;
+    center_on_screen(this);
+    FormShow();
 }

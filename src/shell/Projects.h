@@ -1,0 +1,53 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <QStringView>
+
+struct CommonState;
+
+// Configuration folders inside PROJECTS: what the new- and open-configuration
+// windows and the command line share. A configuration is a folder named after
+// it, with a `bin` folder for the device images.
+
+// The catalogue entries that refuse a new configuration name.
+inline constexpr int kNewNameEmpty = 107;     // "Error! Name Project is not valid"
+inline constexpr int kNewNameExists = 106;    // "... because directory already exists"
+inline constexpr int kNewNameRefused = 105;   // "Error! Name project is not valid"
+
+// True when `name` may become a configuration folder: it stays inside
+// PROJECTS and is safe on the update programs' command line. Refused: "." and
+// "..", and names holding / \ : * ? " < > | or a control character.
+bool is_configuration_name(const QString& name);
+
+// Checks `name` exactly as typed (no trimming) and creates the folder
+// `projectsDir`/`name` (one level) and its `bin` folder. Returns 0 when the
+// configuration was created, else the catalogue entry of the refusal, in this
+// order: empty name (107), a name that is not a configuration name (105), a
+// folder of that name exists (106, as the file system sees it, so letter case
+// counts only where the file system tells cases apart), the folder cannot be
+// created (105). A `bin` folder that cannot be created is not a failure.
+int create_configuration(const QString& projectsDir, const QString& name);
+
+// Makes `name` the open configuration: ProjectName, ProjectDir, ParGenFile.
+void open_configuration(CommonState& state, const QString& name);
+
+// The configurations inside `projectsDir`: every folder that is not hidden
+// (names starting with "." are hidden), sorted without regard to letter case.
+// Plain files are skipped; a missing or unreadable folder gives no names.
+QStringList list_configurations(const QString& projectsDir);
+
+// Capitals of the ASCII letters a to z only; every other character stays.
+QString ascii_upper(QStringView text);
+
+// The index of the first entry of `names` equal to `name` when the ASCII
+// letters are compared without regard to case, or -1.
+int search_configuration(const QStringList& names, const QString& name);
+
+// The name of the open configuration as the open window finds it: the part of
+// ProjectDir after ProjectsDir and one separator; empty when none is open.
+QString open_configuration_name(const CommonState& state);
+
+// True when `name` names an existing configuration folder inside
+// `projectsDir` (the command line takes names only this way).
+bool configuration_exists(const QString& projectsDir, const QString& name);
