@@ -1,5 +1,8 @@
 #include "texts/USoftOptions.h"
 
+#include <atomic>
+#include <thread>
+
 #include <QBitmap>
 #include <QCheckBox>
 #include <QGridLayout>
@@ -408,17 +411,32 @@ void TFSoftOptions::Btn_OKClick()
     accept();
 }
 
+struct TFSoftOptions::VersionRequest {
+    std::atomic<bool> done{false};
+    bool newer = false;
+};
+
 bool TFSoftOptions::Check_Version()
 {
     HttpGet* http = ctx_.platform.http;
     if (!http) return false;
-    const QString server = versionServer_;
+    // While one check waits, the event loop runs, so the main window's timer
+    // can tick into a manual check: the second caller waits for the same
+    // answer instead of sending a second query.
+    std::shared_ptr<VersionRequest> request = versionRequest_;
+    if (!request || request->done.load()) {
+        request = std::make_shared<VersionRequest>();
+        versionRequest_ = request;
+        std::thread([http, server = versionServer_, request] {
+            request->newer = query_version(*http, server).newer;
+            request->done.store(true);
+        }).detach();
+    }
     // The wait belongs to whichever window asked: this one, or the main window's timer.
     QWidget* owner = isVisible() ? static_cast<QWidget*>(this) : ctx_.forms.FCantavoFirmWare;
-    const VersionCheckResult result = run_in_background<VersionCheckResult>(
-        owner, QStringLiteral("Asking the maker's server for the latest version of %1").arg(kSoftwareCodeText),
-        [http, server] { return query_version(*http, server); });
-    return result.newer;
+    wait_until(owner, QStringLiteral("Asking the maker's server for the latest version of %1").arg(kSoftwareCodeText),
+               [request] { return request->done.load(); });
+    return request->newer;
 }
 
 qint32 TFSoftOptions::Conv_Version(const QString& Ver_str)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <memory>
+
 #include <QDialog>
 #include <QStringList>
 
@@ -90,4 +92,8 @@ private:
 
     AppContext& ctx_;
     QString versionServer_;
+    // The query under way, shared by a check that starts while another waits
+    // (a timer tick during the manual check), so only one request runs.
+    struct VersionRequest;
+    std::shared_ptr<VersionRequest> versionRequest_;
 };

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <functional>
+#include <thread>
 
 #include <QCheckBox>
 #include <QFile>
@@ -13,6 +16,7 @@
 #include <QTimer>
 
 #include "platform/CurlHttpGet.h"
+#include "platform/HttpGet.h"
 #include "shell/Settings.h"
 #include "shell/UCantavoFirmWare.h"
 #include "shell/UNew_Project.h"
@@ -625,6 +629,44 @@ TEST(SoftOptionsVersionCheck, TheTimersRealCheckShowsTheLink)
     w.Timer_UpdateTimer();
     EXPECT_TRUE(w.LL_Update->isHidden());
     EXPECT_EQ(server.request_count(), 2);
+}
+
+// Holds every request until the test lets it go, so a second check can
+// start while the first one waits.
+class HeldHttpGet final : public HttpGet {
+public:
+    std::atomic<int> calls{0};
+    std::atomic<bool> release{false};
+    HttpResponse get(const HttpRequest&) override
+    {
+        ++calls;
+        while (!release.load()) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        return HttpResponse{true, 200, "VER. 2.002", {}};
+    }
+};
+
+TEST(SoftOptionsVersionCheck, ATimerTickDuringTheManualCheckSharesItsQuery)
+{
+    HeldHttpGet http;
+    GuiApp app;
+    app.ctx.platform.http = &http;
+    write_settings_file(app, [](StoredSettings& s) { s.EnableInternet = s.EnableUpdateCheck = true; });
+    TFCantavoFirmWare& w = app.start(/*realVersionCheck=*/true);
+    TFSoftOptions& o = options(app);
+    o.show();
+    // While the manual check waits, the main window's timer ticks.
+    QTimer::singleShot(50, [&] {
+        QTimer::singleShot(100, [&] { http.release = true; });
+        w.Timer_UpdateTimer();
+    });
+    QTest::mouseClick(o.Btn_Check_Update, Qt::LeftButton);
+    EXPECT_EQ(http.calls.load(), 1);
+    EXPECT_FALSE(w.LL_Update->isHidden());
+    EXPECT_TRUE(o.LL_Check_Update->text().contains(QStringLiteral("href=")));
+
+    // The next check sends a new query.
+    o.Btn_Check_UpdateClick();
+    EXPECT_EQ(http.calls.load(), 2);
 }
 
 } // namespace
