@@ -2,3 +2,78 @@
 
 // Fakes of the platform services that need no window. Each records what it
 // was asked and answers as the test sets it up.
+
+#include <deque>
+#include <mutex>
+#include <utility>
+#include <vector>
+
+#include <QByteArray>
+#include <QString>
+
+#include "platform/Pinger.h"
+#include "platform/PortLister.h"
+
+// Answers echo requests from a script and keeps its own millisecond clock,
+// which each request moves on by the time the answer would have taken. Safe
+// to use from the worker thread of the echo check.
+class FakePinger final : public Pinger {
+public:
+    static EchoReply answered(int bytes = 13) { return {EchoReply::Status::Replied, bytes, {}}; }
+    static EchoReply silent() { return {EchoReply::Status::NoReply, 0, {}}; }
+    static EchoReply failed(const QString& why) { return {EchoReply::Status::Failed, 0, why}; }
+
+    std::deque<EchoReply> script;      // the next answers, in order
+    EchoReply otherwise = silent();    // once the script is used up
+    int replyMs = 2;                   // fake time an answered request takes
+    int silentMs = 400;                // fake time an unanswered one takes
+
+    EchoReply echo(const QString& address, const QByteArray& payload, int timeoutMs) override
+    {
+        const std::lock_guard lock(mutex_);
+        sent_.push_back({address, payload});
+        lastTimeout_ = timeoutMs;
+        EchoReply reply = otherwise;
+        if (!script.empty()) {
+            reply = script.front();
+            script.pop_front();
+        }
+        now_ += reply.status == EchoReply::Status::Replied ? replyMs : silentMs;
+        return reply;
+    }
+
+    std::function<qint64()> clock()
+    {
+        return [this] {
+            const std::lock_guard lock(mutex_);
+            return now_;
+        };
+    }
+    std::vector<std::pair<QString, QByteArray>> sent() const
+    {
+        const std::lock_guard lock(mutex_);
+        return sent_;
+    }
+    int lastTimeout() const
+    {
+        const std::lock_guard lock(mutex_);
+        return lastTimeout_;
+    }
+
+private:
+    mutable std::mutex mutex_;
+    std::vector<std::pair<QString, QByteArray>> sent_;
+    qint64 now_ = 1000;
+    int lastTimeout_ = 0;
+};
+
+class FakePortLister final : public PortLister {
+public:
+    std::vector<ComPort> ports;
+    int scans = 0;
+    std::vector<ComPort> list() override
+    {
+        ++scans;
+        return ports;
+    }
+};
