@@ -4,6 +4,9 @@
 // was asked and answers as the test sets it up.
 
 #include <deque>
+#include <functional>
+#include <memory>
+#include <optional>
 #include <mutex>
 #include <utility>
 #include <vector>
@@ -13,6 +16,7 @@
 
 #include "platform/Pinger.h"
 #include "platform/PortLister.h"
+#include "platform/ProgramRunner.h"
 
 // Answers echo requests from a script and keeps its own millisecond clock,
 // which each request moves on by the time the answer would have taken. Safe
@@ -76,4 +80,47 @@ public:
         ++scans;
         return ports;
     }
+};
+
+// Records the programs it is asked to start. A started program ends after
+// `pollsBeforeEnd` looks at it with `endsWith`, or never when that is empty.
+class FakeProgramRunner final : public ProgramRunner {
+public:
+    struct Started {
+        QString program;
+        QString parameter;
+        bool hidden;
+    };
+    std::vector<Started> started;
+    QString startError;   // not empty: every start fails with this text
+    std::optional<ProgramEnd> endsWith = ProgramEnd{0, false};
+    int pollsBeforeEnd = 0;
+    std::function<void(const Started&)> onStart;   // sees the files as the program would
+
+    ProgramStart start(const QString& program, const QString& parameter, bool hidden) override
+    {
+        started.push_back({program, parameter, hidden});
+        if (onStart) onStart(started.back());
+        if (!startError.isEmpty()) return {nullptr, startError};
+        return {std::make_unique<Running>(endsWith, pollsBeforeEnd), {}};
+    }
+
+private:
+    class Running final : public RunningProgram {
+    public:
+        Running(std::optional<ProgramEnd> end, int polls) : end_(end), polls_(polls) {}
+        std::optional<ProgramEnd> end() override
+        {
+            if (polls_ > 0) {
+                --polls_;
+                return std::nullopt;
+            }
+            return end_;
+        }
+        std::optional<ProgramEnd> wait_for_end(int) override { return end(); }
+
+    private:
+        std::optional<ProgramEnd> end_;
+        int polls_;
+    };
 };

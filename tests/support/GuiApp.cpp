@@ -9,6 +9,9 @@ GuiApp::GuiApp()
     ctx.exeDir = root.path();
     ctx.platform.dialogs = &dialogs;
     ctx.platform.urls = &urls;
+    ctx.platform.ports = &ports;
+    ctx.platform.pinger = &pinger;
+    ctx.platform.runner = &runner;
 }
 
 TFCantavoFirmWare& GuiApp::start(bool realVersionCheck)

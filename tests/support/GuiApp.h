@@ -6,6 +6,7 @@
 #include <QDialog>
 
 #include "fakes/FakeGuiServices.h"
+#include "fakes/FakeServices.h"
 #include "shell/AppContext.h"
 #include "shell/Forms.h"
 #include "support/TempRoot.h"
@@ -17,6 +18,9 @@ struct GuiApp {
     FakeDialogs dialogs;
     FakeUrlOpener urls;
     FakeVersionCheck versionCheck;
+    FakePortLister ports;
+    FakePinger pinger;
+    FakeProgramRunner runner;
     AppContext ctx;
     std::unique_ptr<TFCantavoFirmWare> main;
 
