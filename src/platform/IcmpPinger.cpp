@@ -6,6 +6,17 @@
 
 #include "shell/Address.h"
 
+QString IcmpPinger::not_permitted_message()
+{
+    return QStringLiteral(
+               "The device cannot be checked: this system allows this user neither an unprivileged ping socket "
+               "nor a raw socket, so no ICMP echo request can be sent.\n"
+               "Allow ping sockets for the user's group with the setting net.ipv4.ping_group_range "
+               "(for example: sysctl -w net.ipv4.ping_group_range=\"0 2147483647\"), "
+               "or give the program the raw-socket capability: setcap cap_net_raw+ep \"%1\"")
+        .arg(QDir::toNativeSeparators(QCoreApplication::applicationFilePath()));
+}
+
 #if defined(Q_OS_WIN)
 
 #include <winsock2.h>
@@ -100,17 +111,6 @@ bool is_refusal(int error)
 }
 
 } // namespace
-
-QString IcmpPinger::not_permitted_message()
-{
-    return QStringLiteral(
-               "The device cannot be checked: this system allows this user neither an unprivileged ping socket "
-               "nor a raw socket, so no ICMP echo request can be sent.\n"
-               "Allow ping sockets for the user's group with the setting net.ipv4.ping_group_range "
-               "(for example: sysctl -w net.ipv4.ping_group_range=\"0 2147483647\"), "
-               "or give the program the raw-socket capability: setcap cap_net_raw+ep \"%1\"")
-        .arg(QDir::toNativeSeparators(QCoreApplication::applicationFilePath()));
-}
 
 EchoReply IcmpPinger::echo(const QString& address, const QByteArray& payload, int timeoutMs)
 {

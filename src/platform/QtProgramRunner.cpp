@@ -16,12 +16,19 @@
 
 namespace {
 
+#if !defined(Q_OS_WIN)
+using HANDLE = void*;
+#endif
+
 class QtRunningProgram final : public RunningProgram {
 public:
-    explicit QtRunningProgram(QProcess* process) : process_(process) {}
+    QtRunningProgram(QProcess* process, HANDLE event) : process_(process), event_(event) {}
 
     ~QtRunningProgram() override
     {
+#if defined(Q_OS_WIN)
+        if (event_) CloseHandle(event_);
+#endif
         if (process_->state() == QProcess::NotRunning) {
             delete process_;
             return;
@@ -51,6 +58,7 @@ private:
     }
 
     QProcess* process_;
+    HANDLE event_;   // "HandleCed" for the time of the wait (Windows only)
 };
 
 QString cannot_start(const QString& program, const QString& reason)
@@ -107,11 +115,24 @@ ProgramStart QtProgramRunner::start(const QString& program, const QString& param
         process->setChildProcessModifier([] { ::dup2(STDERR_FILENO, STDOUT_FILENO); });
     }
 #endif
+    HANDLE event = nullptr;
+#if defined(Q_OS_WIN)
+    // The update programs of this device family may open the tool's event
+    // "HandleCed" while the tool waits for them: it exists, unsignalled, from
+    // just before the start until the wait ends.
+    event = CreateEventW(nullptr, FALSE, FALSE, L"HandleCed");
+#endif
     process->start();
     if (!process->waitForStarted(30000)) {
         result.error = cannot_start(program, process->errorString());
+#if defined(Q_OS_WIN)
+        if (event) CloseHandle(event);
+#endif
         return result;
     }
-    result.program = std::make_unique<QtRunningProgram>(process.release());
+#if defined(Q_OS_WIN)
+    if (event) ResetEvent(event);
+#endif
+    result.program = std::make_unique<QtRunningProgram>(process.release(), event);
     return result;
 }

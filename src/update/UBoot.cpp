@@ -124,7 +124,6 @@ TFBoot::TFBoot(AppContext& ctx, QWidget* parent)
         Btn_COM_List->setToolTip(QStringLiteral("Update COM Ports List"));
         Btn_COM_List->setIcon(style()->standardIcon(QStyle::SP_BrowserReload));
         Btn_COM_List->setFixedSize(26, 24);
-        Btn_COM_List->setAutoDefault(false);
         CB_COM_Port->setMinimumWidth(120);
         auto* layout = panel_layout(P_Serial);
         layout->addWidget(L_COM_Port);
@@ -141,7 +140,6 @@ TFBoot::TFBoot(AppContext& ctx, QWidget* parent)
     ACG_List_Devices = make_control<QTableWidget>(P_Eth_Search, "ACG_List_Devices");
     CB_Find_All_ORV = make_control<QCheckBox>(P_Eth_Search, "CB_Find_All_ORV");
     {
-        Btn_Search->setAutoDefault(false);
         ACG_List_Devices->setColumnCount(2);
         ACG_List_Devices->setColumnWidth(0, kListColumnWidth);
         ACG_List_Devices->setColumnWidth(1, kListColumnWidth);
@@ -180,8 +178,9 @@ TFBoot::TFBoot(AppContext& ctx, QWidget* parent)
     Btn_Cancel = make_control<QPushButton>(P_Button, "Btn_Cancel");
     Btn_Update = make_control<QPushButton>(P_Button, "Btn_Update");
     {
-        Btn_Cancel->setAutoDefault(false);
-        Btn_Update->setDefault(true);
+        // No default button: Enter in the port list or an address edit must
+        // not start a firmware update by accident; Enter on a focused button
+        // presses it.
         auto* row = new QHBoxLayout(P_Button);
         row->setContentsMargins(12, 4, 12, 6);
         row->addStretch();
