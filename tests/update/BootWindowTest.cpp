@@ -15,6 +15,7 @@
 #include <QTimer>
 
 #include "fakes/FakeUpdater.h"
+#include "platform/IcmpPinger.h"
 #include "platform/QtProgramRunner.h"
 #include "shell/Settings.h"
 #include "shell/UCantavoFirmWare.h"
@@ -369,6 +370,22 @@ TEST(EthernetUpdate, AnsweringDeviceGetsTheJobFileAndTheUpdater)
     EXPECT_EQ(app.ctx.state.LastIpAddress, QStringLiteral("10.0.010.5"));
     EXPECT_EQ(app.ctx.state.LastUpdateOption, 2);
     EXPECT_TRUE(app.dialogs.shown.empty());
+}
+
+TEST(EthernetUpdate, TheRealEchoCheckReachesTheLoopback)
+{
+    UpdateApp app(kEthernetParGen);
+    IcmpPinger real;
+    app.ctx.platform.pinger = &real;
+    app.boot().Ping_Clock = nullptr;
+    app.ctx.state.LastIpAddress = QStringLiteral("127.0.0.1");
+    app.step3([&](TFBoot& w) { QTest::mouseClick(w.Btn_Update, Qt::LeftButton); });
+    if (!app.dialogs.shown.empty() && app.dialogs.shown[0].text.contains(QStringLiteral("ping_group_range"))) {
+        GTEST_SKIP() << "this machine allows no ICMP socket";
+    }
+    EXPECT_TRUE(app.dialogs.shown.empty()) << app.dialogs.texts().join(u'\n').toStdString();
+    ASSERT_EQ(app.runner.started.size(), 1u);
+    EXPECT_EQ(app.boot().ping_res, 1);
 }
 
 TEST(EthernetUpdate, FailedEchoCheckShowsWhyAndChangesNothing)
