@@ -1,7 +1,10 @@
 #include <QApplication>
 
 #include "platform/CurlHttpGet.h"
+#include "platform/IcmpPinger.h"
 #include "platform/QtDialogs.h"
+#include "platform/QtProgramRunner.h"
+#include "platform/SystemPortLister.h"
 #include "platform/QtUrlOpener.h"
 #include "shell/AppContext.h"
 #include "shell/Forms.h"
@@ -14,11 +17,21 @@ int main(int argc, char* argv[])
     QtDialogs dialogs;
     QtUrlOpener urls;
     CurlHttpGet http;
+#if defined(Q_OS_WIN)
+    WindowsPortLister ports;
+#else
+    SysfsPortLister ports;
+#endif
+    IcmpPinger pinger;
+    QtProgramRunner runner;
     AppContext ctx;
     ctx.exeDir = QCoreApplication::applicationDirPath();
     ctx.platform.dialogs = &dialogs;
     ctx.platform.urls = &urls;
     ctx.platform.http = &http;
+    ctx.platform.ports = &ports;
+    ctx.platform.pinger = &pinger;
+    ctx.platform.runner = &runner;
 
     std::unique_ptr<TFCantavoFirmWare> main = create_forms(ctx);
     main->show();

@@ -1,5 +1,335 @@
-#include "Cli.h"
+#include <QDir>
+#include <QElapsedTimer>
 
-void add_update_commands(std::vector<CliCommand>& /*commands*/)
+#include "Cli.h"
+#include "CliStartup.h"
+#include "platform/Files.h"
+#include "platform/IcmpPinger.h"
+#include "platform/QtProgramRunner.h"
+#include "platform/SystemPortLister.h"
+#include "shell/Address.h"
+#include "shell/ComPorts.h"
+#include "shell/Startup.h"
+#include "shell/UComon.h"
+#include "texts/TextCatalogue.h"
+#include "update/EchoCheck.h"
+#include "update/USaveBincc.h"
+#include "update/UpdateJob.h"
+
+namespace {
+
+// The tool started without windows, with the configuration NAME open.
+struct Headless {
+    CommonState state;
+    TextCatalogue catalogue;
+};
+
+bool open_configuration(CliEnv& env, Headless& h, const QString& name)
 {
+    start_headless_for_cli(env, h.state, h.catalogue);
+    const QString dir = join_path(h.state.ProjectsDir, name);
+    if (!is_entry_name(name) || !folder_exists(dir)) {
+        env.io.err(QStringLiteral("cs48213-cli: there is no configuration \"%1\" in %2")
+                       .arg(name, QDir::toNativeSeparators(h.state.ProjectsDir)));
+        return false;
+    }
+    h.state.ProjectName = name;
+    h.state.ProjectDir = dir;
+    set_files(h.state);
+    return true;
+}
+
+// Step 3 up to the update window: both images written. Returns the device
+// type, or nothing after reporting why not.
+std::optional<int> build_images(CliEnv& env, const Headless& h)
+{
+    const ImageBuild build = build_and_save_images(h.state.ParGenFile, h.state.ProjectDir);
+    if (!build.error.isEmpty()) {
+        env.io.err(QStringLiteral("cs48213-cli: ") + build.error);
+        return std::nullopt;
+    }
+    return build.deviceType;
+}
+
+int run_build(CliEnv& env, const QStringList& args, const CliCommand& self)
+{
+    if (args.size() != 1) return usage_error(env.io, self, QStringLiteral("give one configuration name"));
+    Headless h;
+    if (!open_configuration(env, h, args[0])) return kExitFailed;
+    const std::optional<int> type = build_images(env, h);
+    if (!type) return kExitFailed;
+    env.io.out(QString::number(*type));
+    return kExitOk;
+}
+
+int run_inspect(CliEnv& env, const QStringList& args, const CliCommand& self)
+{
+    if (args.size() != 1) return usage_error(env.io, self, QStringLiteral("give one image file"));
+    const FileRead file = read_whole_file(args[0]);
+    if (!file.error.isEmpty()) {
+        env.io.err(QStringLiteral("cs48213-cli: ") + file.error);
+        return kExitFailed;
+    }
+    const ImageReport report = inspect_image(file.data);
+    if (report.kind == ImageReport::Kind::Unknown) {
+        env.io.err(QStringLiteral("cs48213-cli: \"%1\" holds %2 bytes: a bank.bin holds 4 or 17, a bankK.bin 2048")
+                       .arg(QDir::toNativeSeparators(args[0]))
+                       .arg(file.data.size()));
+        return kExitFailed;
+    }
+    for (const QString& line : report.lines) env.io.out(line);
+    return report.checksumOk ? kExitOk : kExitFailed;
+}
+
+int run_ports(CliEnv& env, const QStringList& args, const CliCommand& self)
+{
+    if (!args.isEmpty()) return usage_error(env.io, self, QStringLiteral("unexpected argument %1").arg(args.first()));
+#if defined(Q_OS_WIN)
+    WindowsPortLister lister;
+#else
+    SysfsPortLister lister;
+#endif
+    for (const ComPort& p : lister.list()) env.io.out(QStringLiteral("COM%1 %2").arg(p.number).arg(p.device));
+    return kExitOk;
+}
+
+// The echo check as the update window runs it; a failure is reported in the
+// window's words.
+bool device_answers(CliEnv& env, const TextCatalogue& catalogue, const QString& address)
+{
+    IcmpPinger pinger;
+    EchoCheck check(pinger);
+    if (check.Send_Ping(address)) return true;
+    if (check.notPermitted) {
+        env.io.err(check.error);
+    } else if (check.ping_res == 2) {
+        env.io.err(catalogue[1036]);
+    } else {
+        env.io.err(QStringLiteral("%1 (%2)").arg(catalogue[1037], check.error));
+    }
+    return false;
+}
+
+int run_ping(CliEnv& env, const QStringList& args, const CliCommand& self)
+{
+    if (args.size() != 1) return usage_error(env.io, self, QStringLiteral("give one address"));
+    IcmpPinger pinger;
+    EchoCheck check(pinger);
+    if (check.Send_Ping(args[0])) {
+        env.io.out(QStringLiteral("reply"));
+        return kExitOk;
+    }
+    if (check.notPermitted || check.ping_res != 2) {
+        env.io.err(QStringLiteral("cs48213-cli: ") + check.error);
+        return kExitFailed;
+    }
+    env.io.out(QStringLiteral("no reply"));
+    return kExitFailed;
+}
+
+struct UpdateArgs {
+    QString name;
+    std::optional<int> port;
+    QString ip;
+    int option = kFirmwareAndConfiguration;
+    bool readBack = true;
+    bool dryRun = false;
+};
+
+// Parses the arguments of `update`; returns an error text for a usage error.
+QString parse_update_args(const QStringList& argsIn, UpdateArgs& out)
+{
+    QStringList args = argsIn;
+    bool havePort = false;
+    bool haveIp = false;
+    const auto take_value = [&](const QString& arg, const QString& option, QString& value) -> int {
+        // 1: taken, 0: not this option, -1: value missing
+        if (arg.startsWith(option + u'=')) {
+            value = arg.mid(option.size() + 1);
+            return 1;
+        }
+        if (arg != option) return 0;
+        if (args.isEmpty()) return -1;
+        value = args.takeFirst();
+        return 1;
+    };
+    while (!args.isEmpty()) {
+        const QString arg = args.takeFirst();
+        QString value;
+        if (int r = take_value(arg, QStringLiteral("--port"), value)) {
+            if (r < 0) return QStringLiteral("--port needs COM<n>");
+            const QString digits = value.startsWith(QStringLiteral("COM")) ? value.mid(3) : QString();
+            bool ok = !digits.isEmpty() && !digits.startsWith(u'0') && digits.size() <= 3;
+            for (const QChar c : digits) ok = ok && c.isDigit() && c.unicode() < 128;
+            const int n = ok ? digits.toInt() : 0;
+            if (n < 1 || n > 256) return QStringLiteral("--port takes COM1 .. COM256, not \"%1\"").arg(value);
+            out.port = n;
+            havePort = true;
+        } else if (int r2 = take_value(arg, QStringLiteral("--ip"), value)) {
+            if (r2 < 0) return QStringLiteral("--ip needs an address A.B.C.D");
+            if (!dotted_ipv4(value)) return QStringLiteral("--ip takes four decimal numbers 0..255, not \"%1\"").arg(value);
+            out.ip = value;
+            haveIp = true;
+        } else if (int r3 = take_value(arg, QStringLiteral("--option"), value)) {
+            if (r3 < 0 || (value != u"0" && value != u"1" && value != u"2")) {
+                return QStringLiteral("--option takes 0, 1 or 2");
+            }
+            out.option = value.toInt();
+        } else if (arg == u"--no-read-back") {
+            out.readBack = false;
+        } else if (arg == u"--dry-run") {
+            out.dryRun = true;
+        } else if (arg.startsWith(u'-')) {
+            return QStringLiteral("unknown option %1").arg(arg);
+        } else if (out.name.isEmpty()) {
+            out.name = arg;
+        } else {
+            return QStringLiteral("unexpected argument %1").arg(arg);
+        }
+    }
+    if (out.name.isEmpty()) return QStringLiteral("give the configuration name");
+    if (havePort == haveIp) return QStringLiteral("give either --port COM<n> or --ip A.B.C.D");
+    return {};
+}
+
+// Waits as the window does: polls every 10 ms and stops waiting after 150 s.
+int wait_and_report(CliEnv& env, RunningProgram& program, const QString& path)
+{
+    QElapsedTimer clock;
+    clock.start();
+    std::optional<ProgramEnd> end;
+    while (!(end = program.wait_for_end(kProgramPollMs)) && clock.elapsed() < kProgramWaitLimitMs) {
+    }
+    if (!end) {
+        env.io.err(QStringLiteral("cs48213-cli: \"%1\" is still running after %2 s; it goes on without waiting")
+                       .arg(QDir::toNativeSeparators(path))
+                       .arg(kProgramWaitLimitMs / 1000));
+        return kExitFailed;
+    }
+    if (end->crashed) {
+        env.io.err(QStringLiteral("cs48213-cli: \"%1\" ended abnormally").arg(QDir::toNativeSeparators(path)));
+        return kExitFailed;
+    }
+    env.io.out(QString::number(end->exitCode));
+    return end->exitCode == 0 ? kExitOk : kExitFailed;
+}
+
+int start_updater(CliEnv& env, const QString& path, const QString& parameter)
+{
+    QtProgramRunner runner(true);
+    ProgramStart start = runner.start(path, parameter, false);
+    if (!start.program) {
+        env.io.err(QStringLiteral("cs48213-cli: ") + start.error);
+        return kExitFailed;
+    }
+    return wait_and_report(env, *start.program, path);
+}
+
+int run_update(CliEnv& env, const QStringList& args, const CliCommand& self)
+{
+    UpdateArgs a;
+    const QString problem = parse_update_args(args, a);
+    if (!problem.isEmpty()) return usage_error(env.io, self, problem);
+    Headless h;
+    if (!open_configuration(env, h, a.name)) return kExitFailed;
+    const std::optional<int> type = build_images(env, h);
+    if (!type) return kExitFailed;
+    // The device type picks the update, as it picks the window's mode.
+    if (*type == 0 && a.port == std::nullopt) {
+        env.io.err(QStringLiteral("cs48213-cli: \"%1\" is a device without Ethernet port: update it with --port COM<n>")
+                       .arg(a.name));
+        return kExitFailed;
+    }
+    if (*type == 1 && a.port != std::nullopt) {
+        env.io.err(QStringLiteral("cs48213-cli: \"%1\" is a device with Ethernet port: update it with --ip A.B.C.D")
+                       .arg(a.name));
+        return kExitFailed;
+    }
+    const CommonState& s = h.state;
+    if (*type == 0) {
+        const QString line = serial_command_line(QStringLiteral("COM%1").arg(*a.port), a.option, a.readBack,
+                                                 s.MasterDir, s.ProjectDir);
+        if (a.dryRun) {
+            env.io.out(line);
+            return kExitOk;
+        }
+        return start_updater(env, join_path(s.ExeDir, kSerialUpdaterName), line);
+    }
+    if (!a.dryRun && !device_answers(env, h.catalogue, a.ip)) return kExitFailed;
+    EthernetJob job;
+    job.ipAddress = a.ip;
+    job.option = a.option;
+    job.readBack = a.readBack;
+    job.masterDir = s.MasterDir;
+    job.projectDir = s.ProjectDir;
+    const QString error = save_ethernet_update_job(s.ExeDir, job);
+    if (!error.isEmpty()) {
+        env.io.err(QStringLiteral("cs48213-cli: ") + error);
+        return kExitFailed;
+    }
+    if (a.dryRun) {
+        env.io.out(QDir::toNativeSeparators(join_path(s.ExeDir, kEthernetJobName)));
+        return kExitOk;
+    }
+    return start_updater(env, join_path(s.ExeDir, kEthernetUpdaterName), QString());
+}
+
+CliCommand command(const char* name, const char* synopsis, const char* help,
+                   int (*run)(CliEnv&, const QStringList&, const CliCommand&))
+{
+    CliCommand c;
+    c.name = QString::fromLatin1(name);
+    c.synopsis = QString::fromLatin1(synopsis);
+    c.help = QString::fromLatin1(help);
+    c.run = [self = c, run](CliEnv& env, const QStringList& args) { return run(env, args, self); };
+    return c;
+}
+
+} // namespace
+
+void add_update_commands(std::vector<CliCommand>& commands)
+{
+    commands.push_back(command(
+        "build", "build NAME",
+        "Compiles PROJECTS/NAME/ParGen.xml into the device images bin/bank.bin and bin/bankK.bin,\n"
+        "as step 3 of the main window does before the update window opens, and prints the device\n"
+        "type on one line: 0 (without Ethernet port, serial update) or 1 (with Ethernet port, UDP\n"
+        "update). A ParGen.xml that cannot be parsed, or an image that cannot be written: message,\n"
+        "exit 1; no image is half-written.",
+        run_build));
+    commands.push_back(command(
+        "inspect", "inspect FILE",
+        "Decodes a bank.bin (4 or 17 bytes) or a bankK.bin (2048 bytes): one field=value line per\n"
+        "meaningful field, the first one image=bank or image=bankK. For a bankK.bin the last line is\n"
+        "checksum=ok or checksum=bad (a bank.bin carries no checksum). Exit 1 when the checksum is\n"
+        "bad or the size matches neither image.",
+        run_inspect));
+    commands.push_back(command(
+        "ports", "ports",
+        "Lists the serial ports present on this computer, one line each, COM<n> <device path>,\n"
+        "ascending. On Linux /dev/ttyS<k> is COM(k+1) (k < 32, only with a real UART behind it),\n"
+        "/dev/ttyUSB<k> is COM(33+k) (k < 32) and /dev/ttyACM<k> is COM(65+k) (k < 192). A port\n"
+        "held by another program is listed too.",
+        run_ports));
+    commands.push_back(command(
+        "ping", "ping ADDRESS",
+        "The echo check of the update window on a dotted address (four decimal numbers): echo\n"
+        "requests of 400 ms each until two are answered or 5 s have passed. Prints \"reply\" (exit\n"
+        "0) or \"no reply\" (exit 1); a request that cannot be sent gives the error on standard\n"
+        "error (exit 1).",
+        run_ping));
+    commands.push_back(command(
+        "update", "update NAME (--port COM<n> | --ip A.B.C.D) [--option 0|1|2] [--no-read-back] [--dry-run]",
+        "Builds the images of PROJECTS/NAME as 'build' does, then hands them to the update program\n"
+        "as the update window's button does, waits for it (at most 150 s) and prints its exit code;\n"
+        "exit 0 when that code is 0, else 1. The update program's own output goes to standard error.\n"
+        "  --port COM<n>   device without Ethernet port: Ser_48213_Update.exe with the command line\n"
+        "  --ip A.B.C.D    device with Ethernet port: the echo check first, then Ethernet_Update.xml\n"
+        "                  and Ethernet_Update.exe\n"
+        "  --option N      0 firmware + configuration (default), 1 firmware, 2 configuration\n"
+        "  --no-read-back  the update program does not read back what it wrote\n"
+        "  --dry-run       stop before the echo check and the start: the serial form prints the\n"
+        "                  command line, the IP form writes Ethernet_Update.xml and prints its path\n"
+        "The form must match the configuration's device type (see 'build'), else exit 1.",
+        run_update));
 }

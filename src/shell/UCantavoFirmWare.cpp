@@ -1,6 +1,9 @@
 #include "shell/UCantavoFirmWare.h"
 
+#include <QApplication>
 #include <QCloseEvent>
+#include <QElapsedTimer>
+#include <QFileInfo>
 #include <QFrame>
 #include <QPushButton>
 #include <QStyle>
@@ -10,6 +13,7 @@
 #include "platform/Dialogs.h"
 #include "platform/UrlOpener.h"
 #include "shell/AppContext.h"
+#include "shell/BusyWait.h"
 #include "shell/Startup.h"
 #include "shell/UNew_Project.h"
 #include "shell/UOpenConf.h"
@@ -19,6 +23,7 @@
 #include "texts/VersionCheck.h"
 #include "params/UParGen.h"
 #include "update/UBoot.h"
+#include "update/USaveBincc.h"
 
 namespace {
 
@@ -321,7 +326,41 @@ void TFCantavoFirmWare::Change_Language()
 
 void TFCantavoFirmWare::Update_Device()
 {
+    const ImageBuild build = build_and_save_images(ctx_.state.ParGenFile, ctx_.state.ProjectDir);
+    if (!build.error.isEmpty()) {
+        // An update window opened now would hand on an image that is stale
+        // or missing.
+        ctx_.platform.dialogs->error(this, build.error);
+        return;
+    }
+    ctx_.forms.FBoot->Form_Type = build.deviceType;
     ctx_.forms.FBoot->exec();
+}
+
+int TFCantavoFirmWare::Get_DevideType()
+{
+    return ::Get_DevideType(read_image_source(ctx_.state.ParGenFile).source);
+}
+
+std::optional<ProgramEnd> TFCantavoFirmWare::Start_Program(const QString& NomeSW, const QString& Parameter, bool tipo)
+{
+    QWidget* owner = QApplication::activeModalWidget() ? QApplication::activeModalWidget() : this;
+    ProgramStart start = ctx_.platform.runner
+                             ? ctx_.platform.runner->start(NomeSW, Parameter, tipo)
+                             : ProgramStart{nullptr, QStringLiteral("No program can be started.")};
+    if (!start.program) {
+        ctx_.platform.dialogs->error(owner, start.error);
+        return std::nullopt;
+    }
+    RunningProgram& program = *start.program;
+    std::optional<ProgramEnd> end;
+    QElapsedTimer clock;
+    clock.start();
+    wait_until(owner, QStringLiteral("Waiting for %1 to finish...").arg(QFileInfo(NomeSW).fileName()), [&] {
+        end = program.end();
+        return end || clock.elapsed() >= Program_Wait_Limit_Ms;
+    }, kProgramPollMs);
+    return end;
 }
 
 void TFCantavoFirmWare::closeEvent(QCloseEvent* event)

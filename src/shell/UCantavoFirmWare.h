@@ -1,8 +1,11 @@
 #pragma once
 
+#include <optional>
+
 #include <QWidget>
 
 #include "texts/WebAddresses.h"
+#include "platform/ProgramRunner.h"
 
 class QFrame;
 class QLabel;
@@ -35,7 +38,20 @@ public:
     void Open_Project();
     void Create_New_Project();
     void Change_Language();
+    // Starts an update program and waits for its end without freezing the
+    // tool, for at most Program_Wait_Limit_Ms; the program goes on running
+    // after that. `tipo` asks for a hidden program window. Returns how the
+    // program ended: nothing when it could not start (the message names the
+    // file and the reason) or still runs.
+    std::optional<ProgramEnd> Start_Program(const QString& NomeSW, const QString& Parameter, bool tipo);
+    // Writes bin/bank.bin and bin/bankK.bin from ParGen.xml and shows the
+    // update window for the device type. A ParGen.xml that cannot be parsed
+    // or an image that cannot be written is shown, and the window stays shut.
     void Update_Device();
+    // 1 for a device with Ethernet port, 0 otherwise (also without ParGen.xml).
+    int Get_DevideType();
+
+    int Program_Wait_Limit_Ms = kProgramWaitLimitMs;   // tests shorten it
 
     // Timer_Update on exactly when both internet options are set. Turning an
     // running timer on again keeps its countdown.

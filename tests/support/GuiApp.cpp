@@ -10,6 +10,9 @@ GuiApp::GuiApp()
     ctx.platform.dialogs = &dialogs;
     ctx.platform.urls = &urls;
     ctx.platform.http = &http;
+    ctx.platform.ports = &ports;
+    ctx.platform.pinger = &pinger;
+    ctx.platform.runner = &runner;
 }
 
 TFCantavoFirmWare& GuiApp::start(bool realVersionCheck)

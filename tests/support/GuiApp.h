@@ -7,6 +7,7 @@
 
 #include "fakes/FakeGuiServices.h"
 #include "fakes/FakeHttpGet.h"
+#include "fakes/FakeServices.h"
 #include "shell/AppContext.h"
 #include "shell/Forms.h"
 #include "support/TempRoot.h"
@@ -19,6 +20,9 @@ struct GuiApp {
     FakeUrlOpener urls;
     FakeVersionCheck versionCheck;
     FakeHttpGet http;   // the version query of the options window
+    FakePortLister ports;
+    FakePinger pinger;
+    FakeProgramRunner runner;
     AppContext ctx;
     std::unique_ptr<TFCantavoFirmWare> main;
 

@@ -1,0 +1,41 @@
+#pragma once
+
+#include <memory>
+#include <optional>
+
+#include <QString>
+
+// Starting the update programs and watching them end.
+
+// The wait for an update program: polled about every 10 ms, given up after
+// 150 s. The program goes on running after the wait is given up.
+inline constexpr int kProgramPollMs = 10;
+inline constexpr int kProgramWaitLimitMs = 150000;
+
+struct ProgramEnd {
+    int exitCode = 0;
+    bool crashed = false;   // ended by a signal; exitCode means nothing then
+};
+
+// A started program. Destroying it never ends the program.
+class RunningProgram {
+public:
+    virtual ~RunningProgram() = default;
+    // How the program ended; nothing while it runs.
+    virtual std::optional<ProgramEnd> end() = 0;
+    // Blocks up to `ms` for the end, for callers without an event loop.
+    virtual std::optional<ProgramEnd> wait_for_end(int ms) = 0;
+};
+
+struct ProgramStart {
+    std::unique_ptr<RunningProgram> program;   // null when the start failed
+    QString error;                             // names the file and the reason
+};
+
+class ProgramRunner {
+public:
+    virtual ~ProgramRunner() = default;
+    // Starts `program` with the command-line text `parameter`, never through
+    // a shell. `hidden` asks for no window (Windows only).
+    virtual ProgramStart start(const QString& program, const QString& parameter, bool hidden) = 0;
+};

@@ -1,0 +1,32 @@
+#pragma once
+
+#include <QString>
+
+#include "platform/PortLister.h"
+
+#if defined(Q_OS_WIN)
+
+// Probes "\\.\COM1" .. "\\.\COM256": a port is present when it opens, or when
+// the open is refused because another program holds it.
+class WindowsPortLister final : public PortLister {
+public:
+    std::vector<ComPort> list() override;
+};
+
+#else
+
+// Reads the tty devices the kernel reports under /sys/class/tty and numbers
+// them by the COM rule of shell/ComPorts.h. Nothing is opened, so a port that
+// another program holds is listed like any other.
+class SysfsPortLister final : public PortLister {
+public:
+    explicit SysfsPortLister(QString sysClassTty = QStringLiteral("/sys/class/tty"),
+                             QString deviceDir = QStringLiteral("/dev"));
+    std::vector<ComPort> list() override;
+
+private:
+    QString sysClassTty_;
+    QString deviceDir_;
+};
+
+#endif

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <array>
+#include <optional>
+
+#include <QString>
+#include <QStringView>
+
+// The dotted device address of the update window.
+
+// The parser of the remembered address: four parts separated by ".", each
+// trimmed of characters of code 32 or less; the fourth part is all that
+// follows the third "." (further dots included). Accepted only when each
+// part reads as an integer (decimal, or hexadecimal after "$", "x", "0x")
+// from 0 to 255. The parts found are handed out even when the text is not
+// accepted; they keep their text as written ("010", "$C0").
+struct SplitIp {
+    bool accepted = false;
+    std::array<QString, 4> octet;
+};
+SplitIp Split_IP(QStringView text);
+
+// An address the echo check can send to: exactly four parts of one to three
+// decimal digits, each at most 255. Leading zeros are decimal ("010" is 10):
+// the octets are what the technician typed, never octal. No name lookup.
+std::optional<std::array<quint8, 4>> dotted_ipv4(QStringView text);

@@ -1,0 +1,285 @@
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QStandardPaths>
+
+#include "CliSupport.h"
+#include "fakes/FakeUpdater.h"
+#include "support/TempRoot.h"
+#include "update/USaveBincc.h"
+#include "update/UpdateJob.h"
+
+namespace {
+
+const QByteArray kSerialParGen = "<Par_Gen><Device_Type_Type>0</Device_Type_Type><Port_0_DevID>3</Port_0_DevID></Par_Gen>";
+const QByteArray kEthernetParGen = "<Par_Gen><Device_Type_Type>1</Device_Type_Type></Par_Gen>";
+
+// A tool folder with one configuration "Plant" holding `parGen`.
+struct Tool {
+    TempRoot root;
+    explicit Tool(const QByteArray& parGen = kSerialParGen)
+    {
+        root.mkdir("PROJECTS/Plant/bin");
+        if (!parGen.isNull()) root.write("PROJECTS/Plant/ParGen.xml", parGen);
+    }
+    CliRun run(const QStringList& args) const { return run_cli_in(root.path(), args); }
+    QString file(const QString& relative) const { return root.file(relative); }
+};
+
+bool no_icmp_here(const CliRun& run)
+{
+    return run.err.contains("ping_group_range");
+}
+
+TEST(CliBuild, WritesBothImagesAndPrintsTheDeviceType)
+{
+    for (const auto& [parGen, type] : {std::pair{kSerialParGen, "0"}, std::pair{kEthernetParGen, "1"},
+                                       std::pair{QByteArray(), "0"}}) {
+        Tool tool(parGen);
+        const CliRun run = tool.run({"build", "Plant"});
+        EXPECT_EQ(run.code, 0) << run.err.toStdString();
+        EXPECT_EQ(run.lines(), QStringList{QString::fromLatin1(type)});
+        EXPECT_EQ(tool.root.read("PROJECTS/Plant/bin/bankK.bin").size(), kBankKSize);
+        EXPECT_EQ(tool.root.read("PROJECTS/Plant/bin/bank.bin").size(), parGen.isNull() ? 4 : kBankSize);
+    }
+}
+
+TEST(CliBuild, RefusesWhatCannotBeBuilt)
+{
+    Tool broken("<Par_Gen><Port_0_Baud>");
+    CliRun run = broken.run({"build", "Plant"});
+    EXPECT_EQ(run.code, 1);
+    EXPECT_TRUE(run.err.contains("ParGen.xml")) << run.err.toStdString();
+    EXPECT_TRUE(run.out.isEmpty());
+    EXPECT_FALSE(broken.root.exists("PROJECTS/Plant/bin/bank.bin"));
+
+    Tool noBin;
+    QDir(noBin.file("PROJECTS/Plant/bin")).removeRecursively();
+    run = noBin.run({"build", "Plant"});
+    EXPECT_EQ(run.code, 1);
+    EXPECT_TRUE(run.err.contains("bank.bin")) << run.err.toStdString();
+
+    for (const char* name : {"Other", "..", "../Plant", "Plant/bin"}) {
+        Tool tool;
+        run = tool.run({"build", name});
+        EXPECT_EQ(run.code, 1) << name;
+        EXPECT_TRUE(run.err.contains("no configuration")) << run.err.toStdString();
+    }
+    EXPECT_EQ(Tool().run({"build"}).code, 2);
+    EXPECT_EQ(Tool().run({"build", "a", "b"}).code, 2);
+}
+
+TEST(CliInspect, DecodesBothImages)
+{
+    Tool tool;
+    ASSERT_EQ(tool.run({"build", "Plant"}).code, 0);
+    CliRun run = tool.run({"inspect", tool.file("PROJECTS/Plant/bin/bank.bin")});
+    EXPECT_EQ(run.code, 0);
+    EXPECT_EQ(run.lines().value(0), QStringLiteral("image=bank"));
+    EXPECT_TRUE(run.lines().contains(QStringLiteral("Port_0_DevID=3")));
+
+    run = tool.run({"inspect", tool.file("PROJECTS/Plant/bin/bankK.bin")});
+    EXPECT_EQ(run.code, 0);
+    EXPECT_EQ(run.lines().value(0), QStringLiteral("image=bankK"));
+    EXPECT_TRUE(run.lines().contains(QStringLiteral("Dev_ID[0]=3")));
+    EXPECT_EQ(run.lines().last(), QStringLiteral("checksum=ok"));
+    EXPECT_FALSE(run.out.contains('\r'));
+}
+
+TEST(CliInspect, BadChecksumWrongSizeAndMissingFileFail)
+{
+    Tool tool;
+    ASSERT_EQ(tool.run({"build", "Plant"}).code, 0);
+    QByteArray k = tool.root.read("PROJECTS/Plant/bin/bankK.bin");
+    k[0x7FC] = char(k[0x7FC] + 1);
+    tool.root.write("bad.bin", k);
+    CliRun run = tool.run({"inspect", tool.file("bad.bin")});
+    EXPECT_EQ(run.code, 1);
+    EXPECT_EQ(run.lines().last(), QStringLiteral("checksum=bad"));
+
+    tool.root.write("odd.bin", QByteArray(100, '\0'));
+    run = tool.run({"inspect", tool.file("odd.bin")});
+    EXPECT_EQ(run.code, 1);
+    EXPECT_TRUE(run.out.isEmpty());
+    EXPECT_TRUE(run.err.contains("100 bytes")) << run.err.toStdString();
+
+    run = tool.run({"inspect", tool.file("missing.bin")});
+    EXPECT_EQ(run.code, 1);
+    EXPECT_TRUE(run.err.contains("missing.bin"));
+}
+
+TEST(CliPorts, OneLinePerPresentPortAscending)
+{
+    Tool tool;
+    const CliRun run = tool.run({"ports"});
+    EXPECT_EQ(run.code, 0);
+    const QRegularExpression line(QStringLiteral("^COM(\\d+) (/dev/tty(S|USB|ACM)\\d+)$"));
+    int previous = 0;
+    for (const QString& l : run.lines()) {
+        const QRegularExpressionMatch m = line.match(l);
+        ASSERT_TRUE(m.hasMatch()) << l.toStdString();
+        EXPECT_GT(m.captured(1).toInt(), previous);
+        previous = m.captured(1).toInt();
+        EXPECT_TRUE(QFileInfo::exists(m.captured(2)));
+    }
+    EXPECT_EQ(tool.run({"ports", "x"}).code, 2);
+}
+
+TEST(CliPing, LoopbackReplies)
+{
+    const CliRun run = Tool().run({"ping", "127.0.0.1"});
+    if (no_icmp_here(run)) GTEST_SKIP() << "this machine allows no ICMP socket";
+    EXPECT_EQ(run.code, 0) << run.err.toStdString();
+    EXPECT_EQ(run.lines(), QStringList{QStringLiteral("reply")});
+}
+
+TEST(CliPing, AnAddressThatIsNoAddressIsAnError)
+{
+    for (const char* address : {"1.2.3", "a.b.c.d", "300.1.1.1"}) {
+        const CliRun run = Tool().run({"ping", address});
+        EXPECT_EQ(run.code, 1) << address;
+        EXPECT_TRUE(run.out.isEmpty());
+        EXPECT_TRUE(run.err.contains(address)) << run.err.toStdString();
+    }
+    EXPECT_EQ(Tool().run({"ping"}).code, 2);
+}
+
+// Runs the real program inside a network namespace of its own whose kernel
+// answers no echo: nothing is sent off this machine.
+TEST(CliPing, ASilentHostIsNoReply)
+{
+    const QString unshare = QStandardPaths::findExecutable(QStringLiteral("unshare"));
+    if (unshare.isEmpty()) GTEST_SKIP() << "unshare is not installed";
+    QProcess p;
+    p.start(unshare, {"--net", "sh", "-c",
+                      "ip link set lo up && echo 1 > /proc/sys/net/ipv4/icmp_echo_ignore_all && exec \"$0\" ping 127.0.0.1",
+                      QStringLiteral(CS_BIN_DIR "/cs48213-cli")});
+    ASSERT_TRUE(p.waitForFinished(60000));
+    const QByteArray out = p.readAllStandardOutput();
+    const QByteArray err = p.readAllStandardError();
+    if (err.contains("ping_group_range")) GTEST_SKIP() << "this machine allows no ICMP socket";
+    if (!out.contains("no reply") && (err.startsWith("unshare:") || err.contains("not permitted"))) {
+        GTEST_SKIP() << "no network namespace can be made here: " << err.toStdString();
+    }
+    EXPECT_EQ(out, QByteArray("no reply\n")) << err.toStdString();
+    EXPECT_EQ(p.exitCode(), 1);
+}
+
+TEST(CliUpdate, DryRunPrintsTheSerialCommandLine)
+{
+    Tool tool;
+    CliRun run = tool.run({"update", "Plant", "--port", "COM7", "--dry-run"});
+    EXPECT_EQ(run.code, 0) << run.err.toStdString();
+    const QString master = QDir::toNativeSeparators(tool.file("MASTER/sim48213.sim"));
+    const QString bank = QDir::toNativeSeparators(tool.file("PROJECTS/Plant/bin/bank.bin"));
+    EXPECT_EQ(run.lines(), QStringList{QStringLiteral("\\\\.\\COM7 FW FR PW PR \"%1\" \"%2\"").arg(master, bank)});
+    EXPECT_EQ(tool.root.read("PROJECTS/Plant/bin/bank.bin").size(), kBankSize);
+
+    run = tool.run({"update", "--option=2", "--no-read-back", "Plant", "--port=COM256", "--dry-run"});
+    EXPECT_EQ(run.lines(), QStringList{QStringLiteral("\\\\.\\COM256 NO NO PW NO \"%1\" \"%2\"").arg(master, bank)});
+}
+
+TEST(CliUpdate, DryRunWritesTheJobFile)
+{
+    Tool tool(kEthernetParGen);
+    const CliRun run = tool.run({"update", "Plant", "--ip", "10.0.010.9", "--option", "1", "--dry-run"});
+    EXPECT_EQ(run.code, 0) << run.err.toStdString();
+    EXPECT_EQ(run.lines(), QStringList{QDir::toNativeSeparators(tool.file("Ethernet_Update.xml"))});
+    EthernetJob job;
+    job.ipAddress = QStringLiteral("10.0.010.9");
+    job.option = 1;
+    job.readBack = true;
+    job.masterDir = tool.file("MASTER");
+    job.projectDir = tool.file("PROJECTS/Plant");
+    EXPECT_EQ(tool.root.read("Ethernet_Update.xml"), ethernet_update_job(job));
+}
+
+TEST(CliUpdate, UsageErrors)
+{
+    Tool tool;
+    const QStringList cases[] = {
+        {"update"},
+        {"update", "Plant"},
+        {"update", "Plant", "--port", "COM1", "--ip", "1.2.3.4"},
+        {"update", "Plant", "--port", "COM0"},
+        {"update", "Plant", "--port", "COM257"},
+        {"update", "Plant", "--port", "COM01"},
+        {"update", "Plant", "--port", "3"},
+        {"update", "Plant", "--port"},
+        {"update", "Plant", "--ip", "1.2.3"},
+        {"update", "Plant", "--ip", "192.168.2.256"},
+        {"update", "Plant", "--port", "COM1", "--option", "3"},
+        {"update", "Plant", "--port", "COM1", "--option"},
+        {"update", "Plant", "--port", "COM1", "--fast"},
+        {"update", "Plant", "Other", "--port", "COM1"},
+    };
+    for (const QStringList& args : cases) {
+        const CliRun run = tool.run(args);
+        EXPECT_EQ(run.code, 2) << args.join(u' ').toStdString();
+        EXPECT_TRUE(run.err.contains("usage:")) << args.join(u' ').toStdString();
+    }
+    EXPECT_FALSE(tool.root.exists("PROJECTS/Plant/bin/bank.bin"));
+}
+
+TEST(CliUpdate, TheFormMustMatchTheDeviceType)
+{
+    CliRun run = Tool(kEthernetParGen).run({"update", "Plant", "--port", "COM1", "--dry-run"});
+    EXPECT_EQ(run.code, 1);
+    EXPECT_TRUE(run.err.contains("--ip")) << run.err.toStdString();
+    run = Tool().run({"update", "Plant", "--ip", "127.0.0.1", "--dry-run"});
+    EXPECT_EQ(run.code, 1);
+    EXPECT_TRUE(run.err.contains("--port")) << run.err.toStdString();
+}
+
+TEST(CliUpdate, SerialUpdateRunsTheUpdaterAndPrintsItsExitCode)
+{
+    Tool tool;
+    const QString exe = tool.file("Ser_48213_Update.exe");
+    ASSERT_TRUE(FakeUpdater::install(exe));
+    FakeUpdater fake(exe);
+    fake.exit_with(5);
+    const CliRun run =
+        run_cli_process({"--root", tool.root.path(), "update", "Plant", "--port", "COM3", "--option", "0"});
+    EXPECT_EQ(run.code, 1);
+    // Only the exit code on standard output; the updater's talk goes to
+    // standard error.
+    EXPECT_EQ(run.out, QByteArray("5\n"));
+    EXPECT_TRUE(run.err.contains("fake updater was here")) << run.err.toStdString();
+    EXPECT_EQ(fake.arguments(),
+              (QStringList{"\\\\.\\COM3", "FW", "FR", "PW", "PR", tool.file("MASTER/sim48213.sim"),
+                           tool.file("PROJECTS/Plant/bin/bank.bin")}));
+
+    fake.exit_with(0);
+    const CliRun ok = tool.run({"update", "Plant", "--port", "COM3"});
+    EXPECT_EQ(ok.code, 0) << ok.err.toStdString();
+    EXPECT_EQ(ok.lines(), QStringList{QStringLiteral("0")});
+}
+
+TEST(CliUpdate, EthernetUpdateChecksTheDeviceWritesTheJobAndRunsTheUpdater)
+{
+    Tool tool(kEthernetParGen);
+    const QString exe = tool.file("Ethernet_Update.exe");
+    ASSERT_TRUE(FakeUpdater::install(exe));
+    const CliRun run = tool.run({"update", "Plant", "--ip", "127.0.0.1", "--option", "2"});
+    if (no_icmp_here(run)) GTEST_SKIP() << "this machine allows no ICMP socket";
+    EXPECT_EQ(run.code, 0) << run.err.toStdString();
+    EXPECT_EQ(run.lines(), QStringList{QStringLiteral("0")});
+    FakeUpdater fake(exe);
+    EXPECT_TRUE(fake.arguments().isEmpty());
+    EXPECT_TRUE(fake.job().contains("<IP_Address_Dev>127.0.0.1</IP_Address_Dev>"));
+    EXPECT_EQ(fake.job(), tool.root.read("Ethernet_Update.xml"));
+}
+
+TEST(CliUpdate, AMissingUpdaterIsNamed)
+{
+    Tool tool;
+    const CliRun run = tool.run({"update", "Plant", "--port", "COM3"});
+    EXPECT_EQ(run.code, 1);
+    EXPECT_TRUE(run.out.isEmpty());
+    EXPECT_TRUE(run.err.contains(QDir::toNativeSeparators(tool.file("Ser_48213_Update.exe")).toUtf8()));
+    EXPECT_TRUE(run.err.contains("does not exist"));
+}
+
+} // namespace

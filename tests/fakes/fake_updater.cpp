@@ -1,0 +1,50 @@
+// A stand-in for the update programs, built by the tests and started for
+// real. Started as <path>, it
+//   - writes its arguments to <path>.args, each followed by a NUL byte;
+//   - copies Ethernet_Update.xml from its own folder, when there is one, to
+//     <path>.job, so a test sees the job file the program found;
+//   - waits the milliseconds in <path>.sleep, if that file exists;
+//   - prints a line on standard output;
+//   - writes <path>.done and exits with the code in <path>.exit (0 without
+//     it), or kills itself when that file says "kill".
+#include <chrono>
+#include <csignal>
+#include <cstdio>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <thread>
+
+namespace {
+
+std::string read_text(const std::string& path)
+{
+    std::ifstream f(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>());
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    const std::string self = argv[0];
+    {
+        std::ofstream log(self + ".args", std::ios::binary | std::ios::trunc);
+        for (int i = 1; i < argc; ++i) {
+            log << argv[i];
+            log.put('\0');
+        }
+    }
+    const std::string dir = self.substr(0, self.find_last_of('/') + 1);
+    std::ifstream job(dir + "Ethernet_Update.xml", std::ios::binary);
+    if (job) std::ofstream(self + ".job", std::ios::binary) << job.rdbuf();
+
+    const std::string sleep = read_text(self + ".sleep");
+    if (!sleep.empty()) std::this_thread::sleep_for(std::chrono::milliseconds(std::stoi(sleep)));
+    std::printf("fake updater was here\n");
+    std::fflush(stdout);
+    std::ofstream(self + ".done") << "done";
+    const std::string exit = read_text(self + ".exit");
+    if (exit.rfind("kill", 0) == 0) std::raise(SIGKILL);
+    return exit.empty() ? 0 : std::stoi(exit);
+}
