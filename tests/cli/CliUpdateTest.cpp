@@ -184,11 +184,11 @@ TEST(CliUpdate, DryRunPrintsTheSerialCommandLine)
 TEST(CliUpdate, DryRunWritesTheJobFile)
 {
     Tool tool(kEthernetParGen);
-    const CliRun run = tool.run({"update", "Plant", "--ip", "10.0.010.9", "--option", "1", "--dry-run"});
+    const CliRun run = tool.run({"update", "Plant", "--ip", "127.0.010.9", "--option", "1", "--dry-run"});
     EXPECT_EQ(run.code, 0) << run.err.toStdString();
     EXPECT_EQ(run.lines(), QStringList{QDir::toNativeSeparators(tool.file("Ethernet_Update.xml"))});
     EthernetJob job;
-    job.ipAddress = QStringLiteral("10.0.010.9");
+    job.ipAddress = QStringLiteral("127.0.010.9");
     job.option = 1;
     job.readBack = true;
     job.masterDir = tool.file("MASTER");

@@ -240,18 +240,18 @@ TEST(UpdateWindow, RemembersOptionReadBackAndAddress)
     UpdateApp app(kEthernetParGen);
     app.ctx.state.LastUpdateOption = 2;
     app.ctx.state.LastReadBack = false;
-    app.ctx.state.LastIpAddress = QStringLiteral(" 10.0.010.7 ");
+    app.ctx.state.LastIpAddress = QStringLiteral(" 127.0.010.7 ");
     app.step3([&](TFBoot& w) {
         EXPECT_EQ(w.CB_Update_Options->currentIndex(), 2);
         EXPECT_FALSE(w.CB_Update_Option_Read_Back->isChecked());
         EXPECT_EQ(w.E_IP3->text(), QStringLiteral("010"));
-        EXPECT_EQ(w.typed_address(), QStringLiteral("10.0.010.7"));
+        EXPECT_EQ(w.typed_address(), QStringLiteral("127.0.010.7"));
         w.E_IP4->setText(QStringLiteral("99"));
     });
     // An address the parser rejects leaves the edits as they were.
     for (const char* rejected : {"192.168.2", "1.2.3.300", ""}) {
         app.ctx.state.LastIpAddress = QString::fromLatin1(rejected);
-        app.step3([&](TFBoot& w) { EXPECT_EQ(w.typed_address(), QStringLiteral("10.0.010.99")) << rejected; });
+        app.step3([&](TFBoot& w) { EXPECT_EQ(w.typed_address(), QStringLiteral("127.0.010.99")) << rejected; });
     }
 }
 
@@ -346,7 +346,7 @@ TEST(EthernetUpdate, AnsweringDeviceGetsTheJobFileAndTheUpdater)
     QByteArray jobAtStart;
     app.runner.onStart = [&](const FakeProgramRunner::Started&) { jobAtStart = app.root.read("Ethernet_Update.xml"); };
     app.step3([&](TFBoot& w) {
-        w.E_IP1->setText(QStringLiteral("10"));
+        w.E_IP1->setText(QStringLiteral("127"));
         w.E_IP2->setText(QStringLiteral("0"));
         w.E_IP3->setText(QStringLiteral("010"));
         w.E_IP4->setText(QStringLiteral("5"));
@@ -356,18 +356,18 @@ TEST(EthernetUpdate, AnsweringDeviceGetsTheJobFileAndTheUpdater)
         EXPECT_EQ(w.ping_res, 1);
     });
     ASSERT_EQ(app.pinger.sent().size(), 2u);
-    EXPECT_EQ(app.pinger.sent()[0].second, QByteArray("10.0.010.5"));
+    EXPECT_EQ(app.pinger.sent()[0].second, QByteArray("127.0.010.5"));
     ASSERT_EQ(app.runner.started.size(), 1u);
     EXPECT_EQ(app.runner.started[0].program, app.root.file("Ethernet_Update.exe"));
     EXPECT_TRUE(app.runner.started[0].parameter.isEmpty());
     EthernetJob expected;
-    expected.ipAddress = QStringLiteral("10.0.010.5");
+    expected.ipAddress = QStringLiteral("127.0.010.5");
     expected.option = 2;
     expected.readBack = true;
     expected.masterDir = app.ctx.state.MasterDir;
     expected.projectDir = app.ctx.state.ProjectDir;
     EXPECT_EQ(jobAtStart, ethernet_update_job(expected));
-    EXPECT_EQ(app.ctx.state.LastIpAddress, QStringLiteral("10.0.010.5"));
+    EXPECT_EQ(app.ctx.state.LastIpAddress, QStringLiteral("127.0.010.5"));
     EXPECT_EQ(app.ctx.state.LastUpdateOption, 2);
     EXPECT_TRUE(app.dialogs.shown.empty());
 }

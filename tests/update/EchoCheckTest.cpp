@@ -19,10 +19,10 @@ CheckRun check(std::deque<EchoReply> script, EchoReply otherwise = FakePinger::s
     pinger.script = std::move(script);
     pinger.otherwise = otherwise;
     EchoCheck c(pinger, pinger.clock());
-    const bool result = c.Send_Ping(QStringLiteral("192.168.2.205"));
+    const bool result = c.Send_Ping(QStringLiteral("127.0.0.9"));
     for (const auto& [address, payload] : pinger.sent()) {
-        EXPECT_EQ(address, QStringLiteral("192.168.2.205"));
-        EXPECT_EQ(payload, QByteArray("192.168.2.205"));
+        EXPECT_EQ(address, QStringLiteral("127.0.0.9"));
+        EXPECT_EQ(payload, QByteArray("127.0.0.9"));
     }
     EXPECT_EQ(pinger.lastTimeout(), 400);
     return {result, c.ping_res, pinger.sent().size(), c.error, c.notPermitted};

@@ -112,7 +112,7 @@ TEST(IcmpPinger, LoopbackAnswersWithThePayload)
 TEST(IcmpPinger, AddressesThatAreNoFourDecimalOctetsSendNothing)
 {
     IcmpPinger pinger;
-    for (const char* address : {"192.168.2.256", "a.b.c.d", "1.2.3", "", "010.1.1.1.1"}) {
+    for (const char* address : {"127.0.0.256", "a.b.c.d", "1.2.3", "", "1.2.3.4.5"}) {
         const EchoReply reply = pinger.echo(QString::fromLatin1(address), "x", 400);
         EXPECT_EQ(reply.status, EchoReply::Status::Failed) << address;
         EXPECT_FALSE(reply.error.isEmpty());
@@ -157,11 +157,12 @@ TEST(IcmpPinger, TheCheckOfASilentHostEndsWithDeviceNotFound)
 TEST(IcmpPinger, AnAddressWithoutARouteFailsAtOnce)
 {
     EchoReply reply;
-    // The namespace has only its loopback: 10.0.0.1 has no route, so the
-    // request never leaves the sending call.
+    // The namespace has only its loopback: 203.0.113.1 (an address kept for
+    // documentation) has no route there, so the request never leaves the
+    // sending call.
     const QString problem = in_own_namespace({}, [&] {
         IcmpPinger pinger;
-        reply = pinger.echo(QStringLiteral("10.0.0.1"), "10.0.0.1", 400);
+        reply = pinger.echo(QStringLiteral("203.0.113.1"), "203.0.113.1", 400);
     });
     if (!problem.isEmpty()) GTEST_SKIP() << problem.toStdString();
     if (reply.status == EchoReply::Status::NotPermitted) GTEST_SKIP() << "this machine allows no ICMP socket";
