@@ -300,9 +300,10 @@ void add_update_commands(std::vector<CliCommand>& commands)
     commands.push_back(command(
         "inspect", "inspect FILE",
         "Decodes a bank.bin (4 or 17 bytes) or a bankK.bin (2048 bytes): one field=value line per\n"
-        "meaningful field, the first one image=bank or image=bankK. For a bankK.bin the last line is\n"
-        "checksum=ok or checksum=bad (a bank.bin carries no checksum). Exit 1 when the checksum is\n"
-        "bad or the size matches neither image.",
+        "meaningful field, the first one image=bank or image=bankK. The last line is checksum=ok or\n"
+        "checksum=bad: for a bankK.bin the stored sum of bytes 0x000..0x7FB, for a bank.bin (which\n"
+        "carries no sum) its fixed header 4. Exit 1 when the checksum is bad or the size matches\n"
+        "neither image.",
         run_inspect));
     commands.push_back(command(
         "ports", "ports",

@@ -271,7 +271,8 @@ ImageReport inspect_image(const QByteArray& bytes)
     if (bytes.size() == kBankHeaderSize || bytes.size() == kBankSize) {
         report.kind = ImageReport::Kind::Bank;
         report.lines << QStringLiteral("image=bank");
-        field(QStringLiteral("header"), qint64(quint32(le16(bytes, 0)) | quint32(le16(bytes, 2)) << 16));
+        const quint32 header = quint32(le16(bytes, 0)) | quint32(le16(bytes, 2)) << 16;
+        field(QStringLiteral("header"), qint64(header));
         if (bytes.size() == kBankSize) {
             static const char* const kBytes[] = {"Port_0_Baud", "Port_0_Par",  "Port_0_DevID", "Port_1_Port",
                                                  "Port_1_Baud", "Port_1_Par", "Port_1_DevID"};
@@ -281,6 +282,10 @@ ImageReport inspect_image(const QByteArray& bytes)
             field(QStringLiteral("Port_0_BroadCast"), quint8(bytes[15]));
             field(QStringLiteral("Port_1_BroadCast"), quint8(bytes[16]));
         }
+        // Every inspection ends with the same verdict line, so scripts read
+        // one answer for both images.
+        report.checksumOk = header == 4;
+        report.lines << (report.checksumOk ? QStringLiteral("checksum=ok") : QStringLiteral("checksum=bad"));
         return report;
     }
     if (bytes.size() != kBankKSize) return report;

@@ -137,6 +137,8 @@ ImageBuild build_and_save_images(const QString& parGenFile, const QString& proje
 struct ImageReport {
     enum class Kind { Unknown, Bank, BankK } kind = Kind::Unknown;
     QStringList lines;
-    bool checksumOk = true;   // only a bankK image carries a checksum
+    // bankK: the stored sum matches the bytes; bank (which carries no sum):
+    // the image starts with its fixed header 4.
+    bool checksumOk = true;
 };
 ImageReport inspect_image(const QByteArray& bytes);

@@ -79,6 +79,7 @@ TEST(CliInspect, DecodesBothImages)
     EXPECT_EQ(run.code, 0);
     EXPECT_EQ(run.lines().value(0), QStringLiteral("image=bank"));
     EXPECT_TRUE(run.lines().contains(QStringLiteral("Port_0_DevID=3")));
+    EXPECT_EQ(run.lines().last(), QStringLiteral("checksum=ok"));
 
     run = tool.run({"inspect", tool.file("PROJECTS/Plant/bin/bankK.bin")});
     EXPECT_EQ(run.code, 0);

@@ -317,8 +317,9 @@ TEST(ImageInspection, DecodesWhatTheBuilderWrote)
     EXPECT_EQ(bank.lines, (QStringList{"image=bank", "header=4", "Port_0_Baud=7", "Port_0_Par=0", "Port_0_DevID=5",
                                        "Port_1_Port=1", "Port_1_Baud=7", "Port_1_Par=0", "Port_1_DevID=10",
                                        "Opt_Off_Reg=0", "Opt_Off_Status=513", "Port_0_BroadCast=0",
-                                       "Port_1_BroadCast=0"}));
-    EXPECT_EQ(inspect_image(hex("04 00 00 00")).lines, (QStringList{"image=bank", "header=4"}));
+                                       "Port_1_BroadCast=0", "checksum=ok"}));
+    EXPECT_TRUE(bank.checksumOk);
+    EXPECT_EQ(inspect_image(hex("04 00 00 00")).lines, (QStringList{"image=bank", "header=4", "checksum=ok"}));
 
     const ImageReport k = inspect_image(b.bankK);
     EXPECT_EQ(k.kind, ImageReport::Kind::BankK);
@@ -342,6 +343,10 @@ TEST(ImageInspection, BadChecksumAndUnknownSizes)
     const ImageReport bad = inspect_image(k);
     EXPECT_FALSE(bad.checksumOk);
     EXPECT_EQ(bad.lines.last(), QStringLiteral("checksum=bad"));
+    // A bank image carries no sum; its fixed header is what can be wrong.
+    const ImageReport badBank = inspect_image(hex("05 00 00 00"));
+    EXPECT_FALSE(badBank.checksumOk);
+    EXPECT_EQ(badBank.lines, (QStringList{"image=bank", "header=5", "checksum=bad"}));
     for (int size : {0, 3, 5, 16, 18, 2047, 2049}) {
         EXPECT_EQ(inspect_image(QByteArray(size, '\0')).kind, ImageReport::Kind::Unknown) << size;
     }
