@@ -154,23 +154,11 @@ void TFParGen::FormCreate()
     stack->setSpacing(0);
     CPG->setWidget(group);
 
-    auto* buttons = make_control<QWidget>(this, "P_Button");
-    buttons->setFixedHeight(40);
-    Btn_OK = make_control<QPushButton>(buttons, "Btn_OK");
-    Btn_Cancel = make_control<QPushButton>(buttons, "Btn_Cancel");
-    Btn_OK->setIcon(style()->standardIcon(QStyle::SP_DialogApplyButton));
-    Btn_Cancel->setIcon(style()->standardIcon(QStyle::SP_DialogCancelButton));
     // Enter means nothing in this window: no button is pressed by it.
-    for (QPushButton* b : {Btn_OK, Btn_Cancel}) {
-        b->setAutoDefault(false);
-        b->setDefault(false);
-        b->setMinimumWidth(90);
-    }
-    auto* buttonRow = new QHBoxLayout(buttons);
-    buttonRow->setContentsMargins(8, 6, 8, 6);
-    buttonRow->addStretch();
-    buttonRow->addWidget(Btn_OK);
-    buttonRow->addWidget(Btn_Cancel);
+    const ButtonPanel buttonPanel = make_button_panel(this, "Btn_OK", "Btn_Cancel");
+    QWidget* buttons = buttonPanel.P_Button;
+    Btn_OK = buttonPanel.confirm;
+    Btn_Cancel = buttonPanel.cancel;
 
     auto* page = new QVBoxLayout(this);
     page->setContentsMargins(0, 0, 0, 0);

@@ -54,15 +54,6 @@ QStringList list_configurations(const QString& projectsDir)
     return names;
 }
 
-QString ascii_upper(QStringView text)
-{
-    QString out = text.toString();
-    for (QChar& c : out) {
-        if (c >= u'a' && c <= u'z') c = QChar(c.unicode() - (u'a' - u'A'));
-    }
-    return out;
-}
-
 int search_configuration(const QStringList& names, const QString& name)
 {
     const QString wanted = ascii_upper(name);

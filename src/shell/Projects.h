@@ -37,9 +37,6 @@ void open_configuration(CommonState& state, const QString& name);
 // Plain files are skipped; a missing or unreadable folder gives no names.
 QStringList list_configurations(const QString& projectsDir);
 
-// Capitals of the ASCII letters a to z only; every other character stays.
-QString ascii_upper(QStringView text);
-
 // The index of the first entry of `names` equal to `name` when the ASCII
 // letters are compared without regard to case, or -1.
 int search_configuration(const QStringList& names, const QString& name);

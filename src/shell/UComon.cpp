@@ -49,6 +49,26 @@ qint32 to_int_def(QStringView text, qint32 def)
     return qint32(negative ? -value : value);
 }
 
+std::optional<qint32> signed_decimal(QStringView text)
+{
+    qsizetype i = 0;
+    bool negative = false;
+    if (i < text.size() && (text[i] == u'+' || text[i] == u'-')) {
+        negative = text[i] == u'-';
+        ++i;
+    }
+    if (i >= text.size()) return std::nullopt;
+    const qint64 limit = negative ? qint64(1) << 31 : (qint64(1) << 31) - 1;
+    qint64 value = 0;
+    for (; i < text.size(); ++i) {
+        const char16_t c = text[i].unicode();
+        if (c < u'0' || c > u'9') return std::nullopt;
+        value = value * 10 + (c - u'0');
+        if (value > limit) return std::nullopt;
+    }
+    return qint32(negative ? -value : value);
+}
+
 QString trim_blanks(QStringView text)
 {
     qsizetype begin = 0;
@@ -56,6 +76,15 @@ QString trim_blanks(QStringView text)
     while (begin < end && text[begin].unicode() <= 32) ++begin;
     while (end > begin && text[end - 1].unicode() <= 32) --end;
     return text.mid(begin, end - begin).toString();
+}
+
+QString ascii_upper(QStringView text)
+{
+    QString out = text.toString();
+    for (QChar& c : out) {
+        if (c >= u'a' && c <= u'z') c = QChar(c.unicode() - (u'a' - u'A'));
+    }
+    return out;
 }
 
 QString join_path(const QString& dir, const QString& name)

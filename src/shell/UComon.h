@@ -1,5 +1,7 @@
 #pragma once
 
+#include <optional>
+
 #include <QString>
 #include <QStringView>
 
@@ -42,8 +44,15 @@ inline const QString kDefaultLanguage = QStringLiteral("English");
 // 32-bit range, give `def`.
 qint32 to_int_def(QStringView text, qint32 def);
 
+// A signed decimal integer: an optional sign and at least one digit, nothing
+// else; nothing when the text is not one or lies outside the signed 32-bit range.
+std::optional<qint32> signed_decimal(QStringView text);
+
 // Removes every character of code 32 or less from both ends.
 QString trim_blanks(QStringView text);
+
+// Capitals of the ASCII letters a to z only; every other character stays.
+QString ascii_upper(QStringView text);
 
 // Joins a folder and a name with the platform's separator.
 QString join_path(const QString& dir, const QString& name);

@@ -32,20 +32,12 @@ void TFOpenConf::FormCreate()
     ListBox1->setSelectionMode(QAbstractItemView::SingleSelection);
     Label1->setBuddy(ListBox1);
 
-    auto* buttons = make_control<QWidget>(this, "P_Button");
-    buttons->setFixedHeight(40);
-    Btn_OK = make_control<QPushButton>(buttons, "Btn_OK");
-    Btn_Cancel = make_control<QPushButton>(buttons, "Btn_Cancel");
-    Btn_OK->setIcon(style()->standardIcon(QStyle::SP_DialogOpenButton));
-    Btn_Cancel->setIcon(style()->standardIcon(QStyle::SP_DialogCancelButton));
-    for (QPushButton* b : {Btn_OK, Btn_Cancel}) b->setMinimumWidth(90);
+    const ButtonPanel buttonPanel = make_button_panel(this, "Btn_OK", "Btn_Cancel", QStyle::SP_DialogOpenButton);
+    QWidget* buttons = buttonPanel.P_Button;
+    Btn_OK = buttonPanel.confirm;
+    Btn_Cancel = buttonPanel.cancel;
     // Enter in the list opens the selected configuration.
     Btn_OK->setDefault(true);
-    auto* buttonRow = new QHBoxLayout(buttons);
-    buttonRow->setContentsMargins(8, 6, 8, 6);
-    buttonRow->addStretch();
-    buttonRow->addWidget(Btn_OK, 0, Qt::AlignTop);
-    buttonRow->addWidget(Btn_Cancel, 0, Qt::AlignTop);
 
     auto* middle = new QVBoxLayout;
     middle->setContentsMargins(12, 4, 12, 4);

@@ -3,6 +3,7 @@
 #include <QGuiApplication>
 #include <QMouseEvent>
 #include <QScreen>
+#include <QHBoxLayout>
 #include <QVBoxLayout>
 
 void set_caption(QLabel* label, const QString& text)
@@ -50,4 +51,26 @@ TitlePanel make_title_panel(QWidget* parent, int height)
     layout->addWidget(t.L_SW_Desc);
     layout->addStretch();
     return t;
+}
+
+ButtonPanel make_button_panel(QWidget* parent, const char* confirmName, const char* cancelName,
+                              QStyle::StandardPixmap confirmIcon)
+{
+    ButtonPanel b;
+    b.P_Button = make_control<QWidget>(parent, "P_Button");
+    b.P_Button->setFixedHeight(40);
+    b.confirm = make_control<QPushButton>(b.P_Button, confirmName);
+    b.cancel = make_control<QPushButton>(b.P_Button, cancelName);
+    b.confirm->setIcon(parent->style()->standardIcon(confirmIcon));
+    b.cancel->setIcon(parent->style()->standardIcon(QStyle::SP_DialogCancelButton));
+    for (QPushButton* button : {b.confirm, b.cancel}) {
+        button->setAutoDefault(false);
+        button->setMinimumWidth(90);
+    }
+    auto* row = new QHBoxLayout(b.P_Button);
+    row->setContentsMargins(8, 6, 8, 6);
+    row->addStretch();
+    row->addWidget(b.confirm, 0, Qt::AlignTop);
+    row->addWidget(b.cancel, 0, Qt::AlignTop);
+    return b;
 }

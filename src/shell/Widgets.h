@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QLabel>
+#include <QPushButton>
+#include <QStyle>
 #include <QString>
 
 class QWidget;
@@ -41,3 +43,14 @@ struct TitlePanel {
     QLabel* L_SW_Desc;
 };
 TitlePanel make_title_panel(QWidget* parent, int height = 69);
+
+// The bottom panel of a dialog, 40 pixels high, with a confirm and a cancel
+// button at its right end. No button is pressed by Enter unless the window
+// makes one the default.
+struct ButtonPanel {
+    QWidget* P_Button;
+    QPushButton* confirm;
+    QPushButton* cancel;
+};
+ButtonPanel make_button_panel(QWidget* parent, const char* confirmName, const char* cancelName,
+                              QStyle::StandardPixmap confirmIcon = QStyle::SP_DialogApplyButton);

@@ -57,28 +57,6 @@ QString decode_codeset(const QByteArray& bytes, const QByteArray& codeset)
     return out;
 }
 
-std::optional<int> decimal_index(QStringView field)
-{
-    if (field.isEmpty()) return std::nullopt;
-    qsizetype i = 0;
-    bool negative = false;
-    if (field[0] == u'+' || field[0] == u'-') {
-        negative = field[0] == u'-';
-        i = 1;
-    }
-    if (i >= field.size()) return std::nullopt;
-    qint64 value = 0;
-    for (; i < field.size(); ++i) {
-        const char16_t c = field[i].unicode();
-        if (c < u'0' || c > u'9') return std::nullopt;
-        value = value * 10 + (c - u'0');
-        if (value > (qint64(1) << 31)) return std::nullopt;
-    }
-    if (negative) value = -value;
-    if (value > 0x7FFFFFFF) return std::nullopt;
-    return int(value);
-}
-
 } // namespace
 
 void Fill_Default_Texts(TextCatalogue& catalogue)
@@ -129,7 +107,7 @@ std::optional<LangLine> parse_lang_line(QStringView rawLine, int catalogueSize)
     // The index field runs from after "STR" to the "="; the blank that
     // normally stands before the "=" is removed by the trim, and a line
     // written without it (STR12=Text) still names entry 12.
-    const std::optional<int> index = decimal_index(trim_blanks(QStringView(line).mid(3, eq - 3)));
+    const std::optional<qint32> index = signed_decimal(trim_blanks(QStringView(line).mid(3, eq - 3)));
     if (!index || *index < 0 || *index >= catalogueSize) return std::nullopt;
 
     QString text = trim_blanks(QStringView(line).mid(eq + 1));

@@ -4,38 +4,6 @@
 
 #include "shell/UComon.h"
 
-namespace {
-
-// Optional sign, then at least one ASCII digit, nothing else.
-std::optional<qint32> signed_decimal(QStringView text)
-{
-    qsizetype i = 0;
-    bool negative = false;
-    if (i < text.size() && (text[i] == u'+' || text[i] == u'-')) {
-        negative = text[i] == u'-';
-        ++i;
-    }
-    if (i >= text.size()) return std::nullopt;
-    qint64 value = 0;
-    for (; i < text.size(); ++i) {
-        const char16_t c = text[i].unicode();
-        if (c < u'0' || c > u'9') return std::nullopt;
-        value = value * 10 + (c - u'0');
-        if (value > 0x7FFFFFFF) return std::nullopt;
-    }
-    return qint32(negative ? -value : value);
-}
-
-QString upper_ascii(QString text)
-{
-    for (QChar& c : text) {
-        if (c >= u'a' && c <= u'z') c = QChar(c.unicode() - (u'a' - u'A'));
-    }
-    return text;
-}
-
-} // namespace
-
 qint32 Conv_Version(QStringView Ver_str)
 {
     const qsizetype blank = Ver_str.indexOf(u' ');
@@ -50,7 +18,7 @@ qint32 Conv_Version(QStringView Ver_str)
 
 bool names_newer_version(const QString& answer)
 {
-    const QString test = trim_blanks(upper_ascii(answer));
+    const QString test = trim_blanks(ascii_upper(answer));
     if (test.isEmpty() || test == u"VER. 0.000") return false;
     const qint32 own = Conv_Version(kSoftwareVersion);
     const qint32 remote = Conv_Version(trim_blanks(answer));

@@ -58,6 +58,20 @@ TEST(IntegerConversion, TableOfTexts)
     }
 }
 
+TEST(SignedDecimal, DigitsWithAnOptionalSignOnly)
+{
+    EXPECT_EQ(signed_decimal(u"304"), 304);
+    EXPECT_EQ(signed_decimal(u"+12"), 12);
+    EXPECT_EQ(signed_decimal(u"-1"), -1);
+    EXPECT_EQ(signed_decimal(u"0012"), 12);
+    EXPECT_EQ(signed_decimal(u"2147483647"), 2147483647);
+    EXPECT_EQ(signed_decimal(u"-2147483648"), -2147483647 - 1);
+    for (const char16_t* bad : {u"", u"+", u"-", u" 1", u"1 ", u"$10", u"0x10", u"1.5", u"2147483648",
+                                u"-2147483649", u"99999999999999999999"}) {
+        EXPECT_FALSE(signed_decimal(bad).has_value()) << QString::fromUtf16(bad).toStdString();
+    }
+}
+
 TEST(Trimming, RemovesControlCharactersAndBlanksOnly)
 {
     EXPECT_EQ(trim_blanks(u" \t\r\n abc def \x01\x1f "), QStringLiteral("abc def"));
