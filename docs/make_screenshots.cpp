@@ -4,10 +4,16 @@
 #include <QDir>
 #include <QTemporaryDir>
 
+#include "params/ParGenSet.h"
+#include "params/UParGen.h"
 #include "platform/Dialogs.h"
+#include "platform/PortLister.h"
 #include "platform/UrlOpener.h"
 #include "shell/AppContext.h"
 #include "shell/Forms.h"
+#include "shell/Startup.h"
+#include "texts/USoftOptions.h"
+#include "update/UBoot.h"
 
 namespace {
 
@@ -24,6 +30,23 @@ public:
     void open(const QString&) override {}
 };
 
+class TwoPorts final : public PortLister {
+public:
+    std::vector<ComPort> list() override
+    {
+        return {{1, QStringLiteral("/dev/ttyS0")}, {33, QStringLiteral("/dev/ttyUSB0")}};
+    }
+};
+
+bool save(QWidget& window, const QString& outDir, const char* name)
+{
+    window.show();
+    QApplication::processEvents();
+    const bool ok = window.grab().save(QDir(outDir).filePath(QString::fromLatin1(name)));
+    window.hide();
+    return ok;
+}
+
 } // namespace
 
 int main(int argc, char* argv[])
@@ -32,21 +55,33 @@ int main(int argc, char* argv[])
     const QString outDir = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QDir::currentPath();
     QTemporaryDir root;
     QDir(root.path()).mkpath(QStringLiteral("PROJECTS/Plant North/bin"));
+    QDir(root.path()).mkpath(QStringLiteral("LANGUAGE"));
+    for (const char* language : {"English", "Deutsch", "Italiano"}) {
+        QFile file(QDir(root.path()).filePath(QStringLiteral("LANGUAGE/%1.lng").arg(QLatin1String(language))));
+        file.open(QIODevice::WriteOnly);
+        file.write("STR0 = Begin\n");
+    }
     SilentDialogs dialogs;
     NoUrls urls;
+    TwoPorts ports;
     AppContext ctx;
     ctx.exeDir = root.path();
     ctx.platform.dialogs = &dialogs;
     ctx.platform.urls = &urls;
+    ctx.platform.ports = &ports;
     auto main = create_forms(ctx);
     main->show();
 
-    // The main window with a configuration open.
+    // A configuration open, with its parameters saved once.
     ctx.state.ProjectName = QStringLiteral("Plant North");
     ctx.state.ProjectDir = QDir(root.path()).filePath(QStringLiteral("PROJECTS/Plant North"));
+    set_files(ctx.state);
+    save_par_gen(ctx.state.ParGenFile, ParGenSet::no_file());
     main->Set_Lang();
-    app.processEvents();
-    const bool ok = main->grab().save(QDir(outDir).filePath(QStringLiteral("main-window.png")));
-    main->hide();
+    bool ok = save(*main, outDir, "main-window.png");
+    ok = save(*ctx.forms.FParGen, outDir, "parameter-window.png") && ok;
+    ctx.forms.FBoot->Form_Type = 1;
+    ok = save(*ctx.forms.FBoot, outDir, "update-window.png") && ok;
+    ok = save(*ctx.forms.FSoftOptions, outDir, "options-window.png") && ok;
     return ok ? 0 : 1;
 }
