@@ -18,6 +18,7 @@
 #include "params/UParGen.h"
 #include "shell/Settings.h"
 #include "shell/UCantavoFirmWare.h"
+#include "support/Find.h"
 #include "support/GuiApp.h"
 #include "texts/ULanguage.h"
 
@@ -36,14 +37,6 @@ TFParGen& start_with_plant(GuiApp& app, const char* file = nullptr)
     app.root.write(kSettingsFileName, write_settings(settings));
     app.start();
     return *app.ctx.forms.FParGen;
-}
-
-template <class T = QWidget>
-T* find(QWidget& parent, const QString& name)
-{
-    T* w = parent.findChild<T*>(name);
-    EXPECT_NE(w, nullptr) << name.toStdString();
-    return w;
 }
 
 // Opens the window as the main window's step-2 button does and runs `script`.

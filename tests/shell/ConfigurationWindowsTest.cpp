@@ -11,23 +11,11 @@
 #include "shell/UCantavoFirmWare.h"
 #include "shell/UNew_Project.h"
 #include "shell/UOpenConf.h"
+#include "support/Find.h"
 #include "support/GuiApp.h"
 #include "texts/ULanguage.h"
 
 namespace {
-
-template <class T = QWidget>
-T* find(QWidget& parent, const char* name)
-{
-    T* w = parent.findChild<T*>(QString::fromLatin1(name));
-    EXPECT_NE(w, nullptr) << name;
-    return w;
-}
-
-QString label(QWidget& w, const char* name)
-{
-    return find<QLabel>(w, name)->text();
-}
 
 QStringList list_lines(QListWidget* list)
 {

@@ -11,6 +11,7 @@
 #include "shell/UCantavoFirmWare.h"
 #include "shell/UNew_Project.h"
 #include "shell/UOpenConf.h"
+#include "support/Find.h"
 #include "support/GuiApp.h"
 #include "texts/ULanguage.h"
 #include "texts/USoftOptions.h"
@@ -18,19 +19,6 @@
 #include "params/UParGen.h"
 
 namespace {
-
-template <class T = QWidget>
-T* find(QWidget& parent, const char* name)
-{
-    T* w = parent.findChild<T*>(QString::fromLatin1(name));
-    EXPECT_NE(w, nullptr) << name;
-    return w;
-}
-
-QString label(QWidget& w, const char* name)
-{
-    return find<QLabel>(w, name)->text();
-}
 
 void write_settings_file(GuiApp& app, std::function<void(StoredSettings&)> change)
 {

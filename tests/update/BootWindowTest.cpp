@@ -19,20 +19,13 @@
 #include "platform/QtProgramRunner.h"
 #include "shell/Settings.h"
 #include "shell/UCantavoFirmWare.h"
+#include "support/Find.h"
 #include "support/GuiApp.h"
 #include "update/UBoot.h"
 #include "update/USaveBincc.h"
 #include "update/UpdateJob.h"
 
 namespace {
-
-template <class T = QWidget>
-T* find(QWidget& parent, const char* name)
-{
-    T* w = parent.findChild<T*>(QString::fromLatin1(name));
-    EXPECT_NE(w, nullptr) << name;
-    return w;
-}
 
 // A tool folder with the configuration "Plant" open. `parGen` is its
 // ParGen.xml, none when null.
