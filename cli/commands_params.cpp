@@ -43,10 +43,13 @@ bool open_named(CliEnv& env, Session& s, const QString& name)
     return true;
 }
 
-// The values the parameter window shows after reading the configuration's
-// file, or nothing after reporting a file that cannot be read.
-std::optional<ParGenSet> read_values(CliEnv& env, const Session& s)
+// Starts up, opens configuration NAME and reads its values as the parameter
+// window does; nothing after reporting a missing configuration or a file that
+// cannot be read.
+std::optional<ParGenSet> open_and_read(CliEnv& env, Session& s, const QString& name)
 {
+    start(env, s);
+    if (!open_named(env, s, name)) return std::nullopt;
     const ParGenLoad load = load_par_gen(s.state.ParGenFile);
     if (!load.error.isEmpty()) {
         env.io.err(load.error);
@@ -55,11 +58,16 @@ std::optional<ParGenSet> read_values(CliEnv& env, const Session& s)
     return load.values;
 }
 
-// The rules as the window runs them on OK: the Ethernet rules for a device
-// with an Ethernet port (no selection counts as one).
-int failed_rule(const ParGenSet& set)
+// Runs the rules as the window does on OK (the Ethernet rules for a device
+// with an Ethernet port; no selection counts as one) and reports the first
+// that fails. True when all hold.
+bool passes_rules(CliEnv& env, const Session& s, const ParGenSet& set)
 {
-    return first_failed_rule(set, set.index(Device_Type_Type) != 0);
+    if (const int failed = first_failed_rule(set, set.index(Device_Type_Type) != 0)) {
+        env.io.err(s.catalogue[failed]);
+        return false;
+    }
+    return true;
 }
 
 int run_new(CliEnv& env, const QStringList& args, const CliCommand& self)
@@ -88,9 +96,7 @@ int run_show(CliEnv& env, const QStringList& args, const CliCommand& self)
 {
     if (const int code = expect_args(env, self, args, 1)) return code;
     Session s;
-    start(env, s);
-    if (!open_named(env, s, args[0])) return kExitFailed;
-    const std::optional<ParGenSet> set = read_values(env, s);
+    const std::optional<ParGenSet> set = open_and_read(env, s, args[0]);
     if (!set) return kExitFailed;
     for (int i = 0; i < kParCount; ++i) {
         env.io.out(QLatin1String(kParElements[size_t(i)].name) + u'=' + set->text(ParId(i)));
@@ -125,9 +131,7 @@ int run_set(CliEnv& env, const QStringList& args, const CliCommand& self)
     }
 
     Session s;
-    start(env, s);
-    if (!open_named(env, s, args[0])) return kExitFailed;
-    std::optional<ParGenSet> set = read_values(env, s);
+    std::optional<ParGenSet> set = open_and_read(env, s, args[0]);
     if (!set) return kExitFailed;
     for (const auto& [id, text] : assignments) {
         switch (kParElements[size_t(id)].kind) {
@@ -136,10 +140,7 @@ int run_set(CliEnv& env, const QStringList& args, const CliCommand& self)
         case ParKind::Number: set->set_text(id, text); break;
         }
     }
-    if (const int failed = failed_rule(*set)) {
-        env.io.err(s.catalogue[failed]);
-        return kExitFailed;
-    }
+    if (!passes_rules(env, s, *set)) return kExitFailed;
     const QString error = save_par_gen(s.state.ParGenFile, *set);
     if (!error.isEmpty()) {
         env.io.err(error);
@@ -152,14 +153,9 @@ int run_check(CliEnv& env, const QStringList& args, const CliCommand& self)
 {
     if (const int code = expect_args(env, self, args, 1)) return code;
     Session s;
-    start(env, s);
-    if (!open_named(env, s, args[0])) return kExitFailed;
-    const std::optional<ParGenSet> set = read_values(env, s);
+    const std::optional<ParGenSet> set = open_and_read(env, s, args[0]);
     if (!set) return kExitFailed;
-    if (const int failed = failed_rule(*set)) {
-        env.io.err(s.catalogue[failed]);
-        return kExitFailed;
-    }
+    if (!passes_rules(env, s, *set)) return kExitFailed;
     return kExitOk;
 }
 
