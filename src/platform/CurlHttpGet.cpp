@@ -67,7 +67,8 @@ HttpResponse CurlHttpGet::get(const HttpRequest& request)
             out.error = QStringLiteral("out of memory");
             return out;
         }
-        headers.release();
+        // The list grew in place: the new head owns the old one.
+        (void)headers.release();
         headers.reset(grown);
     }
 

@@ -236,6 +236,12 @@ void TFBoot::Set_Lang()
 
 void TFBoot::showEvent(QShowEvent* event)
 {
+    // A restore from the task bar shows the window again; the choices made
+    // in it stay.
+    if (event->spontaneous()) {
+        QDialog::showEvent(event);
+        return;
+    }
     FormShow();
     QDialog::showEvent(event);
     center_on_screen(this);
