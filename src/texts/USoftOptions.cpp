@@ -232,6 +232,7 @@ void TFSoftOptions::showEvent(QShowEvent* event)
 void TFSoftOptions::FormShow()
 {
     Language_In_Use = ctx_.state.LanguageName;
+    reportedFlags_.clear();
     Create_Lang_List();
     Update_CheckBox();
     LL_Check_Update->hide();
@@ -319,11 +320,16 @@ void TFSoftOptions::show_flag(int slot, const QString& language)
     }
     const QImage image(path);
     if (image.isNull()) {
-        // A flag that is not a picture: the language stays offered by its
-        // name, and the name's hint says which file to mend.
+        // A flag that is not a picture is reported once a showing; the
+        // language stays offered by its name, whose hint names the file.
+        const QString problem = QStringLiteral("The flag picture \"%1\" cannot be read.").arg(path);
         I_L[slot]->clear();
         I_L[slot]->hide();
-        L_L[slot]->setToolTip(QStringLiteral("The flag picture \"%1\" cannot be read.").arg(path));
+        L_L[slot]->setToolTip(problem);
+        if (!reportedFlags_.contains(path)) {
+            reportedFlags_ << path;
+            ctx_.platform.dialogs->error(this, problem);
+        }
         return;
     }
     I_L[slot]->setPixmap(transparent_flag(image));

@@ -92,6 +92,8 @@ private:
 
     AppContext& ctx_;
     QString versionServer_;
+    // Flag files already reported as unreadable during this showing.
+    QStringList reportedFlags_;
     // The query under way, shared by a check that starts while another waits
     // (a timer tick during the manual check), so only one request runs.
     struct VersionRequest;

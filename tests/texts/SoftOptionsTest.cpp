@@ -170,19 +170,41 @@ TEST(SoftOptions, FlagsOwnDefaultNoneAndUnreadable)
     const QImage italy = o.I_L[2]->pixmap().toImage();
     EXPECT_EQ(qAlpha(italy.pixel(0, italy.height() - 1)), 0);
     EXPECT_EQ(qAlpha(italy.pixel(italy.width() / 2, italy.height() / 2)), 255);
-    // A flag that is not a picture: the name stays and says why there is none.
+    // A flag that is not a picture is reported; the name stays and says why
+    // there is no flag.
     EXPECT_TRUE(o.I_L[3]->isHidden());
     EXPECT_FALSE(o.L_L[3]->isHidden());
     EXPECT_TRUE(o.L_L[3]->toolTip().contains(QStringLiteral("Norsk.bmp")));
-    EXPECT_TRUE(app.dialogs.shown.empty());
+    ASSERT_EQ(app.dialogs.shown.size(), 1u);
+    EXPECT_EQ(app.dialogs.shown[0].kind, FakeDialogs::Kind::Error);
+    EXPECT_TRUE(app.dialogs.shown[0].text.contains(QStringLiteral("Norsk.bmp")));
     o.hide();
 
     write_flag(app, "DefaultFlag.bmp", Qt::blue);
     o.show();
+    // Every showing reports it again, the file being still unreadable.
+    EXPECT_EQ(app.dialogs.shown.size(), 2u);
     EXPECT_FALSE(o.I_L[1]->isHidden());
     EXPECT_EQ(flag_centre(o.I_L[1]), QColor(Qt::blue));
     EXPECT_EQ(flag_centre(o.I_L[0]), QColor(Qt::black));
     EXPECT_EQ(flag_centre(o.I_L[2]), QColor(Qt::green));
+    o.hide();
+}
+
+TEST(SoftOptions, AnUnreadableFlagIsReportedOnceAShowingWhateverThePaging)
+{
+    GuiApp app;
+    for (const char* name : {"Dansk", "Deutsch", "English", "Espanol", "Italiano", "Norsk", "Svenska"}) {
+        write_language(app, QLatin1String(name));
+    }
+    app.root.write("LANGUAGE/Norsk.bmp", "this is not a picture");
+    app.start();
+    TFSoftOptions& o = options(app);
+    o.show();
+    QTest::mouseClick(o.Btn_Next, Qt::LeftButton);
+    QTest::mouseClick(o.Btn_Prev, Qt::LeftButton);
+    EXPECT_TRUE(o.L_L[5]->toolTip().contains(QStringLiteral("Norsk.bmp")));
+    EXPECT_EQ(app.dialogs.shown.size(), 1u);
     o.hide();
 }
 
