@@ -1,6 +1,7 @@
 #include <QApplication>
 
 #include "platform/CurlHttpGet.h"
+#include "platform/Files.h"
 #include "platform/IcmpPinger.h"
 #include "platform/QtDialogs.h"
 #include "platform/QtProgramRunner.h"
@@ -12,6 +13,7 @@
 
 int main(int argc, char* argv[])
 {
+    ignore_file_size_signal();
     QApplication app(argc, argv);
 
     QtDialogs dialogs;

@@ -3,9 +3,11 @@
 #include <QCoreApplication>
 
 #include "Cli.h"
+#include "platform/Files.h"
 
 int main(int argc, char* argv[])
 {
+    ignore_file_size_signal();
     QCoreApplication app(argc, argv);
     CliIo io;
     io.writeOut = [](const QByteArray& bytes) {

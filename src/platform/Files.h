@@ -2,10 +2,26 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 
-// Whole-file reading and writing. Writes are atomic: the data goes to a
-// temporary file in the same folder, is flushed, then renamed over the target,
-// so a failed write never leaves a half-written file behind.
+#include <utility>
+#include <vector>
+
+// Whole-file reading and writing.
+//
+// Reads take regular files only (after following links) and stop at
+// kMaxReadSize, so a FIFO, a device or a link to /dev/zero counts as an
+// unreadable file instead of hanging the tool or eating its memory.
+//
+// Writes are atomic and checked at every step: the data goes to a temporary
+// file in the same folder (name "<target>.XXXXXX"), written unbuffered with
+// every short write treated as an error, synced, closed, then renamed over
+// the target and the folder synced. A full disk or a file-size limit leaves
+// the old file byte for byte and returns the system's reason. A target that
+// is a symbolic link or not a regular file is refused: the rename would cut
+// the link silently, and the tool must never write through a link.
+
+inline constexpr qint64 kMaxReadSize = 16 * 1024 * 1024;
 
 struct FileRead {
     QByteArray data;
@@ -16,3 +32,16 @@ FileRead read_whole_file(const QString& path);
 
 // Returns an error text for the user, or an empty text on success.
 QString write_file_atomic(const QString& path, const QByteArray& data);
+
+// Writes several files as one unit as far as a file system allows: every
+// temporary file is written and synced before the first rename, so a failed
+// write changes none of the targets. Returns an error text or empty.
+QString write_files_atomic(const std::vector<std::pair<QString, QByteArray>>& files);
+
+// Removes the temporary files that a killed writer left beside `target`
+// ("<target>.XXXXXX", older than a minute). Returns the removed paths.
+QStringList remove_stale_temp_files(const QString& target);
+
+// Makes a write over a file-size limit fail with EFBIG instead of killing the
+// process with SIGXFSZ, so the failure can be reported. Programs call it once.
+void ignore_file_size_signal();

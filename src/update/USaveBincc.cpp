@@ -256,8 +256,9 @@ ImageBuild build_and_save_images(const QString& parGenFile, const QString& proje
     DeviceImage image;
     image.Build_Bank(input.source);
     image.Build_BankK(input.source);
-    build.error = Save_Bank(projectDir, image);
-    if (build.error.isEmpty()) build.error = Save_BankK(projectDir, image);
+    // Both images are written and synced before either replaces its old
+    // version, so a failed write leaves the pair as it was.
+    build.error = write_files_atomic({{bank_path(projectDir), image.bank()}, {bankK_path(projectDir), image.bankK()}});
     build.deviceType = Get_DevideType(input.source);
     return build;
 }

@@ -3,6 +3,8 @@
 #include <QProcess>
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+
 #include "Cli.h"
 
 QStringList CliRun::lines() const
@@ -22,14 +24,35 @@ CliRun run_cli_in(const QString& root, const QStringList& args)
     return run;
 }
 
-CliRun run_cli_process(const QStringList& args, int timeoutMs)
+namespace {
+
+CliRun run_process(QProcess& p, const QStringList& args, int timeoutMs)
 {
     CliRun run;
-    QProcess p;
     p.start(QStringLiteral(CS_BIN_DIR "/cs48213-cli"), args);
     EXPECT_TRUE(p.waitForFinished(timeoutMs));
     run.code = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
     run.out = p.readAllStandardOutput();
     run.err = p.readAllStandardError();
     return run;
+}
+
+}  // namespace
+
+CliRun run_cli_process(const QStringList& args, int timeoutMs)
+{
+    QProcess p;
+    return run_process(p, args, timeoutMs);
+}
+
+CliRun run_cli_process_with_file_limit(const QStringList& args, long bytes)
+{
+    QProcess p;
+    p.setChildProcessModifier([bytes] {
+        rlimit limit{};
+        getrlimit(RLIMIT_FSIZE, &limit);
+        limit.rlim_cur = rlim_t(bytes);
+        setrlimit(RLIMIT_FSIZE, &limit);
+    });
+    return run_process(p, args, 60000);
 }

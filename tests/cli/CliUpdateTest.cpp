@@ -46,6 +46,35 @@ TEST(CliBuild, WritesBothImagesAndPrintsTheDeviceType)
     }
 }
 
+// On a full disk no command may leave a short file or claim success; the
+// program itself must not die of the file-size signal either.
+TEST(CliWrites, AFullDiskChangesNoFileAndFails)
+{
+    for (long limit : {0L, 10L}) {
+        Tool tool(kEthernetParGen);
+        tool.root.write("PROJECTS/Plant/bin/bank.bin", "old bank");
+        tool.root.write("PROJECTS/Plant/bin/bankK.bin", "old bankK");
+        const QStringList root = {"--root", tool.root.path()};
+        const QList<QStringList> commands = {
+            {"set", "Plant", "Port_0_DevID=9"},
+            {"build", "Plant"},
+            {"update", "Plant", "--ip", "127.0.0.1", "--dry-run"},
+        };
+        for (const QStringList& command : commands) {
+            const CliRun run = run_cli_process_with_file_limit(root + command, limit);
+            EXPECT_EQ(run.code, 1) << command.join(u' ').toStdString() << " limit " << limit;
+            EXPECT_TRUE(run.err.contains("Cannot write file")) << run.err.toStdString();
+            EXPECT_TRUE(run.err.contains("File too large")) << run.err.toStdString();
+            EXPECT_TRUE(run.out.isEmpty()) << run.out.toStdString();
+        }
+        EXPECT_EQ(tool.root.read("PROJECTS/Plant/ParGen.xml"), kEthernetParGen);
+        EXPECT_EQ(tool.root.read("PROJECTS/Plant/bin/bank.bin"), QByteArray("old bank"));
+        EXPECT_EQ(tool.root.read("PROJECTS/Plant/bin/bankK.bin"), QByteArray("old bankK"));
+        EXPECT_FALSE(tool.root.exists("Ethernet_Update.xml"));
+        EXPECT_EQ(QDir(tool.file("PROJECTS/Plant/bin")).entryList(QDir::Files | QDir::Hidden).size(), 2);
+    }
+}
+
 TEST(CliBuild, RefusesWhatCannotBeBuilt)
 {
     Tool broken("<Par_Gen><Port_0_Baud>");

@@ -4,6 +4,7 @@
 #include <QFileInfo>
 
 #include "shell/Settings.h"
+#include "support/FileSizeLimit.h"
 #include "support/TempRoot.h"
 
 namespace {
@@ -198,6 +199,25 @@ TEST(SettingsFile, FailedSaveLeavesTheOldFileWhole)
     QFile::setPermissions(root.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     EXPECT_FALSE(error.isEmpty());
     EXPECT_EQ(root.read(kSettingsFileName), old);
+}
+
+TEST(SettingsFile, ASaveOnAFullDiskKeepsTheOldFileAndSaysWhy)
+{
+    for (rlim_t limit : {rlim_t(0), rlim_t(10)}) {
+        TempRoot root;
+        StoredSettings old;
+        old.ProjectName = QStringLiteral("Kept");
+        root.write(kSettingsFileName, write_settings(old));
+        StoredSettings s;
+        s.ProjectName = QStringLiteral("New");
+        QString error;
+        {
+            FileSizeLimit cap(limit);
+            error = save_settings_file(root.file(kSettingsFileName), s);
+        }
+        EXPECT_TRUE(error.contains(QStringLiteral("File too large"))) << error.toStdString();
+        EXPECT_EQ(root.read(kSettingsFileName), write_settings(old));
+    }
 }
 
 } // namespace

@@ -298,12 +298,14 @@ TEST(DeviceImageFiles, AnImageThatCannotBeWrittenIsReported)
     ImageBuild build = build_and_save_images(root.file("P/ParGen.xml"), root.file("P"));
     EXPECT_TRUE(build.error.contains(QStringLiteral("bank.bin"))) << build.error.toStdString();
 
-    // bankK.bin blocked by a folder of that name: bank.bin is written, the
-    // error names bankK.bin, and no temporary file is left behind.
+    // bankK.bin blocked by a folder of that name: the error names bankK.bin,
+    // bank.bin keeps its old content (the two images are one unit), and no
+    // temporary file is left behind.
+    root.write("P/bin/bank.bin", "old");
     root.mkdir("P/bin/bankK.bin/x");
     build = build_and_save_images(root.file("P/ParGen.xml"), root.file("P"));
     EXPECT_TRUE(build.error.contains(QStringLiteral("bankK.bin"))) << build.error.toStdString();
-    EXPECT_EQ(root.read("P/bin/bank.bin"), hex("04 00 00 00"));
+    EXPECT_EQ(root.read("P/bin/bank.bin"), QByteArray("old"));
     QDir bin(root.file("P/bin"));
     EXPECT_EQ(bin.entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("bank.bin")});
 }

@@ -4,6 +4,7 @@
 #include <pugixml.hpp>
 
 #include "platform/CommandLine.h"
+#include "support/FileSizeLimit.h"
 #include "support/TempRoot.h"
 #include "update/UpdateJob.h"
 
@@ -168,6 +169,18 @@ TEST(EthernetJobFile, SavedNextToTheTool)
     EXPECT_TRUE(save_ethernet_update_job(root.path(), job(1, true)).isEmpty());
     EXPECT_EQ(root.read("Ethernet_Update.xml"), ethernet_update_job(job(1, true)));
     EXPECT_FALSE(save_ethernet_update_job(root.file("missing"), job(1, true)).isEmpty());
+
+    // A full disk keeps the job that was there and says why.
+    const QByteArray kept = root.read("Ethernet_Update.xml");
+    for (rlim_t limit : {rlim_t(0), rlim_t(10)}) {
+        QString error;
+        {
+            FileSizeLimit cap(limit);
+            error = save_ethernet_update_job(root.path(), job(2, false));
+        }
+        EXPECT_TRUE(error.contains(QStringLiteral("File too large"))) << error.toStdString();
+        EXPECT_EQ(root.read("Ethernet_Update.xml"), kept);
+    }
 }
 
 // The table of Microsoft's "Parsing C++ command-line arguments".
