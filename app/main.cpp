@@ -1,15 +1,15 @@
 #include <QApplication>
 
 #include "platform/CurlHttpGet.h"
-#include "platform/Files.h"
+#include "core/util/Files.h"
 #include "platform/IcmpPinger.h"
-#include "platform/QtDialogs.h"
+#include "gui/services/QtDialogs.h"
 #include "platform/QtProgramRunner.h"
 #include "platform/SystemPortLister.h"
-#include "platform/QtUrlOpener.h"
-#include "shell/AppContext.h"
-#include "shell/Forms.h"
-#include "shell/Widgets.h"
+#include "gui/services/QtUrlOpener.h"
+#include "gui/AppContext.h"
+#include "gui/Forms.h"
+#include "gui/widgets/Widgets.h"
 
 int main(int argc, char* argv[])
 {

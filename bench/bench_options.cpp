@@ -3,8 +3,8 @@
 #include <QFile>
 #include <QTemporaryDir>
 
-#include "texts/LanguageList.h"
-#include "texts/VersionQuery.h"
+#include "core/texts/LanguageList.h"
+#include "core/texts/VersionQuery.h"
 
 namespace {
 

@@ -2,8 +2,8 @@
 
 #include <QTemporaryDir>
 
-#include "params/ParCheck.h"
-#include "params/ParGenSet.h"
+#include "core/params/ParameterChecks.h"
+#include "core/params/ParameterSet.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <QDir>
 #include <QTemporaryDir>
 
-#include "shell/Settings.h"
+#include "core/config/SettingsFile.h"
 
 namespace {
 

@@ -4,9 +4,9 @@
 #include <QFile>
 #include <QTemporaryDir>
 
-#include "shell/UComon.h"
-#include "texts/TextCatalogue.h"
-#include "texts/ULanguage.h"
+#include "core/config/ToolState.h"
+#include "core/texts/TextCatalogue.h"
+#include "core/texts/LanguageFile.h"
 
 namespace {
 

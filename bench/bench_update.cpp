@@ -4,10 +4,10 @@
 #include <QFile>
 #include <QTemporaryDir>
 
-#include "params/ParGenSet.h"
+#include "core/params/ParameterSet.h"
 #include "platform/SystemPortLister.h"
-#include "shell/ComPorts.h"
-#include "update/USaveBincc.h"
+#include "core/update/ComPorts.h"
+#include "core/image/DeviceImage.h"
 
 namespace {
 

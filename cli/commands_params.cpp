@@ -2,12 +2,12 @@
 
 #include "Cli.h"
 #include "CliStartup.h"
-#include "params/ParCheck.h"
-#include "params/ParGenSet.h"
-#include "shell/Projects.h"
-#include "shell/Startup.h"
-#include "shell/UComon.h"
-#include "texts/TextCatalogue.h"
+#include "core/params/ParameterChecks.h"
+#include "core/params/ParameterSet.h"
+#include "core/config/Configurations.h"
+#include "core/config/Startup.h"
+#include "core/config/ToolState.h"
+#include "core/texts/TextCatalogue.h"
 
 namespace {
 

@@ -2,9 +2,9 @@
 
 #include "Cli.h"
 #include "CliStartup.h"
-#include "shell/Startup.h"
-#include "shell/UComon.h"
-#include "texts/TextCatalogue.h"
+#include "core/config/Startup.h"
+#include "core/config/ToolState.h"
+#include "core/texts/TextCatalogue.h"
 
 namespace {
 

@@ -1,11 +1,11 @@
 #include "Cli.h"
 #include "CliStartup.h"
 #include "platform/CurlHttpGet.h"
-#include "shell/UComon.h"
-#include "texts/TextCatalogue.h"
-#include "texts/ULanguage.h"
-#include "texts/VersionQuery.h"
-#include "texts/WebAddresses.h"
+#include "core/config/ToolState.h"
+#include "core/texts/TextCatalogue.h"
+#include "core/texts/LanguageFile.h"
+#include "core/texts/VersionQuery.h"
+#include "core/texts/WebAddresses.h"
 
 namespace {
 

@@ -3,18 +3,18 @@
 
 #include "Cli.h"
 #include "CliStartup.h"
-#include "platform/Files.h"
+#include "core/util/Files.h"
 #include "platform/IcmpPinger.h"
 #include "platform/QtProgramRunner.h"
 #include "platform/SystemPortLister.h"
-#include "shell/Address.h"
-#include "shell/ComPorts.h"
-#include "shell/Startup.h"
-#include "shell/UComon.h"
-#include "texts/TextCatalogue.h"
-#include "update/EchoCheck.h"
-#include "update/USaveBincc.h"
-#include "update/UpdateJob.h"
+#include "core/update/Address.h"
+#include "core/update/ComPorts.h"
+#include "core/config/Startup.h"
+#include "core/config/ToolState.h"
+#include "core/texts/TextCatalogue.h"
+#include "core/update/EchoCheck.h"
+#include "core/image/DeviceImage.h"
+#include "core/update/UpdateJob.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <QCoreApplication>
 
 #include "Cli.h"
-#include "platform/Files.h"
+#include "core/util/Files.h"
 
 int main(int argc, char* argv[])
 {

@@ -4,16 +4,16 @@
 #include <QDir>
 #include <QTemporaryDir>
 
-#include "params/ParGenSet.h"
-#include "params/UParGen.h"
-#include "platform/Dialogs.h"
-#include "platform/PortLister.h"
-#include "platform/UrlOpener.h"
-#include "shell/AppContext.h"
-#include "shell/Forms.h"
-#include "shell/Startup.h"
-#include "texts/USoftOptions.h"
-#include "update/UBoot.h"
+#include "core/params/ParameterSet.h"
+#include "gui/ParametersDialog.h"
+#include "gui/services/Dialogs.h"
+#include "core/services/PortLister.h"
+#include "gui/services/UrlOpener.h"
+#include "gui/AppContext.h"
+#include "gui/Forms.h"
+#include "core/config/Startup.h"
+#include "gui/OptionsDialog.h"
+#include "gui/UpdateDialog.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/HttpGet.h"
+#include "core/services/HttpGet.h"
 
 // HttpGet over libcurl: one fresh handle per request, nothing kept between
 // calls. Proxy settings of the environment are ignored on purpose: the query

@@ -4,7 +4,7 @@
 #include <QDeadlineTimer>
 #include <QDir>
 
-#include "shell/Address.h"
+#include "core/update/Address.h"
 
 QString IcmpPinger::not_permitted_message()
 {

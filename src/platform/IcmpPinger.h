@@ -2,7 +2,7 @@
 
 #include <atomic>
 
-#include "platform/Pinger.h"
+#include "core/services/Pinger.h"
 
 // ICMP echo over an unprivileged ping socket (SOCK_DGRAM, IPPROTO_ICMP) where
 // the system allows one for the user's group, otherwise over a raw socket

@@ -5,8 +5,8 @@
 #include <QProcess>
 #include <QStandardPaths>
 
-#include "platform/CommandLine.h"
-#include "shell/UComon.h"
+#include "core/util/WindowsCommandLine.h"
+#include "core/config/ToolState.h"
 
 #if defined(Q_OS_WIN)
 #include <windows.h>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/ProgramRunner.h"
+#include "core/services/ProgramRunner.h"
 
 // Starts programs with QProcess. On Windows the command-line text is handed
 // over as it is. Elsewhere it is split by the Microsoft runtime's rules, so a

@@ -1,6 +1,6 @@
 #include "platform/SystemPortLister.h"
 
-#include "shell/ComPorts.h"
+#include "core/update/ComPorts.h"
 
 #if defined(Q_OS_WIN)
 

@@ -2,7 +2,7 @@
 
 #include <QString>
 
-#include "platform/PortLister.h"
+#include "core/services/PortLister.h"
 
 #if defined(Q_OS_WIN)
 

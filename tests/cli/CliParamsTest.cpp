@@ -6,8 +6,8 @@
 #include <QFileInfo>
 
 #include "CliSupport.h"
-#include "params/ParGenSet.h"
-#include "shell/Settings.h"
+#include "core/params/ParameterSet.h"
+#include "core/config/SettingsFile.h"
 #include "support/TempRoot.h"
 
 namespace {

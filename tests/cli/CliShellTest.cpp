@@ -4,11 +4,11 @@
 #include <QFileInfo>
 
 #include "CliSupport.h"
-#include "shell/Settings.h"
-#include "shell/UComon.h"
+#include "core/config/SettingsFile.h"
+#include "core/config/ToolState.h"
 #include "support/TempRoot.h"
-#include "texts/TextCatalogue.h"
-#include "texts/ULanguage.h"
+#include "core/texts/TextCatalogue.h"
+#include "core/texts/LanguageFile.h"
 
 namespace {
 

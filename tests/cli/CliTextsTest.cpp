@@ -3,7 +3,7 @@
 #include "CliSupport.h"
 #include "support/LocalHttpServer.h"
 #include "support/TempRoot.h"
-#include "texts/WebAddresses.h"
+#include "core/texts/WebAddresses.h"
 
 static void PrintTo(const QString& text, std::ostream* out)
 {

@@ -8,8 +8,8 @@
 #include "CliSupport.h"
 #include "fakes/FakeUpdater.h"
 #include "support/TempRoot.h"
-#include "update/USaveBincc.h"
-#include "update/UpdateJob.h"
+#include "core/image/DeviceImage.h"
+#include "core/update/UpdateJob.h"
 
 namespace {
 

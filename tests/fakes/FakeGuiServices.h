@@ -5,9 +5,9 @@
 #include <QString>
 #include <QStringList>
 
-#include "platform/Dialogs.h"
-#include "platform/UrlOpener.h"
-#include "texts/VersionCheck.h"
+#include "gui/services/Dialogs.h"
+#include "gui/services/UrlOpener.h"
+#include "gui/VersionCheck.h"
 
 class FakeDialogs final : public Dialogs {
 public:

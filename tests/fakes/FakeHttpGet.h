@@ -3,7 +3,7 @@
 #include <mutex>
 #include <vector>
 
-#include "platform/HttpGet.h"
+#include "core/services/HttpGet.h"
 
 // Answers every request the same way and keeps the requests. The version
 // check calls it from a worker thread, hence the lock.

@@ -14,9 +14,9 @@
 #include <QByteArray>
 #include <QString>
 
-#include "platform/Pinger.h"
-#include "platform/PortLister.h"
-#include "platform/ProgramRunner.h"
+#include "core/services/Pinger.h"
+#include "core/services/PortLister.h"
+#include "core/services/ProgramRunner.h"
 
 // Answers echo requests from a script and keeps its own millisecond clock,
 // which each request moves on by the time the answer would have taken. Safe

@@ -4,7 +4,7 @@
 
 #include <sys/resource.h>
 
-#include "platform/Files.h"
+#include "core/util/Files.h"
 
 // Lowers the soft file-size limit of this process for one scope, so a write
 // stops half way as on a full disk or over a quota. The signal the kernel

@@ -8,8 +8,8 @@
 #include "fakes/FakeGuiServices.h"
 #include "fakes/FakeHttpGet.h"
 #include "fakes/FakeServices.h"
-#include "shell/AppContext.h"
-#include "shell/Forms.h"
+#include "gui/AppContext.h"
+#include "gui/Forms.h"
 #include "support/TempRoot.h"
 
 // The whole tool with fake services, in a temporary tool folder. The folder

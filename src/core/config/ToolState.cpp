@@ -1,0 +1,113 @@
+#include "core/config/ToolState.h"
+
+#include <QFileInfo>
+
+namespace {
+
+int hex_value(QChar c)
+{
+    const char16_t u = c.unicode();
+    if (u >= u'0' && u <= u'9') return u - u'0';
+    if (u >= u'a' && u <= u'f') return u - u'a' + 10;
+    if (u >= u'A' && u <= u'F') return u - u'A' + 10;
+    return -1;
+}
+
+} // namespace
+
+qint32 to_int_def(QStringView text, qint32 def)
+{
+    qsizetype i = 0;
+    const qsizetype n = text.size();
+    while (i < n && text[i] == u' ') ++i;
+    bool negative = false;
+    if (i < n && (text[i] == u'+' || text[i] == u'-')) {
+        negative = text[i] == u'-';
+        ++i;
+    }
+    int base = 10;
+    if (i < n && text[i] == u'$') {
+        base = 16;
+        ++i;
+    } else if (i < n && (text[i] == u'x' || text[i] == u'X')) {
+        base = 16;
+        ++i;
+    } else if (i + 1 < n && text[i] == u'0' && (text[i + 1] == u'x' || text[i + 1] == u'X')) {
+        base = 16;
+        i += 2;
+    }
+    if (i >= n) return def;
+    // The magnitude may reach 2^31 for the negative end of the range.
+    const qint64 limit = negative ? qint64(1) << 31 : (qint64(1) << 31) - 1;
+    qint64 value = 0;
+    for (; i < n; ++i) {
+        const int d = hex_value(text[i]);
+        if (d < 0 || d >= base) return def;
+        value = value * base + d;
+        if (value > limit) return def;
+    }
+    return qint32(negative ? -value : value);
+}
+
+std::optional<qint32> signed_decimal(QStringView text)
+{
+    qsizetype i = 0;
+    bool negative = false;
+    if (i < text.size() && (text[i] == u'+' || text[i] == u'-')) {
+        negative = text[i] == u'-';
+        ++i;
+    }
+    if (i >= text.size()) return std::nullopt;
+    const qint64 limit = negative ? qint64(1) << 31 : (qint64(1) << 31) - 1;
+    qint64 value = 0;
+    for (; i < text.size(); ++i) {
+        const char16_t c = text[i].unicode();
+        if (c < u'0' || c > u'9') return std::nullopt;
+        value = value * 10 + (c - u'0');
+        if (value > limit) return std::nullopt;
+    }
+    return qint32(negative ? -value : value);
+}
+
+QString trim_blanks(QStringView text)
+{
+    qsizetype begin = 0;
+    qsizetype end = text.size();
+    while (begin < end && text[begin].unicode() <= 32) ++begin;
+    while (end > begin && text[end - 1].unicode() <= 32) --end;
+    return text.mid(begin, end - begin).toString();
+}
+
+QString ascii_upper(QStringView text)
+{
+    QString out = text.toString();
+    for (QChar& c : out) {
+        if (c >= u'a' && c <= u'z') c = QChar(c.unicode() - (u'a' - u'A'));
+    }
+    return out;
+}
+
+QString join_path(const QString& dir, const QString& name)
+{
+    return dir + u'/' + name;
+}
+
+bool is_entry_name(const QString& name)
+{
+    if (name.isEmpty() || name == u"." || name == u"..") return false;
+    for (const QChar c : name) {
+        if (c == u'/' || c == u'\\' || c == u'\0') return false;
+    }
+    return true;
+}
+
+bool file_exists(const QString& path)
+{
+    const QFileInfo info(path);
+    return info.exists() && !info.isDir();
+}
+
+bool folder_exists(const QString& path)
+{
+    return QFileInfo(path).isDir();
+}

@@ -1,0 +1,144 @@
+#pragma once
+
+#include <array>
+#include <optional>
+#include <span>
+#include <vector>
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+
+#include "core/params/ParameterSet.h"
+
+// The two device images of a configuration, compiled from ParGen.xml:
+// bin/bank.bin (17 bytes, or the 4-byte header alone without ParGen.xml) for
+// the serial updater, and bin/bankK.bin (one 2048-byte BankKRecord) for the
+// UDP updater. Both are little-endian; a value wider than its field keeps its
+// low-order bits, because the updaters read the fields as written.
+
+inline constexpr int kImageBufferSize = 131072;   // each builder's output buffer
+inline constexpr int kBankSize = 17;
+inline constexpr int kBankHeaderSize = 4;
+inline constexpr int kBankKSize = 2048;
+
+// Offsets of the BankKRecord fields this tool writes with something other
+// than zero. Every byte not named here is 0.
+namespace bankk {
+inline constexpr int Fixed_250000_A = 0x000;   // 32-bit 250000
+inline constexpr int Fixed_250000_B = 0x004;   // 32-bit 250000
+inline constexpr int Fixed_9600 = 0x00C;       // 32-bit 9600
+inline constexpr int Eth_IP = 0x028;           // 4 octets, first octet first
+inline constexpr int Eth_Mask = 0x02C;
+inline constexpr int Eth_Gateway = 0x030;
+inline constexpr int Fixed_10000 = 0x034;      // 16-bit, the updater's application port
+inline constexpr int Fixed_10001_A = 0x036;    // 16-bit 10001
+inline constexpr int Fixed_10001_B = 0x038;    // 16-bit 10001
+inline constexpr int Ser_Baud = 0x190;         // [6] of 32-bit bit rates
+inline constexpr int Ser_Parity = 0x1A8;       // [6] of 8-bit
+inline constexpr int Ser_Extra = 0x1AE;        // [6] of 8-bit
+inline constexpr int Ser_DataBits = 0x1B4;     // [8] of 8-bit (six slots and two spare bytes)
+inline constexpr int Ser_Slots = 6;
+inline constexpr int Ser_DataBits_Count = 8;
+inline constexpr int Port_Flags = 0x53B;       // bit 0 Port 1 RS485, bit 1/2 broadcast of Port 0/1
+inline constexpr int Dev_ID = 0x6E4;           // [2] of 8-bit
+inline constexpr int Off_Reg = 0x6EC;          // 16-bit
+inline constexpr int Off_Status = 0x6EE;       // 16-bit
+inline constexpr int Checksum = 0x7FC;         // 32-bit sum of bytes 0x000..0x7FB
+} // namespace bankk
+
+// The 2048-byte parameter record of bankK.bin.
+class BankKRecord {
+public:
+    std::array<quint8, kBankKSize> bytes{};
+
+    quint8 u8(int offset) const { return bytes[size_t(offset)]; }
+    quint16 u16(int offset) const;
+    quint32 u32(int offset) const;
+    void set_u8(int offset, qint64 value);    // keeps the low 8 bits
+    void set_u16(int offset, qint64 value);   // keeps the low 16 bits
+    void set_u32(int offset, qint64 value);   // keeps the low 32 bits
+
+    // The sum of bytes 0x000..0x7FB as unsigned bytes; at most 521220.
+    quint32 sum() const;
+};
+
+// Bit rate of a baud-rate index 0..7; nothing for any other index.
+std::optional<quint32> baud_rate_of_index(qint64 index);
+
+// What the builders read: nothing when ParGen.xml does not exist, otherwise
+// the raw text of each element.
+using ParGenSource = std::optional<ParGenDocument>;
+
+// The two images with their output buffers and used lengths.
+class DeviceImage {
+public:
+    DeviceImage();
+
+    // The bank image: the header 4, then (with ParGen.xml) the 13 bytes of
+    // the ports and offsets.
+    void Build_Bank(const ParGenSource& source);
+    // Default_BankK, Read_BankK, then the record appended at position 0.
+    void Build_BankK(const ParGenSource& source);
+    // Every byte of the record: the fixed values, the default addresses,
+    // eight data bits per slot, zero elsewhere.
+    void Default_BankK();
+    // The fields taken from ParGen.xml; nothing without the file.
+    void Read_BankK(const ParGenSource& source);
+    // Stores the checksum in `record`, copies it into `buffer` at `position`
+    // and returns the position after it. A record that would not fit is not
+    // copied and the position is returned unchanged.
+    static qsizetype Append_BankK(BankKRecord& record, qsizetype position, std::span<quint8> buffer);
+
+    QByteArray bank() const;    // the used part of the bank buffer
+    QByteArray bankK() const;   // the used part of the bankK buffer
+
+    BankKRecord record;
+
+private:
+    std::vector<quint8> bankBuffer_;
+    std::vector<quint8> bankKBuffer_;
+    qsizetype bankLength_ = 0;
+    qsizetype bankKLength_ = 0;
+};
+
+// 1 (device with Ethernet port, UDP update) when ParGen.xml exists and
+// Device_Type_Type holds exactly "1"; 0 (serial update) otherwise.
+int Get_DevideType(const ParGenSource& source);
+
+// ParGen.xml read for the builders. `error` is set when the file exists but
+// cannot be read or parsed; no image may be built from it then.
+struct ImageSource {
+    ParGenSource source;
+    QString error;
+};
+ImageSource read_image_source(const QString& parGenFile);
+
+// The image files inside a configuration folder (lower-case names on disk).
+QString bank_path(const QString& projectDir);
+QString bankK_path(const QString& projectDir);
+
+// Write the used part of each buffer atomically. Return an error text, or an
+// empty text.
+QString Save_Bank(const QString& projectDir, const DeviceImage& image);
+QString Save_BankK(const QString& projectDir, const DeviceImage& image);
+
+// What the update step does before it shows the update window: read
+// ParGen.xml, build both images, write bank.bin then bankK.bin. `error` is
+// set, and the caller must not go on, when the file cannot be parsed or an
+// image cannot be written.
+struct ImageBuild {
+    QString error;
+    int deviceType = 0;
+};
+ImageBuild build_and_save_images(const QString& parGenFile, const QString& projectDir);
+
+// A decoded image file: one "field=value" line per meaningful field.
+struct ImageReport {
+    enum class Kind { Unknown, Bank, BankK } kind = Kind::Unknown;
+    QStringList lines;
+    // bankK: the stored sum matches the bytes; bank (which carries no sum):
+    // the image starts with its fixed header 4.
+    bool checksumOk = true;
+};
+ImageReport inspect_image(const QByteArray& bytes);

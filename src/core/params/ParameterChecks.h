@@ -1,0 +1,41 @@
+#pragma once
+
+#include <array>
+
+#include "core/params/ParameterSet.h"
+
+// The checks a parameter set must pass before ParGen.xml is written. Only the
+// typed numbers are checked, each against its own range; lists and flags are
+// never tested and values are never compared with each other.
+
+enum class RuleScope {
+    Always,
+    Ethernet,   // the device has an Ethernet port
+    Gateway,    // as Ethernet, and the gateway is in use (Ethernet_EN_GAT)
+};
+
+struct ParRule {
+    ParId field;
+    qint32 low;
+    qint32 high;   // both bounds pass
+    RuleScope scope;
+    int message;   // catalogue entry shown when the rule fails
+};
+
+// The sixteen rules, in the order they run.
+extern const std::array<ParRule, 16> kParRules;
+
+// Runs the rules in order and returns the catalogue entry of the first that
+// fails, or 0 when every rule that applies holds. A field's text counts as -1
+// when it is not a whole number, so an empty field fails every range.
+// `ethernetRules`: the parameter window passes whether its Ethernet panel is
+// shown, the command line whether the device type is not 0.
+int first_failed_rule(const ParGenSet& set, bool ethernetRules);
+
+// The twelve byte fields of the Ethernet panel in the order a full stop moves
+// the focus along; the last has no successor.
+inline constexpr std::array<ParId, 12> kByteFieldChain = {
+    Ethernet_IP1, Ethernet_IP2, Ethernet_IP3, Ethernet_IP4,
+    Ethernet_SM1, Ethernet_SM2, Ethernet_SM3, Ethernet_SM4,
+    Ethernet_GAT1, Ethernet_GAT2, Ethernet_GAT3, Ethernet_GAT4,
+};

@@ -1,0 +1,168 @@
+#include "core/params/ParameterSet.h"
+
+#include "core/util/Files.h"
+#include "core/config/ToolState.h"
+#include "core/util/Xml.h"
+
+const QStringList kDeviceTypeEntries = {QStringLiteral("Without Ethernet Port"),
+                                        QStringLiteral("With Ethernet Port")};
+const QStringList kBaudEntries = {QStringLiteral("1200"),  QStringLiteral("2400"),  QStringLiteral("4800"),
+                                  QStringLiteral("9600"),  QStringLiteral("19200"), QStringLiteral("38400"),
+                                  QStringLiteral("57600"), QStringLiteral("115200")};
+const QStringList kParityEntries = {QStringLiteral("NONE"), QStringLiteral("EVEN"), QStringLiteral("ODD")};
+const QStringList kSerialEntries = {QStringLiteral("RS232"), QStringLiteral("RS485")};
+
+const std::array<ParElementInfo, kParCount> kParElements = {{
+    {"Device_Type_Type", "CB_Device_Type_Type", ParKind::List, &kDeviceTypeEntries, "1", "0"},
+    {"Port_0_Baud", "CB_Port0_Baudrate", ParKind::List, &kBaudEntries, "7", "7"},
+    {"Port_0_Par", "CB_Port0_Parity", ParKind::List, &kParityEntries, "0", "0"},
+    {"Port_0_DevID", "E_Port0_Device_ID", ParKind::Number, nullptr, "1", "1"},
+    {"Port_0_BroadCast", "CB_Port0_Enable_Broadcast", ParKind::Flag, nullptr, "0", "0"},
+    {"Port_1_Port", "CB_Port1_Serial", ParKind::List, &kSerialEntries, "1", "1"},
+    {"Port_1_Baud", "CB_Port1_Baudrate", ParKind::List, &kBaudEntries, "7", "7"},
+    {"Port_1_Par", "CB_Port1_Parity", ParKind::List, &kParityEntries, "0", "0"},
+    {"Port_1_DevID", "E_Port1_Device_ID", ParKind::Number, nullptr, "1", "1"},
+    {"Port_1_BroadCast", "CB_Port1_Enable_Broadcast", ParKind::Flag, nullptr, "0", "0"},
+    {"Opt_Off_Reg", "E_Options_Offset_Registers", ParKind::Number, nullptr, "0", "0"},
+    {"Opt_Off_Status", "E_Options_Offset_Status", ParKind::Number, nullptr, "0", "0"},
+    {"Ethernet_IP1", "E_Ethernet_IP1", ParKind::Number, nullptr, "192", "192"},
+    {"Ethernet_IP2", "E_Ethernet_IP2", ParKind::Number, nullptr, "168", "168"},
+    {"Ethernet_IP3", "E_Ethernet_IP3", ParKind::Number, nullptr, "0", "0"},
+    {"Ethernet_IP4", "E_Ethernet_IP4", ParKind::Number, nullptr, "10", "10"},
+    {"Ethernet_SM1", "E_Ethernet_SM1", ParKind::Number, nullptr, "255", "255"},
+    {"Ethernet_SM2", "E_Ethernet_SM2", ParKind::Number, nullptr, "255", "255"},
+    {"Ethernet_SM3", "E_Ethernet_SM3", ParKind::Number, nullptr, "255", "255"},
+    {"Ethernet_SM4", "E_Ethernet_SM4", ParKind::Number, nullptr, "0", "0"},
+    {"Ethernet_GAT1", "E_Ethernet_GAT1", ParKind::Number, nullptr, "192", "192"},
+    {"Ethernet_GAT2", "E_Ethernet_GAT2", ParKind::Number, nullptr, "168", "168"},
+    {"Ethernet_GAT3", "E_Ethernet_GAT3", ParKind::Number, nullptr, "0", "0"},
+    {"Ethernet_GAT4", "E_Ethernet_GAT4", ParKind::Number, nullptr, "1", "1"},
+    {"Ethernet_EN_GAT", "CB_Ethernet_En_GAT", ParKind::Flag, nullptr, "0", "0"},
+}};
+
+namespace {
+
+const QString kVersionComment = QStringLiteral("SW_VERSION = 2.001");
+
+} // namespace
+
+std::optional<ParId> par_id_of(const QString& elementName)
+{
+    for (int i = 0; i < kParCount; ++i) {
+        if (elementName == QLatin1String(kParElements[size_t(i)].name)) return ParId(i);
+    }
+    return std::nullopt;
+}
+
+ParGenSet ParGenSet::no_file()
+{
+    ParGenSet set;
+    for (int i = 0; i < kParCount; ++i) set.texts_[size_t(i)] = QString::fromLatin1(kParElements[size_t(i)].noFile);
+    return set;
+}
+
+qint32 ParGenSet::index(ParId id) const
+{
+    return to_int_def(text(id), -1);
+}
+
+bool ParGenSet::flag(ParId id) const
+{
+    return text(id) == u"1";
+}
+
+void ParGenSet::set_text(ParId id, const QString& text)
+{
+    texts_[size_t(id)] = text;
+}
+
+void ParGenSet::set_index(ParId id, qint32 index)
+{
+    const QStringList* entries = kParElements[size_t(id)].entries;
+    const bool inList = entries && index >= 0 && index < entries->size();
+    texts_[size_t(id)] = QString::number(inList ? index : -1);
+}
+
+void ParGenSet::set_flag(ParId id, bool on)
+{
+    texts_[size_t(id)] = on ? QStringLiteral("1") : QStringLiteral("0");
+}
+
+void ParGenSet::set_from_file_text(ParId id, const QString& text, qint32 listDefault)
+{
+    switch (kParElements[size_t(id)].kind) {
+    case ParKind::List:
+        set_index(id, to_int_def(text, listDefault));
+        break;
+    case ParKind::Flag:
+        set_flag(id, text == u"1");
+        break;
+    case ParKind::Number:
+        set_text(id, text);
+        break;
+    }
+}
+
+std::optional<ParGenDocument> parse_par_gen(const QByteArray& bytes, QString* error, const QString& fileName)
+{
+    pugi::xml_document doc;
+    const QString problem = parse_xml(doc, bytes, fileName);
+    if (error) *error = problem;
+    if (!problem.isEmpty()) return std::nullopt;
+    const pugi::xml_node root = doc.document_element();
+    ParGenDocument document;
+    for (int i = 0; i < kParCount; ++i) {
+        document.element[size_t(i)] = leaf_text(child_element(root, kParElements[size_t(i)].name));
+    }
+    return document;
+}
+
+ParGenSet par_gen_set_of(const ParGenDocument& document)
+{
+    ParGenSet set;
+    for (int i = 0; i < kParCount; ++i) {
+        const ParElementInfo& info = kParElements[size_t(i)];
+        const QString fallback = QString::fromLatin1(info.fallback);
+        const std::optional<QString>& text = document.element[size_t(i)];
+        set.set_from_file_text(ParId(i), text.value_or(fallback), fallback.toInt());
+    }
+    return set;
+}
+
+QByteArray write_par_gen(const ParGenSet& set)
+{
+    pugi::xml_document doc;
+    pugi::xml_node root = doc.append_child("Par_Gen");
+    doc.append_child(pugi::node_comment).set_value(kVersionComment.toUtf8().constData());
+    for (int i = 0; i < kParCount; ++i) append_leaf(root, kParElements[size_t(i)].name, set.text(ParId(i)));
+    return xml_bytes(doc);
+}
+
+ParGenLoad load_par_gen(const QString& path)
+{
+    ParGenLoad load;
+    if (!file_exists(path)) {
+        load.values = ParGenSet::no_file();
+        return load;
+    }
+    load.exists = true;
+    const FileRead file = read_whole_file(path);
+    if (!file.error.isEmpty()) {
+        load.error = file.error;
+        return load;
+    }
+    QString problem;
+    const std::optional<ParGenDocument> document = parse_par_gen(file.data, &problem, path);
+    if (!document) {
+        load.error = problem;
+        return load;
+    }
+    load.document = *document;
+    load.values = par_gen_set_of(*document);
+    return load;
+}
+
+QString save_par_gen(const QString& path, const ParGenSet& set)
+{
+    return write_file_atomic(path, write_par_gen(set));
+}

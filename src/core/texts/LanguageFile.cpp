@@ -1,0 +1,165 @@
+#include "core/texts/LanguageFile.h"
+
+#include <cerrno>
+#include <iconv.h>
+#include <langinfo.h>
+
+#include "core/util/Files.h"
+#include "core/config/ToolState.h"
+
+namespace {
+
+constexpr char16_t kPilcrow = u'\u00B6';
+
+QString decode_utf16(const QByteArray& bytes, qsizetype from, bool bigEndian)
+{
+    QString out;
+    out.reserve((bytes.size() - from) / 2);
+    for (qsizetype i = from; i + 1 < bytes.size(); i += 2) {
+        const auto lo = uchar(bytes[bigEndian ? i + 1 : i]);
+        const auto hi = uchar(bytes[bigEndian ? i : i + 1]);
+        out.append(QChar(char16_t(hi << 8 | lo)));
+    }
+    return out;
+}
+
+QString decode_codeset(const QByteArray& bytes, const QByteArray& codeset)
+{
+    const QByteArray name = codeset.toUpper();
+    if (name == "UTF-8" || name == "UTF8") return QString::fromUtf8(bytes);
+
+    iconv_t cd = iconv_open("UTF-16LE", codeset.constData());
+    if (cd == iconv_t(-1)) return QString::fromLatin1(bytes);
+
+    QString out;
+    out.reserve(bytes.size());
+    char* in = const_cast<char*>(bytes.constData());
+    size_t inLeft = size_t(bytes.size());
+    char buffer[4096];
+    const auto flush = [&](const char* end) {
+        QByteArray chunk(buffer, end - buffer);
+        out += decode_utf16(chunk, 0, false);
+    };
+    while (inLeft > 0) {
+        char* outPtr = buffer;
+        size_t outLeft = sizeof buffer;
+        const size_t rc = iconv(cd, &in, &inLeft, &outPtr, &outLeft);
+        flush(outPtr);
+        if (rc == size_t(-1) && errno != E2BIG) {
+            // An invalid or cut-off sequence: mark it and go on after one byte.
+            out.append(QChar(0xFFFD));
+            ++in;
+            --inLeft;
+            iconv(cd, nullptr, nullptr, nullptr, nullptr);
+        }
+    }
+    iconv_close(cd);
+    return out;
+}
+
+} // namespace
+
+void Fill_Default_Texts(TextCatalogue& catalogue)
+{
+    static const QString blank = QStringLiteral(" ");
+    catalogue.clear();
+    int next = 0;
+    for (int index = 0; index < TextCatalogue::kCatalogueSize; ++index) {
+        if (next < kDefaultTextCount && kDefaultTexts[next].index == index) {
+            catalogue.append(QString::fromUtf16(kDefaultTexts[next].text));
+            ++next;
+        } else {
+            catalogue.append(blank);
+        }
+    }
+    catalogue.set_size(TextCatalogue::kCatalogueSize);
+}
+
+QByteArray system_codeset()
+{
+    const char* name = nl_langinfo(CODESET);
+    return name && *name ? QByteArray(name) : QByteArray("UTF-8");
+}
+
+QString decode_lang_bytes(const QByteArray& bytes, const QByteArray& codeset)
+{
+    QString text;
+    if (bytes.startsWith("\xEF\xBB\xBF")) {
+        text = QString::fromUtf8(bytes.constData() + 3, bytes.size() - 3);
+    } else if (bytes.startsWith("\xFF\xFE")) {
+        text = decode_utf16(bytes, 2, false);
+    } else if (bytes.startsWith("\xFE\xFF")) {
+        text = decode_utf16(bytes, 2, true);
+    } else {
+        text = decode_codeset(bytes, codeset);
+    }
+    const qsizetype nul = text.indexOf(QChar(0));
+    if (nul >= 0) text.truncate(nul);
+    return text;
+}
+
+std::optional<LangLine> parse_lang_line(QStringView rawLine, int catalogueSize)
+{
+    const QString line = trim_blanks(rawLine);
+    if (!line.startsWith(u"STR")) return std::nullopt;
+    const qsizetype eq = line.indexOf(u'=');
+    if (eq < 0) return std::nullopt;
+    // The index field runs from after "STR" to the "="; the blank that
+    // normally stands before the "=" is removed by the trim, and a line
+    // written without it (STR12=Text) still names entry 12.
+    const std::optional<qint32> index = signed_decimal(trim_blanks(QStringView(line).mid(3, eq - 3)));
+    if (!index || *index < 0 || *index >= catalogueSize) return std::nullopt;
+
+    QString text = trim_blanks(QStringView(line).mid(eq + 1));
+    if (text.isEmpty()) return std::nullopt;
+    const qsizetype comment = text.indexOf(u"/#/");
+    if (comment >= 0) {
+        text = trim_blanks(QStringView(text).left(comment));
+        if (text.isEmpty()) return std::nullopt;
+    }
+    if (text.startsWith(QChar(kPilcrow))) text.remove(0, 1);
+    const qsizetype pilcrow = text.indexOf(QChar(kPilcrow));
+    if (pilcrow >= 0) text.truncate(pilcrow);
+    return LangLine{*index, text};
+}
+
+void apply_lang_text(TextCatalogue& catalogue, QStringView text)
+{
+    const int size = catalogue.size();
+    qsizetype start = 0;
+    const qsizetype n = text.size();
+    for (qsizetype i = 0; i <= n; ++i) {
+        if (i < n && text[i] != u'\r' && text[i] != u'\n') continue;
+        if (auto line = parse_lang_line(text.mid(start, i - start), size)) {
+            catalogue.set(line->index, line->text);
+        }
+        if (i + 1 < n && text[i] == u'\r' && text[i + 1] == u'\n') ++i;
+        start = i + 1;
+    }
+}
+
+QString Read_Lang_File(TextCatalogue& catalogue, const QString& path)
+{
+    const FileRead file = read_whole_file(path);
+    if (!file.error.isEmpty()) return file.error;
+    apply_lang_text(catalogue, decode_lang_bytes(file.data));
+    return {};
+}
+
+QString Load_Language(TextCatalogue& catalogue, CommonState& state)
+{
+    Fill_Default_Texts(catalogue);
+    if (is_entry_name(state.LanguageName)) {
+        const QString path = join_path(state.LanguageDir, state.LanguageName + QStringLiteral(".lng"));
+        if (file_exists(path)) return Read_Lang_File(catalogue, path);
+    }
+    state.LanguageName = kDefaultLanguage;
+    const QString english = join_path(state.LanguageDir, QStringLiteral("English.lng"));
+    if (file_exists(english)) return Read_Lang_File(catalogue, english);
+    return {};
+}
+
+QString lang_line_for(int index, const QString& text)
+{
+    return QStringLiteral("STR%1 = ").arg(index) + QChar(kPilcrow) + text + QChar(kPilcrow);
+}

@@ -1,0 +1,13 @@
+#include "core/texts/TextCatalogue.h"
+
+const QString& TextCatalogue::operator[](int index) const
+{
+    static const QString empty;
+    if (index < 0 || index >= count()) return empty;
+    return items_[size_t(index)];
+}
+
+void TextCatalogue::set(int index, const QString& text)
+{
+    if (index >= 0 && index < count()) items_[size_t(index)] = text;
+}

@@ -1,0 +1,82 @@
+#include "core/texts/VersionQuery.h"
+
+#include <QUrl>
+
+#include "core/config/ToolState.h"
+
+qint32 Conv_Version(QStringView Ver_str)
+{
+    const qsizetype blank = Ver_str.indexOf(u' ');
+    const QString text = trim_blanks(blank >= 0 ? Ver_str.mid(blank + 1) : Ver_str);
+    // Position 2 is the point of "d.ddd"; the digits around it read as one number.
+    QString picked;
+    for (const qsizetype position : {1, 3, 4, 5}) {
+        if (position <= text.size()) picked += text[position - 1];
+    }
+    return signed_decimal(picked).value_or(-1);
+}
+
+bool names_newer_version(const QString& answer)
+{
+    const QString test = trim_blanks(ascii_upper(answer));
+    if (test.isEmpty() || test == u"VER. 0.000") return false;
+    const qint32 own = Conv_Version(kSoftwareVersion);
+    const qint32 remote = Conv_Version(trim_blanks(answer));
+    if (own == -1 || remote == -1) return false;
+    return remote > own;
+}
+
+QString version_query_address(const QString& server)
+{
+    return server + QStringLiteral("/home/download/GetversionSW.asp?nomesw=CS48213");
+}
+
+HttpRequest version_query_request(const QString& server)
+{
+    HttpRequest request;
+    request.url = version_query_address(server);
+    request.headers = {QByteArray("Accept: ") + kVersionAccept, QByteArray("User-Agent: ") + kVersionUserAgent};
+    request.timeoutMs = kVersionQueryTimeoutMs;
+    request.maxBodyBytes = kVersionAnswerCap;
+    return request;
+}
+
+QString version_answer_text(const QByteArray& body)
+{
+    return QString::fromLatin1(body);
+}
+
+VersionCheckResult query_version(HttpGet& http, const QString& server)
+{
+    VersionCheckResult result;
+    const HttpResponse response = http.get(version_query_request(server));
+    // A failed request leaves the answer empty, which reads as no newer version.
+    const QString answer = response.ok ? version_answer_text(response.body) : QString();
+    if (!response.ok) result.failure = response.error;
+    result.newer = names_newer_version(answer);
+    return result;
+}
+
+std::optional<QString> version_server_of(const QString& text, QString* problem)
+{
+    const auto fail = [&](const QString& why) -> std::optional<QString> {
+        if (problem) *problem = why;
+        return std::nullopt;
+    };
+    const QUrl url(text, QUrl::StrictMode);
+    if (!url.isValid() || url.host().isEmpty()) {
+        return fail(QStringLiteral("\"%1\" is not a server address such as http://127.0.0.1:8080").arg(text));
+    }
+    if (url.scheme() != u"http" && url.scheme() != u"https") {
+        return fail(QStringLiteral("\"%1\": only http and https servers are asked").arg(text));
+    }
+    if (!url.userInfo().isEmpty() || (!url.path().isEmpty() && url.path() != u"/") || url.hasQuery()
+        || url.hasFragment()) {
+        return fail(QStringLiteral("\"%1\": give only scheme, host and port (scheme://host[:port])").arg(text));
+    }
+    QUrl server;
+    server.setScheme(url.scheme());
+    server.setHost(url.host());
+    server.setPort(url.port());
+    return server.toString(QUrl::FullyEncoded);
+}

@@ -1,0 +1,44 @@
+#include "core/update/Address.h"
+
+#include "core/config/ToolState.h"
+
+SplitIp Split_IP(QStringView text)
+{
+    SplitIp result;
+    QString rest = trim_blanks(text);
+    for (int k = 0; k < 3; ++k) {
+        const qsizetype dot = rest.indexOf(u'.');
+        if (dot < 0) return result;
+        result.octet[size_t(k)] = trim_blanks(QStringView(rest).left(dot));
+        rest = trim_blanks(QStringView(rest).mid(dot + 1));
+    }
+    result.octet[3] = rest;
+    result.accepted = true;
+    for (const QString& octet : result.octet) {
+        const qint32 value = to_int_def(octet, 1000);
+        if (value < 0 || value > 255) result.accepted = false;
+    }
+    return result;
+}
+
+std::optional<std::array<quint8, 4>> dotted_ipv4(QStringView text)
+{
+    std::array<quint8, 4> address{};
+    int part = 0;
+    int digits = 0;
+    int value = 0;
+    for (qsizetype i = 0; i <= text.size(); ++i) {
+        if (i == text.size() || text[i] == u'.') {
+            if (digits == 0 || part > 3) return std::nullopt;
+            address[size_t(part++)] = quint8(value);
+            digits = value = 0;
+            continue;
+        }
+        const char16_t c = text[i].unicode();
+        if (c < u'0' || c > u'9' || ++digits > 3) return std::nullopt;
+        value = value * 10 + (c - u'0');
+        if (value > 255) return std::nullopt;
+    }
+    if (part != 4) return std::nullopt;
+    return address;
+}

@@ -1,0 +1,38 @@
+#pragma once
+
+#include <optional>
+#include <vector>
+
+#include <QString>
+#include <QStringList>
+#include <QStringView>
+
+#include "core/services/PortLister.h"
+
+// COM numbers of the serial devices of a Linux system. The update program and
+// the port list speak of "COM<n>", so each device gets a fixed number:
+//   /dev/ttyS<k>   -> COM(k+1),  k < 32    (on-board UARTs)
+//   /dev/ttyUSB<k> -> COM(33+k), k < 32    (USB serial adapters)
+//   /dev/ttyACM<k> -> COM(65+k), k < 192   (USB modems, CDC ACM)
+// The bounds keep the ranges apart and every number within COM1..COM256.
+
+// The COM number of a device name such as "ttyUSB0"; nothing for any other
+// name (other drivers, leading zeros, numbers beyond the bounds).
+std::optional<int> com_number_of(QStringView deviceName);
+
+// One tty device as the system reports it.
+struct TtyDevice {
+    QString name;                  // "ttyS0"
+    QString path;                  // "/dev/ttyS0"
+    bool nodeExists = false;       // the device file is there
+    std::optional<int> uartType;   // ttyS only: the serial core's port type, 0 = no UART
+};
+
+// The present ports among `devices`, ascending by number. A ttyS<k> counts
+// only with a real UART behind it: the kernel creates the ttyS nodes whether
+// or not the hardware exists.
+std::vector<ComPort> com_ports_of(const std::vector<TtyDevice>& devices);
+
+// The port scan of the update window: the decimal numbers of the present
+// ports, ascending.
+QStringList List_COM_Ports(PortLister& ports);

@@ -1,0 +1,296 @@
+#include "core/util/Files.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QRandomGenerator>
+#include <QRegularExpression>
+
+#ifdef Q_OS_WIN
+#include <QSaveFile>
+#else
+#include <cerrno>
+#include <csignal>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
+
+namespace {
+
+QString native(const QString& path)
+{
+    return QDir::toNativeSeparators(path);
+}
+
+QString read_error(const QString& path, const QString& reason)
+{
+    return QStringLiteral("Cannot read file \"%1\": %2").arg(native(path), reason);
+}
+
+QString write_error(const QString& path, const QString& reason)
+{
+    return QStringLiteral("Cannot write file \"%1\": %2").arg(native(path), reason);
+}
+
+QString too_large_reason()
+{
+    return QStringLiteral("the file is larger than %1 MiB").arg(kMaxReadSize / (1024 * 1024));
+}
+
+const QString kTempSuffixChars = QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789");
+
+QString temp_name_for(const QString& target)
+{
+    QString suffix;
+    for (int i = 0; i < 6; ++i) {
+        suffix += kTempSuffixChars[int(QRandomGenerator::global()->bounded(kTempSuffixChars.size()))];
+    }
+    return target + u'.' + suffix;
+}
+
+// Refuses a target that the tool must not replace: a symbolic link (the
+// rename would cut it, and a link may lead anywhere) or anything but a
+// regular file. A missing target is fine.
+QString check_target(const QString& path)
+{
+    const QFileInfo info(path);
+    if (info.isSymLink()) return write_error(path, QStringLiteral("it is a symbolic link"));
+    if (info.exists() && !info.isFile()) return write_error(path, QStringLiteral("it is not a regular file"));
+    return {};
+}
+
+#ifndef Q_OS_WIN
+
+QString errno_text(int error)
+{
+    return QString::fromLocal8Bit(std::strerror(error));
+}
+
+// A temporary file ready to be renamed over its target.
+struct PendingFile {
+    QString target;
+    QString temp;
+};
+
+void discard(const std::vector<PendingFile>& pending)
+{
+    for (const PendingFile& p : pending) ::unlink(QFile::encodeName(p.temp).constData());
+}
+
+// Writes `data` to a new temporary file beside `target` and syncs it.
+QString write_temp(const QString& target, const QByteArray& data, PendingFile* out)
+{
+    if (QString refused = check_target(target); !refused.isEmpty()) return refused;
+    const QByteArray targetName = QFile::encodeName(target);
+
+    // The temporary file is created by the kernel with the usual 0666 less
+    // umask; an existing target keeps its permission bits.
+    int fd = -1;
+    QString temp;
+    for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
+        temp = temp_name_for(target);
+        fd = ::open(QFile::encodeName(temp).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd < 0 && errno != EEXIST) return write_error(target, errno_text(errno));
+    }
+    if (fd < 0) return write_error(target, errno_text(EEXIST));
+    const QByteArray tempName = QFile::encodeName(temp);
+    const auto fail = [&](int error) {
+        ::close(fd);
+        ::unlink(tempName.constData());
+        return write_error(target, errno_text(error));
+    };
+
+    struct stat old {};
+    if (::stat(targetName.constData(), &old) == 0 && ::fchmod(fd, old.st_mode & 07777) != 0) return fail(errno);
+
+    const char* p = data.constData();
+    qsizetype left = data.size();
+    while (left > 0) {
+        const ssize_t n = ::write(fd, p, size_t(left));
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return fail(errno);
+        }
+        if (n == 0) return fail(EIO);
+        p += n;
+        left -= n;
+    }
+    if (::fsync(fd) != 0) return fail(errno);
+    if (::close(fd) != 0) {
+        const int error = errno;
+        ::unlink(tempName.constData());
+        return write_error(target, errno_text(error));
+    }
+    out->target = target;
+    out->temp = temp;
+    return {};
+}
+
+QString sync_folder(const QString& folder, const QString& target)
+{
+    const int fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return write_error(target, errno_text(errno));
+    // Some file systems cannot sync a folder at all; that is no failure of this write.
+    const bool ok = ::fsync(fd) == 0 || errno == EINVAL || errno == ENOTSUP;
+    const int error = errno;
+    ::close(fd);
+    return ok ? QString() : write_error(target, errno_text(error));
+}
+
+QString commit(const std::vector<PendingFile>& pending)
+{
+    for (size_t i = 0; i < pending.size(); ++i) {
+        const PendingFile& p = pending[i];
+        if (::rename(QFile::encodeName(p.temp).constData(), QFile::encodeName(p.target).constData()) != 0) {
+            const QString error = write_error(p.target, errno_text(errno));
+            discard(std::vector<PendingFile>(pending.begin() + qsizetype(i), pending.end()));
+            return error;
+        }
+    }
+    QStringList synced;
+    for (const PendingFile& p : pending) {
+        const QString folder = QFileInfo(p.target).absolutePath();
+        if (synced.contains(folder)) continue;
+        synced << folder;
+        if (QString error = sync_folder(folder, p.target); !error.isEmpty()) return error;
+    }
+    return {};
+}
+
+#endif
+
+}  // namespace
+
+FileRead read_whole_file(const QString& path)
+{
+    FileRead result;
+#ifdef Q_OS_WIN
+    const QFileInfo info(path);
+    if (info.exists() && !info.isFile()) {
+        result.error = read_error(path, QStringLiteral("it is not a regular file"));
+        return result;
+    }
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        result.error = read_error(path, file.errorString());
+        return result;
+    }
+    if (file.size() > kMaxReadSize) {
+        result.error = read_error(path, too_large_reason());
+        return result;
+    }
+    result.data = file.read(kMaxReadSize + 1);
+    if (file.error() != QFileDevice::NoError) {
+        result.error = read_error(path, file.errorString());
+        result.data.clear();
+    } else if (result.data.size() > kMaxReadSize) {
+        result.error = read_error(path, too_large_reason());
+        result.data.clear();
+    }
+#else
+    // O_NONBLOCK: opening a FIFO must not wait for a writer; the type check
+    // below then refuses it.
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+        result.error = read_error(path, errno_text(errno));
+        return result;
+    }
+    struct stat st {};
+    if (::fstat(fd, &st) != 0) {
+        result.error = read_error(path, errno_text(errno));
+    } else if (!S_ISREG(st.st_mode)) {
+        result.error = read_error(path, QStringLiteral("it is not a regular file"));
+    } else if (st.st_size > kMaxReadSize) {
+        result.error = read_error(path, too_large_reason());
+    } else {
+        result.data.resize(qsizetype(st.st_size));
+        qsizetype filled = 0;
+        // A file that grows while it is read is read up to the cap.
+        for (;;) {
+            if (filled == result.data.size()) {
+                if (filled > kMaxReadSize) {
+                    result.error = read_error(path, too_large_reason());
+                    break;
+                }
+                result.data.resize(std::min<qsizetype>(filled + 4096, kMaxReadSize + 1));
+            }
+            const ssize_t n = ::read(fd, result.data.data() + filled, size_t(result.data.size() - filled));
+            if (n < 0) {
+                if (errno == EINTR) continue;
+                result.error = read_error(path, errno_text(errno));
+                break;
+            }
+            if (n == 0) break;
+            filled += n;
+        }
+        result.data.truncate(filled);
+    }
+    ::close(fd);
+    if (!result.error.isEmpty()) result.data.clear();
+#endif
+    return result;
+}
+
+QString write_files_atomic(const std::vector<std::pair<QString, QByteArray>>& files)
+{
+#ifdef Q_OS_WIN
+    // Windows has no rename over an open file that could be synced apart;
+    // QSaveFile writes unbuffered here and the written size is checked.
+    for (const auto& [path, data] : files) {
+        if (QString refused = check_target(path); !refused.isEmpty()) return refused;
+        QSaveFile file(path);
+        file.setDirectWriteFallback(false);
+        if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) return write_error(path, file.errorString());
+        if (file.write(data) != data.size() || !file.flush() || !file.commit()) {
+            const QString reason = file.errorString();
+            file.cancelWriting();
+            return write_error(path, reason);
+        }
+    }
+    return {};
+#else
+    std::vector<PendingFile> pending;
+    for (const auto& [path, data] : files) {
+        PendingFile p;
+        if (QString error = write_temp(path, data, &p); !error.isEmpty()) {
+            discard(pending);
+            return error;
+        }
+        pending.push_back(p);
+    }
+    return commit(pending);
+#endif
+}
+
+QString write_file_atomic(const QString& path, const QByteArray& data)
+{
+    return write_files_atomic({{path, data}});
+}
+
+QStringList remove_stale_temp_files(const QString& target)
+{
+    const QFileInfo info(target);
+    const QDir folder = info.dir();
+    const QRegularExpression pattern(
+        QStringLiteral("^%1\\.[A-Za-z0-9]{6}$").arg(QRegularExpression::escape(info.fileName())));
+    const QDateTime cutoff = QDateTime::currentDateTime().addSecs(-60);
+    QStringList removed;
+    const QFileInfoList entries =
+        folder.entryInfoList({info.fileName() + QStringLiteral(".??????")}, QDir::Files | QDir::Hidden | QDir::System);
+    for (const QFileInfo& entry : entries) {
+        if (entry.isSymLink() || !pattern.match(entry.fileName()).hasMatch()) continue;
+        if (entry.lastModified() > cutoff) continue;
+        if (QFile::remove(entry.filePath())) removed << entry.filePath();
+    }
+    return removed;
+}
+
+void ignore_file_size_signal()
+{
+#ifndef Q_OS_WIN
+    std::signal(SIGXFSZ, SIG_IGN);
+#endif
+}

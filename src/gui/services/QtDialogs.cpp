@@ -1,0 +1,27 @@
+#include "gui/services/QtDialogs.h"
+
+#include <QMessageBox>
+
+#include "core/config/ToolState.h"
+
+void QtDialogs::error(QWidget* parent, const QString& text)
+{
+    QMessageBox::critical(parent, kSoftwareCodeText, text, QMessageBox::Ok);
+}
+
+void QtDialogs::warning(QWidget* parent, const QString& text)
+{
+    QMessageBox::warning(parent, kSoftwareCodeText, text, QMessageBox::Ok);
+}
+
+void QtDialogs::information(QWidget* parent, const QString& text)
+{
+    QMessageBox::information(parent, kSoftwareCodeText, text, QMessageBox::Ok);
+}
+
+bool QtDialogs::confirm(QWidget* parent, const QString& text)
+{
+    return QMessageBox::question(parent, kSoftwareCodeText, text,
+                                 QMessageBox::Yes | QMessageBox::No, QMessageBox::No)
+           == QMessageBox::Yes;
+}

@@ -1,0 +1,12 @@
+#pragma once
+
+#include "gui/services/Dialogs.h"
+
+// Message boxes of the desktop, titled with the software code.
+class QtDialogs final : public Dialogs {
+public:
+    void error(QWidget* parent, const QString& text) override;
+    void warning(QWidget* parent, const QString& text) override;
+    void information(QWidget* parent, const QString& text) override;
+    bool confirm(QWidget* parent, const QString& text) override;
+};

@@ -1,0 +1,165 @@
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+
+#include "core/config/Configurations.h"
+#include "core/config/ToolState.h"
+#include "support/TempRoot.h"
+
+namespace {
+
+struct NameCase {
+    QString name;
+    int expected;   // catalogue entry of the refusal, 0 for created
+};
+
+TEST(NewConfiguration, RefusalsInTheirOrder)
+{
+    TempRoot root;
+    root.mkdir("PROJECTS/Plant");
+    root.write("PROJECTS/Notes.txt", "a plain file");
+    const QString projects = root.file("PROJECTS");
+    const NameCase cases[] = {
+        {QString(), 107},
+        {QStringLiteral("Plant"), 106},
+        // A file of that name is not a folder that exists: creation fails.
+        {QStringLiteral("Notes.txt"), 105},
+        {QStringLiteral("."), 105},
+        {QStringLiteral(".."), 105},
+        {QStringLiteral("../Escaped"), 105},
+        {QStringLiteral("a/b"), 105},
+        {QStringLiteral("a\\b"), 105},
+        {QStringLiteral("C:x"), 105},
+        {QStringLiteral("what?"), 105},
+        {QStringLiteral("star*"), 105},
+        {QStringLiteral("say \"hi\""), 105},
+        {QStringLiteral("<x>"), 105},
+        {QStringLiteral("a|b"), 105},
+        {QStringLiteral("tab\there"), 105},
+        {QStringLiteral("line\nbreak"), 105},
+        {QStringLiteral("del\x7f"), 105},
+        {QString(300, u'x'), 105},   // longer than a file name may be
+        // Refused names are refused even where a folder of that name exists.
+        {QStringLiteral("Plant/."), 105},
+    };
+    for (const NameCase& c : cases) {
+        EXPECT_EQ(create_configuration(projects, c.name), c.expected) << c.name.toStdString();
+    }
+    // Nothing was created by any refusal.
+    EXPECT_EQ(QDir(projects).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+              (QStringList{"Notes.txt", "Plant"}));
+    EXPECT_FALSE(root.exists("Escaped"));
+}
+
+TEST(NewConfiguration, EveryOtherNameIsCreatedExactlyAsTyped)
+{
+    TempRoot root;
+    root.mkdir("PROJECTS");
+    const QString projects = root.file("PROJECTS");
+    for (const QString& name : {QStringLiteral(" Plant North "), QStringLiteral("Impianto Città"),
+                                QStringLiteral("..x"), QStringLiteral(".hidden"), QStringLiteral("a.b&c;d'e"),
+                                QStringLiteral("日本")}) {
+        EXPECT_EQ(create_configuration(projects, name), 0) << name.toStdString();
+        EXPECT_TRUE(folder_exists(join_path(projects, name))) << name.toStdString();
+        EXPECT_TRUE(folder_exists(join_path(join_path(projects, name), QStringLiteral("bin")))) << name.toStdString();
+    }
+}
+
+TEST(NewConfiguration, ExistenceIsAskedOfTheFileSystem)
+{
+    TempRoot root;
+    root.mkdir("PROJECTS/Plant");
+    const QString projects = root.file("PROJECTS");
+    // Where the file system ignores letter case, "PLANT" is the existing
+    // folder; where it does not, it is a new one.
+    const bool ignoresCase = QFile::exists(join_path(projects, QStringLiteral("PLANT")));
+    const int result = create_configuration(projects, QStringLiteral("PLANT"));
+    if (ignoresCase) {
+        EXPECT_EQ(result, 106);
+    } else {
+        EXPECT_EQ(result, 0);
+        EXPECT_TRUE(root.exists("PROJECTS/PLANT/bin"));
+        EXPECT_TRUE(root.exists("PROJECTS/Plant"));
+    }
+}
+
+TEST(NewConfiguration, MissingProjectsFolderIsARefusal)
+{
+    TempRoot root;
+    EXPECT_EQ(create_configuration(root.file("PROJECTS"), QStringLiteral("Plant")), 105);
+    EXPECT_FALSE(root.exists("PROJECTS"));
+}
+
+TEST(ConfigurationList, FoldersOnlySortedWithoutRegardToCase)
+{
+    TempRoot root;
+    for (const char* dir : {"PROJECTS/beta", "PROJECTS/Alpha", "PROJECTS/gamma/bin", "PROJECTS/Beta",
+                            "PROJECTS/.hidden", "PROJECTS/10 Zone"}) {
+        root.mkdir(dir);
+    }
+    root.write("PROJECTS/aaa.txt", "plain file");
+    EXPECT_EQ(list_configurations(root.file("PROJECTS")),
+              (QStringList{"10 Zone", "Alpha", "Beta", "beta", "gamma"}));
+}
+
+TEST(ConfigurationList, MissingOrEmptyFolderGivesNoNames)
+{
+    TempRoot root;
+    EXPECT_TRUE(list_configurations(root.file("PROJECTS")).isEmpty());
+    root.mkdir("PROJECTS");
+    EXPECT_TRUE(list_configurations(root.file("PROJECTS")).isEmpty());
+    EXPECT_TRUE(list_configurations(QString()).isEmpty());
+}
+
+TEST(ConfigurationSearch, OnlyAsciiLettersIgnoreCase)
+{
+    const QStringList names = {"Alpha", "Città", "plant", "Plant", "ÄRGER"};
+    struct Case {
+        QString name;
+        int index;
+    };
+    const Case cases[] = {
+        {"PLANT", 2},      // the first equal entry wins
+        {"Plant", 2},
+        {"alpha", 0},
+        {"CITTà", 1},      // à is not ASCII: it must match exactly
+        {"CITTÀ", -1},
+        {"ärger", -1},
+        {"Ärger", 4},
+        {QString(), -1},
+        {"Alph", -1},
+    };
+    for (const Case& c : cases) EXPECT_EQ(search_configuration(names, c.name), c.index) << c.name.toStdString();
+    EXPECT_EQ(ascii_upper(u"aZ-zä"), QStringLiteral("AZ-Zä"));
+}
+
+TEST(ConfigurationSearch, NameOfTheOpenConfigurationComesFromItsFolder)
+{
+    CommonState state;
+    state.ProjectsDir = QStringLiteral("/tools/cs/PROJECTS");
+    EXPECT_EQ(open_configuration_name(state), QString());
+    state.ProjectDir = QStringLiteral("/tools/cs/PROJECTS/Plant North");
+    state.ProjectName = QStringLiteral("something else");
+    EXPECT_EQ(open_configuration_name(state), QStringLiteral("Plant North"));
+
+    open_configuration(state, QStringLiteral("Line 2"));
+    EXPECT_EQ(state.ProjectName, QStringLiteral("Line 2"));
+    EXPECT_EQ(state.ProjectDir, QStringLiteral("/tools/cs/PROJECTS/Line 2"));
+    EXPECT_EQ(state.ParGenFile, QStringLiteral("/tools/cs/PROJECTS/Line 2/ParGen.xml"));
+}
+
+TEST(ConfigurationSearch, ExistingConfigurationsOnly)
+{
+    TempRoot root;
+    root.mkdir("PROJECTS/Plant");
+    root.mkdir("Outside");
+    root.write("PROJECTS/file", "x");
+    const QString projects = root.file("PROJECTS");
+    EXPECT_TRUE(configuration_exists(projects, QStringLiteral("Plant")));
+    for (const char* name : {"Gone", "file", "", ".", "..", "../Outside", "Plant/"}) {
+        EXPECT_FALSE(configuration_exists(projects, QString::fromUtf8(name))) << name;
+    }
+}
+
+} // namespace

@@ -1,0 +1,131 @@
+#include <gtest/gtest.h>
+
+#include <QDir>
+
+#include "core/config/SettingsFile.h"
+#include "core/config/Startup.h"
+#include "core/config/ToolState.h"
+#include "support/TempRoot.h"
+#include "core/texts/TextCatalogue.h"
+
+namespace {
+
+struct Started {
+    CommonState state;
+    TextCatalogue catalogue;
+    SettingsLoad load;
+    QString languageError;
+};
+
+std::unique_ptr<Started> start(const TempRoot& root)
+{
+    auto s = std::make_unique<Started>();
+    s->load = begin_startup(s->state, root.path());
+    s->languageError = finish_startup(s->state, s->catalogue);
+    return s;
+}
+
+void write_settings_with(const TempRoot& root, std::function<void(StoredSettings&)> change)
+{
+    StoredSettings s;
+    change(s);
+    root.write(kSettingsFileName, write_settings(s));
+}
+
+TEST(Startup, EmptyFolderGetsWorkFoldersAndDefaults)
+{
+    TempRoot root;
+    const auto s = start(root);
+    for (const char* dir : {"MASTER", "PROJECTS", "LANGUAGE"}) EXPECT_TRUE(root.exists(dir)) << dir;
+    EXPECT_EQ(s->state.ExeDir, QDir::cleanPath(root.path()));
+    EXPECT_EQ(s->state.ProjectsDir, root.file("PROJECTS"));
+    EXPECT_EQ(s->state.MasterDir, root.file("MASTER"));
+    EXPECT_EQ(s->state.LanguageDir, root.file("LANGUAGE"));
+    EXPECT_EQ(s->state.ProjectName, QString());
+    EXPECT_EQ(s->state.ProjectDir, QString());
+    EXPECT_EQ(s->state.LastIpAddress, QStringLiteral("192.168.2.205"));
+    EXPECT_EQ(s->state.LanguageName, QStringLiteral("English"));
+    EXPECT_TRUE(s->state.LastReadBack);
+    EXPECT_EQ(s->state.LastUpdateOption, 0);
+    EXPECT_EQ(s->state.MainTitle, QStringLiteral("Orvane - Configurator CS48213 - Modbus Slave / Modbus Slave "));
+    EXPECT_EQ(s->state.SoftwareCode, QStringLiteral("CS48213"));
+    EXPECT_EQ(s->state.SoftwareDescription, QStringLiteral("Vadezo Zuruz / Oruvaz Uzudu - Vuredazez"));
+    EXPECT_EQ(s->catalogue.count(), 1200);
+    EXPECT_EQ(s->load.source, SettingsSource::Defaults);
+    // Start-up reads the settings; it never writes them.
+    EXPECT_FALSE(root.exists(kSettingsFileName));
+}
+
+TEST(Startup, ExistingWorkFoldersAreKept)
+{
+    TempRoot root;
+    root.write("PROJECTS/A/ParGen.xml", "<Par_Gen/>");
+    start(root);
+    EXPECT_EQ(root.read("PROJECTS/A/ParGen.xml"), QByteArray("<Par_Gen/>"));
+}
+
+TEST(Startup, RemembersTheConfigurationWhenItsFolderExists)
+{
+    TempRoot root;
+    root.mkdir("PROJECTS/Plant North");
+    write_settings_with(root, [](StoredSettings& s) { s.ProjectName = QStringLiteral("Plant North"); });
+    const auto s = start(root);
+    EXPECT_EQ(s->state.ProjectName, QStringLiteral("Plant North"));
+    EXPECT_EQ(s->state.ProjectDir, root.file("PROJECTS/Plant North"));
+    EXPECT_EQ(s->state.ParGenFile, root.file("PROJECTS/Plant North/ParGen.xml"));
+}
+
+TEST(Startup, DeletedConfigurationIsNotOpenButItsNameIsKept)
+{
+    TempRoot root;
+    write_settings_with(root, [](StoredSettings& s) { s.ProjectName = QStringLiteral("Gone"); });
+    const auto s = start(root);
+    EXPECT_EQ(s->state.ProjectName, QStringLiteral("Gone"));
+    EXPECT_EQ(s->state.ProjectDir, QString());
+}
+
+TEST(Startup, RememberedNamesNeverReachOutsideTheirFolders)
+{
+    TempRoot root;
+    root.mkdir("outside/bin");
+    root.write("outside.lng", "STR0 = Escaped\n");
+    root.mkdir("PROJECTS");
+    for (const QString& name : {QStringLiteral("../outside"), QStringLiteral(".."), QStringLiteral("."),
+                               root.file("outside")}) {
+        write_settings_with(root, [&](StoredSettings& s) {
+            s.ProjectName = name;
+            s.LanguageName = QStringLiteral("../outside");
+        });
+        const auto s = start(root);
+        EXPECT_EQ(s->state.ProjectDir, QString()) << name.toStdString();
+        EXPECT_EQ(s->state.ProjectName, name);
+        EXPECT_EQ(s->state.LanguageName, QStringLiteral("English"));
+        EXPECT_EQ(s->catalogue[0], QStringLiteral("Begin"));
+    }
+}
+
+TEST(Startup, LanguageOfTheSettingsFileIsLoaded)
+{
+    TempRoot root;
+    root.write("LANGUAGE/Italiano.lng", "STR0 = Inizio\n");
+    write_settings_with(root, [](StoredSettings& s) { s.LanguageName = QStringLiteral("Italiano"); });
+    const auto s = start(root);
+    EXPECT_EQ(s->state.LanguageName, QStringLiteral("Italiano"));
+    EXPECT_EQ(s->catalogue[0], QStringLiteral("Inizio"));
+}
+
+TEST(Startup, UnreadableSettingsFileGivesDefaultsAndAProblem)
+{
+    TempRoot root;
+    root.write(kSettingsFileName, "<Conf_Settings>");
+    const auto s = start(root);
+    EXPECT_EQ(s->load.source, SettingsSource::Unreadable);
+    EXPECT_EQ(s->state.LanguageName, QStringLiteral("English"));
+    const QString message = unreadable_settings_message(root.file(kSettingsFileName), s->load.problem);
+    EXPECT_TRUE(message.contains(QDir::toNativeSeparators(root.file(kSettingsFileName))));
+    EXPECT_TRUE(message.contains(kBrokenSettingsFileName));
+    // The file stays as it was until the next save.
+    EXPECT_EQ(root.read(kSettingsFileName), QByteArray("<Conf_Settings>"));
+}
+
+} // namespace

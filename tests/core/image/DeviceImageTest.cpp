@@ -1,0 +1,357 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include <QDir>
+#include <QFile>
+
+#include "support/TempRoot.h"
+#include "core/image/DeviceImage.h"
+
+namespace {
+
+QByteArray hex(const char* text)
+{
+    return QByteArray::fromHex(QByteArray(text).replace(' ', ""));
+}
+
+ParGenSource parse(const QByteArray& xml)
+{
+    QString error;
+    ParGenSource source = parse_par_gen(xml, &error);
+    EXPECT_TRUE(source.has_value()) << error.toStdString();
+    return source;
+}
+
+// A Par_Gen root holding `children`, given as element/text pairs.
+ParGenSource with_elements(std::initializer_list<std::pair<const char*, const char*>> children)
+{
+    QByteArray xml = "<Par_Gen>";
+    for (const auto& [name, text] : children) xml += QByteArray("<") + name + ">" + text + "</" + name + ">";
+    return parse(xml + "</Par_Gen>");
+}
+
+struct Built {
+    QByteArray bank;
+    QByteArray bankK;
+    BankKRecord record;
+};
+
+Built build(const ParGenSource& source)
+{
+    DeviceImage image;
+    image.Build_Bank(source);
+    image.Build_BankK(source);
+    return {image.bank(), image.bankK(), image.record};
+}
+
+quint32 u32_at(const QByteArray& b, int offset)
+{
+    return quint32(quint8(b[offset])) | quint32(quint8(b[offset + 1])) << 8 | quint32(quint8(b[offset + 2])) << 16
+           | quint32(quint8(b[offset + 3])) << 24;
+}
+
+// The record of all defaults, written out byte by byte from the field map:
+// every byte not listed is zero.
+QByteArray default_record_bytes()
+{
+    QByteArray r(kBankKSize, '\0');
+    const auto put = [&](int offset, const char* bytes) { r.replace(offset, hex(bytes).size(), hex(bytes)); };
+    put(0x000, "90 D0 03 00");   // 250000
+    put(0x004, "90 D0 03 00");   // 250000
+    put(0x00C, "80 25 00 00");   // 9600
+    put(0x028, "C0 A8 02 CD");   // 192.168.2.205
+    put(0x02C, "FF FF FF 00");   // 255.255.255.0
+    put(0x030, "FF FF FF FF");   // 255.255.255.255
+    put(0x034, "10 27");         // 10000
+    put(0x036, "11 27 11 27");   // 10001, 10001
+    put(0x1B4, "08 08 08 08 08 08 08 08");
+    put(0x7FC, "82 0D 00 00");   // 3458
+    return r;
+}
+
+TEST(DeviceImage, WithoutParGenTheBankIsTheHeaderAndBankKTheDefaults)
+{
+    const Built b = build(std::nullopt);
+    EXPECT_EQ(b.bank, hex("04 00 00 00"));
+    EXPECT_EQ(b.bankK, default_record_bytes());
+    EXPECT_EQ(u32_at(b.bankK, 0x7FC), 3458u);
+}
+
+TEST(DeviceImage, FirstExampleOfTheField)
+{
+    const Built b = build(with_elements({{"Port_0_Baud", "7"},
+                                         {"Port_0_Par", "0"},
+                                         {"Port_0_DevID", "1"},
+                                         {"Port_0_BroadCast", "0"},
+                                         {"Port_1_Port", "0"},
+                                         {"Port_1_Baud", "3"},
+                                         {"Port_1_Par", "1"},
+                                         {"Port_1_DevID", "2"},
+                                         {"Port_1_BroadCast", "1"},
+                                         {"Opt_Off_Reg", "0"},
+                                         {"Opt_Off_Status", "0"}}));
+    EXPECT_EQ(b.bank, hex("04 00 00 00 07 00 01 00 03 01 02 00 00 00 00 00 01"));
+    const BankKRecord& r = b.record;
+    EXPECT_EQ(r.u32(bankk::Ser_Baud + 0), 115200u);
+    EXPECT_EQ(r.u32(bankk::Ser_Baud + 4 * 3), 9600u);
+    EXPECT_EQ(r.u8(bankk::Ser_Parity + 3), 1);
+    EXPECT_EQ(r.u32(bankk::Ser_Baud + 4 * 2), 0u);
+    EXPECT_EQ(r.u8(bankk::Port_Flags), 4);
+    EXPECT_EQ(r.u8(bankk::Dev_ID), 1);
+    EXPECT_EQ(r.u8(bankk::Dev_ID + 1), 2);
+    // No Ethernet elements: the builder's fallbacks, gateway not in use.
+    EXPECT_EQ(b.bankK.mid(bankk::Eth_IP, 12), hex("C0 A8 00 0A FF FF FF 00 FF FF FF FF"));
+}
+
+TEST(DeviceImage, EmptyParGenGivesTheBuilderFallbacks)
+{
+    const Built b = build(parse("<Par_Gen></Par_Gen>"));
+    EXPECT_EQ(b.bank, hex("04 00 00 00 07 00 0A 01 07 00 0A 00 00 00 00 00 00"));
+
+    // Everything but the configured fields is the default record.
+    QByteArray expected = default_record_bytes();
+    expected.replace(0x028, 4, hex("C0 A8 00 0A"));                // 192.168.0.10
+    expected.replace(0x190, 4, hex("00 C2 01 00"));                // slot 0: 115200
+    expected.replace(0x190 + 4 * 3, 4, hex("00 C2 01 00"));        // slot 3: 115200 (bit 0 clear)
+    expected.replace(0x6E4, 2, hex("0A 0A"));                      // device IDs 10
+    expected.replace(0x7FC, 4, hex("57 0E 00 00"));                // 3671
+    EXPECT_EQ(b.bankK, expected);
+    EXPECT_EQ(b.record.u8(bankk::Port_Flags), 0);
+    EXPECT_EQ(u32_at(b.bankK, 0x7FC), 3671u);
+}
+
+TEST(DeviceImage, Port1OnRs485MovesToSlotTwo)
+{
+    const Built b = build(with_elements({{"Port_1_Port", "1"}, {"Port_1_Baud", "4"}, {"Port_1_Par", "2"}}));
+    const BankKRecord& r = b.record;
+    EXPECT_EQ(r.u32(bankk::Ser_Baud + 4 * 2), 19200u);
+    EXPECT_EQ(r.u8(bankk::Ser_Parity + 2), 2);
+    EXPECT_EQ(r.u8(bankk::Ser_DataBits + 2), 8);
+    EXPECT_EQ(r.u32(bankk::Ser_Baud + 4 * 3), 0u);
+    EXPECT_EQ(r.u8(bankk::Ser_Parity + 3), 0);
+    EXPECT_EQ(r.u8(bankk::Ser_DataBits + 3), 8);
+    EXPECT_EQ(r.u8(bankk::Port_Flags) & 0x01, 0x01);
+    // Slots 1, 4 and 5 are never touched.
+    for (int s : {1, 4, 5}) {
+        EXPECT_EQ(r.u32(bankk::Ser_Baud + 4 * s), 0u) << s;
+        EXPECT_EQ(r.u8(bankk::Ser_DataBits + s), 8) << s;
+    }
+    EXPECT_EQ(b.bank[7], 1);
+}
+
+struct FieldCase {
+    const char* element;
+    const char* text;
+    int bankOffset;        // -1: not in bank.bin
+    int bankWidth;
+    qint64 bankValue;
+    int recordOffset;
+    int recordWidth;
+    qint64 recordValue;
+};
+
+qint64 read_le(const QByteArray& b, int offset, int width)
+{
+    qint64 v = 0;
+    for (int i = width - 1; i >= 0; --i) v = v << 8 | quint8(b[offset + i]);
+    return v;
+}
+
+TEST(DeviceImage, EachValueKeepsItsLowOrderBitsAndItsOwnFallback)
+{
+    const FieldCase cases[] = {
+        {"Port_0_DevID", "300", 6, 1, 44, bankk::Dev_ID, 1, 44},
+        {"Port_0_DevID", "-1", 6, 1, 255, bankk::Dev_ID, 1, 255},
+        {"Port_0_DevID", "$10", 6, 1, 16, bankk::Dev_ID, 1, 16},
+        {"Port_0_DevID", "  7", 6, 1, 7, bankk::Dev_ID, 1, 7},
+        {"Port_0_DevID", "7 ", 6, 1, 10, bankk::Dev_ID, 1, 10},
+        {"Port_0_DevID", "", 6, 1, 10, bankk::Dev_ID, 1, 10},
+        {"Port_1_DevID", "abc", 10, 1, 10, bankk::Dev_ID + 1, 1, 10},
+        {"Opt_Off_Reg", "70000", 11, 2, 70000 & 0xFFFF, bankk::Off_Reg, 2, 70000 & 0xFFFF},
+        {"Opt_Off_Status", "0x1234", 13, 2, 0x1234, bankk::Off_Status, 2, 0x1234},
+        {"Port_0_Baud", "9", 4, 1, 9, bankk::Ser_Baud, 4, 0},
+        {"Port_0_Baud", "-1", 4, 1, 255, bankk::Ser_Baud, 4, 0},
+        {"Port_0_Baud", "0", 4, 1, 0, bankk::Ser_Baud, 4, 1200},
+        {"Port_0_Par", "x", 5, 1, 0, bankk::Ser_Parity, 1, 0},
+        {"Port_0_BroadCast", "2", 15, 1, 2, bankk::Port_Flags, 1, 0},
+        {"Port_0_BroadCast", "1", 15, 1, 1, bankk::Port_Flags, 1, 0x02},
+        {"Port_0_BroadCast", "01", 15, 1, 1, bankk::Port_Flags, 1, 0},
+        {"Port_1_BroadCast", "1", 16, 1, 1, bankk::Port_Flags, 1, 0x04},
+        {"Port_1_Port", "x", 7, 1, 1, bankk::Port_Flags, 1, 0},
+        {"Ethernet_IP4", "258", -1, 0, 0, bankk::Eth_IP + 3, 1, 2},
+        {"Ethernet_SM1", "", -1, 0, 0, bankk::Eth_Mask, 1, 255},
+    };
+    for (const FieldCase& c : cases) {
+        const Built b = build(with_elements({{c.element, c.text}}));
+        const std::string what = std::string(c.element) + "=\"" + c.text + "\"";
+        ASSERT_EQ(b.bank.size(), kBankSize);
+        if (c.bankOffset >= 0) {
+            EXPECT_EQ(read_le(b.bank, c.bankOffset, c.bankWidth), c.bankValue) << what;
+        }
+        EXPECT_EQ(read_le(b.bankK, c.recordOffset, c.recordWidth), c.recordValue) << what;
+        EXPECT_EQ(u32_at(b.bankK, bankk::Checksum), b.record.sum()) << what;
+    }
+}
+
+TEST(DeviceImage, GatewayOnlyWhenEnabledByExactlyOne)
+{
+    const std::pair<const char*, bool> cases[] = {{"1", true}, {"0", false}, {"true", false},
+                                                  {" 1", false}, {"", false}, {nullptr, false}};
+    for (const auto& [flag, kept] : cases) {
+        const ParGenSource source =
+            flag ? with_elements({{"Ethernet_GAT1", "10"}, {"Ethernet_GAT2", "1"}, {"Ethernet_GAT3", "2"},
+                                  {"Ethernet_GAT4", "254"}, {"Ethernet_EN_GAT", flag}})
+                 : with_elements({{"Ethernet_GAT1", "10"}, {"Ethernet_GAT2", "1"}, {"Ethernet_GAT3", "2"},
+                                  {"Ethernet_GAT4", "254"}});
+        const Built b = build(source);
+        EXPECT_EQ(b.bankK.mid(bankk::Eth_Gateway, 4), kept ? hex("0A 01 02 FE") : hex("FF FF FF FF"))
+            << (flag ? flag : "(missing)");
+    }
+    // Enabled without octets: the builder's own gateway fallback.
+    const Built b = build(with_elements({{"Ethernet_EN_GAT", "1"}}));
+    EXPECT_EQ(b.bankK.mid(bankk::Eth_Gateway, 4), hex("C0 A8 00 01"));
+}
+
+TEST(DeviceImage, ARebuildKeepsNothingOfThePreviousOne)
+{
+    DeviceImage image;
+    const ParGenSource busy = with_elements({{"Port_1_Port", "1"}, {"Port_0_BroadCast", "1"}, {"Opt_Off_Reg", "77"}});
+    image.Build_Bank(busy);
+    image.Build_BankK(busy);
+    image.Build_Bank(std::nullopt);
+    image.Build_BankK(std::nullopt);
+    EXPECT_EQ(image.bank(), hex("04 00 00 00"));
+    EXPECT_EQ(image.bankK(), default_record_bytes());
+}
+
+TEST(DeviceImage, AppendReturnsThePositionAfterTheRecord)
+{
+    DeviceImage image;
+    image.Default_BankK();
+    std::vector<quint8> buffer(kImageBufferSize, 0xEE);
+    EXPECT_EQ(DeviceImage::Append_BankK(image.record, 0, buffer), 2048);
+    EXPECT_EQ(DeviceImage::Append_BankK(image.record, 2048, buffer), 4096);
+    EXPECT_EQ(buffer[4096], 0xEE);
+    EXPECT_EQ(buffer[2047], 0x00);   // checksum 3458: high byte
+    EXPECT_EQ(buffer[2044], 0x82);
+    // A record that does not fit is not written.
+    EXPECT_EQ(DeviceImage::Append_BankK(image.record, kImageBufferSize - 100, buffer), kImageBufferSize - 100);
+    EXPECT_EQ(buffer[size_t(kImageBufferSize - 100)], 0xEE);
+}
+
+TEST(DeviceImage, DeviceTypeIsOneOnlyForExactlyOne)
+{
+    EXPECT_EQ(Get_DevideType(std::nullopt), 0);
+    const std::pair<const char*, int> cases[] = {{"1", 1}, {"0", 0}, {" 1", 0}, {"01", 0}, {"", 0}};
+    for (const auto& [text, type] : cases) {
+        EXPECT_EQ(Get_DevideType(with_elements({{"Device_Type_Type", text}})), type) << text;
+    }
+    EXPECT_EQ(Get_DevideType(parse("<Par_Gen/>")), 0);
+    // A root of another name reads the same; a comment before it takes the
+    // document element all the same.
+    EXPECT_EQ(Get_DevideType(parse("<X><Device_Type_Type>1</Device_Type_Type></X>")), 1);
+    EXPECT_EQ(Get_DevideType(parse("<!--c--><Par_Gen><Device_Type_Type>1</Device_Type_Type></Par_Gen>")), 1);
+}
+
+TEST(DeviceImageFiles, BothImagesAreWrittenWhateverTheDeviceType)
+{
+    for (const char* type : {"0", "1"}) {
+        TempRoot root;
+        root.write("P/ParGen.xml", QByteArray("<Par_Gen><Device_Type_Type>") + type + "</Device_Type_Type></Par_Gen>");
+        root.mkdir("P/bin");
+        const ImageBuild build = build_and_save_images(root.file("P/ParGen.xml"), root.file("P"));
+        EXPECT_TRUE(build.error.isEmpty()) << build.error.toStdString();
+        EXPECT_EQ(build.deviceType, QByteArray(type).toInt());
+        EXPECT_EQ(root.read("P/bin/bank.bin").size(), kBankSize);
+        EXPECT_EQ(root.read("P/bin/bankK.bin").size(), kBankKSize);
+    }
+}
+
+TEST(DeviceImageFiles, NoParGenWritesTheHeaderAndTheDefaultRecord)
+{
+    TempRoot root;
+    root.mkdir("P/bin");
+    root.write("P/bin/bank.bin", QByteArray(100, 'x'));   // replaced and truncated
+    const ImageBuild build = build_and_save_images(root.file("P/ParGen.xml"), root.file("P"));
+    EXPECT_TRUE(build.error.isEmpty());
+    EXPECT_EQ(build.deviceType, 0);
+    EXPECT_EQ(root.read("P/bin/bank.bin"), hex("04 00 00 00"));
+    EXPECT_EQ(root.read("P/bin/bankK.bin"), default_record_bytes());
+}
+
+TEST(DeviceImageFiles, UnparsableParGenWritesNothing)
+{
+    TempRoot root;
+    root.write("P/ParGen.xml", "<Par_Gen><Port_0_Baud>7</Par_Gen>");
+    root.write("P/bin/bank.bin", "old");
+    const ImageBuild build = build_and_save_images(root.file("P/ParGen.xml"), root.file("P"));
+    EXPECT_TRUE(build.error.contains(QStringLiteral("ParGen.xml"))) << build.error.toStdString();
+    EXPECT_EQ(root.read("P/bin/bank.bin"), QByteArray("old"));
+    EXPECT_FALSE(root.exists("P/bin/bankK.bin"));
+}
+
+TEST(DeviceImageFiles, AnImageThatCannotBeWrittenIsReported)
+{
+    TempRoot root;
+    root.mkdir("P");   // no bin folder
+    ImageBuild build = build_and_save_images(root.file("P/ParGen.xml"), root.file("P"));
+    EXPECT_TRUE(build.error.contains(QStringLiteral("bank.bin"))) << build.error.toStdString();
+
+    // bankK.bin blocked by a folder of that name: the error names bankK.bin,
+    // bank.bin keeps its old content (the two images are one unit), and no
+    // temporary file is left behind.
+    root.write("P/bin/bank.bin", "old");
+    root.mkdir("P/bin/bankK.bin/x");
+    build = build_and_save_images(root.file("P/ParGen.xml"), root.file("P"));
+    EXPECT_TRUE(build.error.contains(QStringLiteral("bankK.bin"))) << build.error.toStdString();
+    EXPECT_EQ(root.read("P/bin/bank.bin"), QByteArray("old"));
+    QDir bin(root.file("P/bin"));
+    EXPECT_EQ(bin.entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("bank.bin")});
+}
+
+TEST(ImageInspection, DecodesWhatTheBuilderWrote)
+{
+    const Built b = build(with_elements({{"Port_0_DevID", "5"}, {"Port_1_Port", "1"}, {"Ethernet_IP3", "7"},
+                                         {"Opt_Off_Status", "513"}}));
+    ImageReport bank = inspect_image(b.bank);
+    EXPECT_EQ(bank.kind, ImageReport::Kind::Bank);
+    EXPECT_EQ(bank.lines, (QStringList{"image=bank", "header=4", "Port_0_Baud=7", "Port_0_Par=0", "Port_0_DevID=5",
+                                       "Port_1_Port=1", "Port_1_Baud=7", "Port_1_Par=0", "Port_1_DevID=10",
+                                       "Opt_Off_Reg=0", "Opt_Off_Status=513", "Port_0_BroadCast=0",
+                                       "Port_1_BroadCast=0", "checksum=ok"}));
+    EXPECT_TRUE(bank.checksumOk);
+    EXPECT_EQ(inspect_image(hex("04 00 00 00")).lines, (QStringList{"image=bank", "header=4", "checksum=ok"}));
+
+    const ImageReport k = inspect_image(b.bankK);
+    EXPECT_EQ(k.kind, ImageReport::Kind::BankK);
+    EXPECT_TRUE(k.checksumOk);
+    EXPECT_EQ(k.lines.first(), QStringLiteral("image=bankK"));
+    EXPECT_EQ(k.lines.last(), QStringLiteral("checksum=ok"));
+    for (const char* line : {"Eth_IP=192.168.7.10", "Eth_Mask=255.255.255.0", "Eth_Gateway=255.255.255.255",
+                             "Ser_Baud[0]=115200", "Ser_Baud[2]=115200", "Ser_Baud[3]=0", "Ser_DataBits[7]=8",
+                             "Port_Flags=1", "Dev_ID[0]=5", "Dev_ID[1]=10", "Off_Status=513",
+                             "Checksum=" }) {
+        const bool found = std::any_of(k.lines.begin(), k.lines.end(),
+                                       [&](const QString& l) { return l.startsWith(QLatin1String(line)); });
+        EXPECT_TRUE(found) << line;
+    }
+}
+
+TEST(ImageInspection, BadChecksumAndUnknownSizes)
+{
+    QByteArray k = build(std::nullopt).bankK;
+    k[0x100] = 1;
+    const ImageReport bad = inspect_image(k);
+    EXPECT_FALSE(bad.checksumOk);
+    EXPECT_EQ(bad.lines.last(), QStringLiteral("checksum=bad"));
+    // A bank image carries no sum; its fixed header is what can be wrong.
+    const ImageReport badBank = inspect_image(hex("05 00 00 00"));
+    EXPECT_FALSE(badBank.checksumOk);
+    EXPECT_EQ(badBank.lines, (QStringList{"image=bank", "header=5", "checksum=bad"}));
+    for (int size : {0, 3, 5, 16, 18, 2047, 2049}) {
+        EXPECT_EQ(inspect_image(QByteArray(size, '\0')).kind, ImageReport::Kind::Unknown) << size;
+    }
+}
+
+} // namespace

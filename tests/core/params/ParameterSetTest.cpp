@@ -1,0 +1,146 @@
+#include <gtest/gtest.h>
+
+#include "core/params/ParameterSet.h"
+#include "support/TempRoot.h"
+
+namespace {
+
+const QByteArray kNoFileBytes =
+    "<Par_Gen><Device_Type_Type>1</Device_Type_Type><Port_0_Baud>7</Port_0_Baud><Port_0_Par>0</Port_0_Par>"
+    "<Port_0_DevID>1</Port_0_DevID><Port_0_BroadCast>0</Port_0_BroadCast><Port_1_Port>1</Port_1_Port>"
+    "<Port_1_Baud>7</Port_1_Baud><Port_1_Par>0</Port_1_Par><Port_1_DevID>1</Port_1_DevID>"
+    "<Port_1_BroadCast>0</Port_1_BroadCast><Opt_Off_Reg>0</Opt_Off_Reg><Opt_Off_Status>0</Opt_Off_Status>"
+    "<Ethernet_IP1>192</Ethernet_IP1><Ethernet_IP2>168</Ethernet_IP2><Ethernet_IP3>0</Ethernet_IP3>"
+    "<Ethernet_IP4>10</Ethernet_IP4><Ethernet_SM1>255</Ethernet_SM1><Ethernet_SM2>255</Ethernet_SM2>"
+    "<Ethernet_SM3>255</Ethernet_SM3><Ethernet_SM4>0</Ethernet_SM4><Ethernet_GAT1>192</Ethernet_GAT1>"
+    "<Ethernet_GAT2>168</Ethernet_GAT2><Ethernet_GAT3>0</Ethernet_GAT3><Ethernet_GAT4>1</Ethernet_GAT4>"
+    "<Ethernet_EN_GAT>0</Ethernet_EN_GAT></Par_Gen><!--SW_VERSION = 2.001-->";
+
+TEST(ParGenFile, WriterGivesTheExactBytes)
+{
+    EXPECT_EQ(write_par_gen(ParGenSet::no_file()), kNoFileBytes);
+}
+
+ParGenSet read(const QByteArray& xml)
+{
+    QString error;
+    const auto document = parse_par_gen(xml, &error);
+    EXPECT_TRUE(document.has_value()) << error.toStdString();
+    return document ? par_gen_set_of(*document) : ParGenSet{};
+}
+
+TEST(ParGenFile, RoundTripOfEveryKind)
+{
+    ParGenSet set = ParGenSet::no_file();
+    set.set_index(Device_Type_Type, 0);
+    set.set_index(Port_0_Baud, 3);
+    set.set_index(Port_1_Par, 2);
+    set.set_index(Port_1_Baud, 9);   // outside the list: no selection
+    set.set_text(Port_0_DevID, QStringLiteral(" $0A"));
+    set.set_text(Ethernet_IP4, QStringLiteral("abc & <x>"));
+    set.set_text(Opt_Off_Reg, QString());
+    set.set_flag(Port_1_BroadCast, true);
+    set.set_flag(Ethernet_EN_GAT, true);
+    EXPECT_EQ(set.index(Port_1_Baud), -1);
+    EXPECT_EQ(set.text(Port_1_Baud), QStringLiteral("-1"));
+    EXPECT_EQ(read(write_par_gen(set)), set);
+}
+
+TEST(ParGenFile, NoFileAndMissingDeviceTypeDiffer)
+{
+    EXPECT_EQ(ParGenSet::no_file().index(Device_Type_Type), 1);
+    const ParGenSet empty = read("<Par_Gen></Par_Gen>");
+    EXPECT_EQ(empty.index(Device_Type_Type), 0);
+    // Every other value falls back to its no-file value.
+    ParGenSet expected = ParGenSet::no_file();
+    expected.set_index(Device_Type_Type, 0);
+    EXPECT_EQ(empty, expected);
+}
+
+struct ElementCase {
+    const char* xml;       // children of the root
+    ParId id;
+    const char* expected;  // the stored text
+};
+
+TEST(ParGenFile, PerElementFallbacks)
+{
+    const ElementCase cases[] = {
+        {"<Port_0_Baud>9</Port_0_Baud>", Port_0_Baud, "-1"},
+        {"<Port_0_Baud>-1</Port_0_Baud>", Port_0_Baud, "-1"},
+        {"<Port_0_Baud>abc</Port_0_Baud>", Port_0_Baud, "7"},
+        {"<Port_0_Baud></Port_0_Baud>", Port_0_Baud, "7"},
+        {"<Port_0_Baud>$3</Port_0_Baud>", Port_0_Baud, "3"},
+        {"<Port_0_Baud> 2</Port_0_Baud>", Port_0_Baud, "2"},
+        {"<Device_Type_Type>x</Device_Type_Type>", Device_Type_Type, "0"},
+        {"<Device_Type_Type>2</Device_Type_Type>", Device_Type_Type, "-1"},
+        {"<Port_0_BroadCast>true</Port_0_BroadCast>", Port_0_BroadCast, "0"},
+        {"<Port_0_BroadCast>2</Port_0_BroadCast>", Port_0_BroadCast, "0"},
+        {"<Port_0_BroadCast>01</Port_0_BroadCast>", Port_0_BroadCast, "0"},
+        {"<Port_0_BroadCast>1</Port_0_BroadCast>", Port_0_BroadCast, "1"},
+        {"<Port_0_DevID>abc</Port_0_DevID>", Port_0_DevID, "abc"},
+        {"<Port_0_DevID></Port_0_DevID>", Port_0_DevID, ""},
+        {"<Port_0_DevID> 7 </Port_0_DevID>", Port_0_DevID, " 7 "},
+        {"<Port_0_DevID><x>5</x></Port_0_DevID>", Port_0_DevID, "1"},
+        {"<Port_0_DevID>5<!-- c --></Port_0_DevID>", Port_0_DevID, "1"},
+        {"<Ethernet_IP1>1</Ethernet_IP1><Ethernet_IP1>2</Ethernet_IP1>", Ethernet_IP1, "1"},
+        {"<ethernet_ip1>7</ethernet_ip1>", Ethernet_IP1, "192"},
+        {"<Ethernet_EN_GAT>1</Ethernet_EN_GAT>", Ethernet_EN_GAT, "1"},
+    };
+    for (const ElementCase& c : cases) {
+        const ParGenSet set = read(QByteArray("<Par_Gen>") + c.xml + "</Par_Gen>");
+        EXPECT_EQ(set.text(c.id), QString::fromLatin1(c.expected)) << c.xml;
+    }
+}
+
+TEST(ParGenFile, RootIsTheDocumentElementWhateverItsNameAndWhatStandsBefore)
+{
+    for (const char* xml : {"<Other><Port_0_DevID>42</Port_0_DevID></Other>",
+                            "<!-- by hand --><Par_Gen><Port_0_DevID>42</Port_0_DevID></Par_Gen>",
+                            "<?xml version=\"1.0\"?><?pi?><Par_Gen><Port_0_DevID>42</Port_0_DevID></Par_Gen>"}) {
+        EXPECT_EQ(read(xml).text(Port_0_DevID), QStringLiteral("42")) << xml;
+    }
+}
+
+TEST(ParGenFile, NotWellFormedIsAnError)
+{
+    QString error;
+    EXPECT_FALSE(parse_par_gen("<Par_Gen><Port_0_DevID>", &error, QStringLiteral("/x/ParGen.xml")).has_value());
+    EXPECT_TRUE(error.contains(QStringLiteral("/x/ParGen.xml")));
+}
+
+TEST(ParGenFile, LoadAndSaveOnDisk)
+{
+    TempRoot root;
+    const QString path = root.file("ParGen.xml");
+    ParGenLoad load = load_par_gen(path);
+    EXPECT_FALSE(load.exists);
+    EXPECT_EQ(load.values, ParGenSet::no_file());
+
+    ParGenSet set = ParGenSet::no_file();
+    set.set_text(Port_1_DevID, QStringLiteral("17"));
+    EXPECT_EQ(save_par_gen(path, set), QString());
+    load = load_par_gen(path);
+    EXPECT_TRUE(load.exists);
+    EXPECT_TRUE(load.error.isEmpty());
+    EXPECT_EQ(load.values, set);
+    EXPECT_EQ(load.document.element[Port_1_DevID], QStringLiteral("17"));
+
+    root.write("ParGen.xml", "<Par_Gen>");
+    load = load_par_gen(path);
+    EXPECT_TRUE(load.exists);
+    EXPECT_FALSE(load.error.isEmpty());
+    // A broken file is replaced whole by the next save.
+    EXPECT_EQ(save_par_gen(path, set), QString());
+    EXPECT_EQ(root.read("ParGen.xml"), write_par_gen(set));
+}
+
+TEST(ParGenFile, ElementNamesAndControls)
+{
+    EXPECT_EQ(par_id_of(QStringLiteral("Ethernet_EN_GAT")), Ethernet_EN_GAT);
+    EXPECT_EQ(par_id_of(QStringLiteral("Device_Type_Type")), Device_Type_Type);
+    EXPECT_FALSE(par_id_of(QStringLiteral("device_type_type")).has_value());
+    EXPECT_STREQ(kParElements[Port_1_Port].control, "CB_Port1_Serial");
+}
+
+} // namespace

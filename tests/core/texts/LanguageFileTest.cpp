@@ -1,0 +1,290 @@
+#include <gtest/gtest.h>
+
+#include <QFile>
+
+#include "core/config/ToolState.h"
+#include "support/TempRoot.h"
+#include "core/texts/TextCatalogue.h"
+#include "core/texts/LanguageFile.h"
+
+namespace {
+
+TextCatalogue defaults()
+{
+    TextCatalogue c;
+    Fill_Default_Texts(c);
+    return c;
+}
+
+TEST(DefaultTexts, TwelveHundredEntriesWithTheReservedBlank)
+{
+    const TextCatalogue c = defaults();
+    ASSERT_EQ(c.count(), 1200);
+    EXPECT_EQ(c.size(), 1200);
+    int blanks = 0;
+    for (int i = 0; i < c.count(); ++i) blanks += c[i] == QStringLiteral(" ");
+    EXPECT_EQ(blanks, 957);
+    const std::pair<int, const char16_t*> spot[] = {
+        {0, u"Begin"},
+        {9, u"None Configuration Opened "},
+        {11, u"Opened Configuration of the Converter : "},
+        {18, u"Error! Project not Valid"},
+        {59, u"Set Sentences for NMEA 0183"},
+        {60, u" "},
+        {99, u" "},
+        {105, u"Error! Name project is not valid"},
+        {107, u"Error! Name Project is not valid"},
+        {202, u"List of Avaliable Configurations"},
+        {304, u"Selected Language : "},
+        {305, u"Page "},
+        {306, u" / "},
+        {316, u"Do you want to change the Language from "},
+        {317, u" to "},
+        {322, u" "},
+        {476, u"Port 0 (RS485)!! Device ID must be between 1 and 250"},
+        {497, u"Error Ethernet!! UDP Port must be between 0 and 65535 and different from 10000"},
+        {1029, u"Serch ORV Device in Network"},
+        {1037, u"Error!!! Check the Ip Address"},
+        {1105, u"File already exists. Do you want to overwrite?"},
+        {1106, u" "},
+        {1199, u" "},
+    };
+    for (const auto& [index, text] : spot) EXPECT_EQ(c[index], QString::fromUtf16(text)) << index;
+}
+
+TEST(DefaultTexts, FillRestoresEveryEntry)
+{
+    TextCatalogue c = defaults();
+    c.set(0, QStringLiteral("x"));
+    c.set(1199, QStringLiteral("y"));
+    Fill_Default_Texts(c);
+    EXPECT_EQ(c[0], QStringLiteral("Begin"));
+    EXPECT_EQ(c[1199], QStringLiteral(" "));
+    EXPECT_EQ(c.count(), 1200);
+}
+
+struct LineCase {
+    const char16_t* line;
+    int index;              // -1: the line sets nothing
+    const char16_t* text;
+};
+
+const LineCase kLines[] = {
+    {u"STR304 = Lingua selezionata", 304, u"Lingua selezionata"},
+    {u"  \tSTR304 = Lingua selezionata \t ", 304, u"Lingua selezionata"},
+    {u"STR 12 = Testo", 12, u"Testo"},
+    {u"STR12=Testo", 12, u"Testo"},
+    {u"STR12 =Testo", 12, u"Testo"},
+    {u"STR+12 = Testo", 12, u"Testo"},
+    {u"str304 = Lingua", -1, nullptr},
+    {u"Str304 = Lingua", -1, nullptr},
+    {u"STR1200 = x", -1, nullptr},
+    {u"STR1199 = x", 1199, u"x"},
+    {u"STR0 = x", 0, u"x"},
+    {u"STR-1 = x", -1, nullptr},
+    {u"STRabc = x", -1, nullptr},
+    {u"STR1 2 = x", -1, nullptr},
+    {u"STR = x", -1, nullptr},
+    {u"STR304 Lingua", -1, nullptr},
+    {u"STR304 = ", -1, nullptr},
+    {u"STR304 =", -1, nullptr},
+    {u"STR304 = Pagina /#/ title of page", 304, u"Pagina"},
+    {u"STR304 = /#/ untranslated", -1, nullptr},
+    {u"STR306 = \u00B6 / \u00B6", 306, u" / "},
+    {u"STR305 = \u00B6Pagina \u00B6 comment", 305, u"Pagina "},
+    {u"STR9 = \u00B6\u00B6", 9, u""},
+    {u"STR9 = \u00B6", 9, u""},
+    {u"STR9 = ab\u00B6cd", 9, u"ab"},
+    {u"STR19 = a = b", 19, u"a = b"},
+    {u"STR19 = \u00B6 a /#/ b \u00B6", 19, u" a"},
+    {u"STR99999999999 = x", -1, nullptr},
+    {u"; a comment line", -1, nullptr},
+    {u"", -1, nullptr},
+};
+
+TEST(LanguageLine, GrammarTable)
+{
+    for (const LineCase& c : kLines) {
+        const auto parsed = parse_lang_line(QString::fromUtf16(c.line), 1200);
+        if (c.index < 0) {
+            EXPECT_FALSE(parsed.has_value()) << QString::fromUtf16(c.line).toStdString();
+        } else {
+            ASSERT_TRUE(parsed.has_value()) << QString::fromUtf16(c.line).toStdString();
+            EXPECT_EQ(parsed->index, c.index) << QString::fromUtf16(c.line).toStdString();
+            EXPECT_EQ(parsed->text, QString::fromUtf16(c.text)) << QString::fromUtf16(c.line).toStdString();
+        }
+    }
+}
+
+TEST(LanguageLine, EmptyTextKeepsTheCurrentEntryAndLaterLinesWin)
+{
+    TextCatalogue c = defaults();
+    apply_lang_text(c, u"STR13 = A\nSTR304 = \nSTR13 = B\nSTR304 = /#/ nothing\n");
+    EXPECT_EQ(c[13], QStringLiteral("B"));
+    EXPECT_EQ(c[304], QStringLiteral("Selected Language : "));
+}
+
+TEST(LanguageLine, IndexesBeyondTheCatalogueSizeAreRefused)
+{
+    TextCatalogue empty;   // size 0 until the defaults are filled
+    apply_lang_text(empty, u"STR0 = x");
+    EXPECT_EQ(empty.count(), 0);
+    EXPECT_FALSE(parse_lang_line(u"STR5 = x", 5).has_value());
+    EXPECT_TRUE(parse_lang_line(u"STR4 = x", 5).has_value());
+}
+
+TEST(LanguageText, EveryKindOfLineEnd)
+{
+    for (const char16_t* text : {u"STR1 = a\r\nSTR2 = b\r\nSTR3 = c", u"STR1 = a\nSTR2 = b\nSTR3 = c\n",
+                                 u"STR1 = a\rSTR2 = b\rSTR3 = c\r", u"STR1 = a\r\rSTR2 = b\n\nSTR3 = c"}) {
+        TextCatalogue c = defaults();
+        apply_lang_text(c, QString::fromUtf16(text));
+        EXPECT_EQ(c[1], QStringLiteral("a"));
+        EXPECT_EQ(c[2], QStringLiteral("b"));
+        EXPECT_EQ(c[3], QStringLiteral("c"));
+    }
+}
+
+TEST(LanguageBytes, ByteOrderMarksSelectTheEncoding)
+{
+    const QString expected = QStringLiteral("STR1 = Citt\u00E0 \u20AC");
+    EXPECT_EQ(decode_lang_bytes(QByteArray("\xEF\xBB\xBF") + expected.toUtf8(), "ISO-8859-1"), expected);
+
+    QByteArray le("\xFF\xFE"), be("\xFE\xFF");
+    for (const QChar ch : expected) {
+        le.append(char(ch.unicode() & 0xFF)).append(char(ch.unicode() >> 8));
+        be.append(char(ch.unicode() >> 8)).append(char(ch.unicode() & 0xFF));
+    }
+    EXPECT_EQ(decode_lang_bytes(le, "ISO-8859-1"), expected);
+    EXPECT_EQ(decode_lang_bytes(be, "ISO-8859-1"), expected);
+    // A dangling last byte of UTF-16 is dropped.
+    EXPECT_EQ(decode_lang_bytes(le + 'x', "ISO-8859-1"), expected);
+}
+
+TEST(LanguageBytes, WithoutAMarkTheLocaleCodePageDecides)
+{
+    const QByteArray latin("STR1 = Citt\xE0 \x80");
+    EXPECT_EQ(decode_lang_bytes(latin, "ISO-8859-1"), QStringLiteral("STR1 = Citt\u00E0 \u0080"));
+    EXPECT_EQ(decode_lang_bytes(latin, "CP1252"), QStringLiteral("STR1 = Citt\u00E0 \u20AC"));
+    // The same bytes in a UTF-8 locale are not valid UTF-8.
+    EXPECT_EQ(decode_lang_bytes(latin, "UTF-8"), QStringLiteral("STR1 = Citt\uFFFD \uFFFD"));
+    EXPECT_EQ(decode_lang_bytes(QStringLiteral("Citt\u00E0").toUtf8(), "UTF-8"), QStringLiteral("Citt\u00E0"));
+    // Plain ASCII reads the same in every code page.
+    EXPECT_EQ(decode_lang_bytes("STR1 = x", "ANSI_X3.4-1968"), QStringLiteral("STR1 = x"));
+    EXPECT_EQ(decode_lang_bytes("a\xE0z", "ANSI_X3.4-1968"), QStringLiteral("a\uFFFDz"));
+}
+
+TEST(LanguageBytes, NulEndsTheText)
+{
+    EXPECT_EQ(decode_lang_bytes(QByteArray("STR1 = a\nSTR2 = b\0\nSTR3 = c", 25), "UTF-8"),
+              QStringLiteral("STR1 = a\nSTR2 = b"));
+    const QByteArray le("\xFF\xFE" "a\0b\0\0\0c\0", 10);
+    EXPECT_EQ(decode_lang_bytes(le, "UTF-8"), QStringLiteral("ab"));
+}
+
+// Catalogue entries written as language lines read back unchanged, blanks and
+// control characters inside the text included.
+TEST(LanguageLine, WrittenLinesReadBackExactly)
+{
+    TextCatalogue source = defaults();
+    source.set(5, QStringLiteral("  padded\ttext  "));
+    source.set(6, QString());
+    source.set(7, QStringLiteral("a = b"));
+    source.set(8, QStringLiteral("\u00E8\u20AC\U0001F600"));
+    QString file;
+    for (int i = 0; i < source.count(); ++i) file += lang_line_for(i, source[i]) + u'\n';
+    TextCatalogue target;
+    Fill_Default_Texts(target);
+    for (int i = 0; i < target.count(); ++i) target.set(i, QStringLiteral("stale"));
+    apply_lang_text(target, file);
+    for (int i = 0; i < source.count(); ++i) ASSERT_EQ(target[i], source[i]) << i;
+}
+
+class LoadLanguage : public ::testing::Test {
+protected:
+    TempRoot root;
+    CommonState state;
+    TextCatalogue catalogue;
+    void SetUp() override
+    {
+        state.LanguageDir = root.file("LANGUAGE");
+        root.mkdir("LANGUAGE");
+    }
+    void lng(const char* name, const QByteArray& bytes) { root.write(QStringLiteral("LANGUAGE/%1.lng").arg(name), bytes); }
+};
+
+TEST_F(LoadLanguage, NamedFileOverridesTheDefaults)
+{
+    lng("Italiano", "\xEF\xBB\xBFSTR0 = Inizio\r\nSTR15 = Nuova Configurazione\r\n");
+    state.LanguageName = QStringLiteral("Italiano");
+    EXPECT_EQ(Load_Language(catalogue, state), QString());
+    EXPECT_EQ(catalogue[0], QStringLiteral("Inizio"));
+    EXPECT_EQ(catalogue[15], QStringLiteral("Nuova Configurazione"));
+    EXPECT_EQ(catalogue[16], QStringLiteral("Open Configuration"));
+    EXPECT_EQ(state.LanguageName, QStringLiteral("Italiano"));
+}
+
+TEST_F(LoadLanguage, MissingFileFallsBackToEnglishFile)
+{
+    lng("English", "STR0 = Start\n");
+    state.LanguageName = QStringLiteral("Klingon");
+    EXPECT_EQ(Load_Language(catalogue, state), QString());
+    EXPECT_EQ(state.LanguageName, QStringLiteral("English"));
+    EXPECT_EQ(catalogue[0], QStringLiteral("Start"));
+}
+
+TEST_F(LoadLanguage, NeitherFileGivesDefaultsAndEnglish)
+{
+    for (const QString& name : {QStringLiteral("Klingon"), QString(), QStringLiteral("../LANGUAGE/Klingon")}) {
+        state.LanguageName = name;
+        EXPECT_EQ(Load_Language(catalogue, state), QString());
+        EXPECT_EQ(state.LanguageName, QStringLiteral("English"));
+        EXPECT_EQ(catalogue.count(), 1200);
+        EXPECT_EQ(catalogue[0], QStringLiteral("Begin"));
+    }
+}
+
+TEST_F(LoadLanguage, NamesThatLeaveTheFolderCountAsMissing)
+{
+    root.write("Secret.lng", "STR0 = Outside\n");
+    lng("English", "STR0 = Start\n");
+    for (const char* name : {"../Secret", "..", "sub/../../Secret"}) {
+        state.LanguageName = QString::fromLatin1(name);
+        Load_Language(catalogue, state);
+        EXPECT_EQ(state.LanguageName, QStringLiteral("English")) << name;
+        EXPECT_EQ(catalogue[0], QStringLiteral("Start")) << name;
+    }
+}
+
+TEST_F(LoadLanguage, SwitchingLanguagesLeavesNothingOfTheEarlierOne)
+{
+    lng("Italiano", "STR0 = Inizio\nSTR12 = Informazioni\n");
+    lng("Deutsch", "STR0 = Anfang\n");
+    state.LanguageName = QStringLiteral("Italiano");
+    Load_Language(catalogue, state);
+    state.LanguageName = QStringLiteral("Deutsch");
+    Load_Language(catalogue, state);
+    EXPECT_EQ(catalogue[0], QStringLiteral("Anfang"));
+    EXPECT_EQ(catalogue[12], QStringLiteral("Information"));
+}
+
+TEST_F(LoadLanguage, UnreadableFileIsReportedAndDefaultsStay)
+{
+    // A folder named like the file exists but is not a file: it is missing.
+    root.mkdir("LANGUAGE/Folder.lng");
+    state.LanguageName = QStringLiteral("Folder");
+    EXPECT_EQ(Load_Language(catalogue, state), QString());
+    EXPECT_EQ(state.LanguageName, QStringLiteral("English"));
+
+    lng("Locked", "STR0 = Chiuso\n");
+    QFile::setPermissions(root.file("LANGUAGE/Locked.lng"), QFileDevice::Permissions());
+    QFile probe(root.file("LANGUAGE/Locked.lng"));
+    if (probe.open(QIODevice::ReadOnly)) GTEST_SKIP() << "this user can read any file";
+    state.LanguageName = QStringLiteral("Locked");
+    const QString error = Load_Language(catalogue, state);
+    EXPECT_TRUE(error.contains(QStringLiteral("Locked.lng"))) << error.toStdString();
+    EXPECT_EQ(state.LanguageName, QStringLiteral("Locked"));
+    EXPECT_EQ(catalogue[0], QStringLiteral("Begin"));
+}
+
+} // namespace

@@ -1,0 +1,67 @@
+#include <gtest/gtest.h>
+
+#include <QFile>
+
+#include "support/TempRoot.h"
+#include "core/texts/LanguageList.h"
+
+namespace {
+
+TEST(LanguageList, ListsWritableLanguageFilesOnly)
+{
+    TempRoot root;
+    for (const char* name : {"Italiano.lng", "English.lng", ".Hidden.lng", "Deutsch.LNG", "notes.txt",
+                             "Old.lng.bak", "Locked.lng", "OwnerOnly.lng"}) {
+        root.write(QStringLiteral("LANGUAGE/") + QLatin1String(name), "STR0 = x\n");
+    }
+    root.mkdir("LANGUAGE/Folder.lng");
+    ASSERT_TRUE(QFile::setPermissions(root.file("LANGUAGE/Locked.lng"),
+                                      QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
+    ASSERT_TRUE(QFile::setPermissions(root.file("LANGUAGE/OwnerOnly.lng"), QFile::ReadOwner | QFile::WriteOwner));
+    ASSERT_TRUE(QFile::link(root.file("LANGUAGE/Italiano.lng"), root.file("LANGUAGE/Linked.lng")));
+
+    EXPECT_EQ(list_language_files(root.file("LANGUAGE")),
+              (QStringList{".Hidden.lng", "English.lng", "Italiano.lng", "OwnerOnly.lng"}));
+}
+
+TEST(LanguageList, MissingOrEmptyFolderGivesNoLanguage)
+{
+    TempRoot root;
+    EXPECT_TRUE(list_language_files(root.file("LANGUAGE")).isEmpty());
+    EXPECT_TRUE(list_language_files(QString()).isEmpty());
+    root.mkdir("LANGUAGE");
+    EXPECT_TRUE(list_language_files(root.file("LANGUAGE")).isEmpty());
+}
+
+TEST(LanguageList, SortedWithoutRegardToCase)
+{
+    QStringList names{"Italiano.lng", "English.lng", "deutsch.lng", "\u00C9ire.lng", "Fran\u00E7ais.lng",
+                      "afrikaans.lng", "Zulu.lng", "espa\u00F1ol.lng"};
+    sort_language_names(names);
+    // A small d before a capital E; an accented capital among its plain letter.
+    EXPECT_EQ(names, (QStringList{"afrikaans.lng", "deutsch.lng", "\u00C9ire.lng", "English.lng",
+                                  "espa\u00F1ol.lng", "Fran\u00E7ais.lng", "Italiano.lng", "Zulu.lng"}));
+}
+
+TEST(LanguageList, PageCount)
+{
+    const std::pair<int, int> cases[] = {{0, 0}, {1, 1}, {6, 1}, {7, 2}, {12, 2}, {13, 3}};
+    for (const auto& [count, pages] : cases) EXPECT_EQ(language_page_count(count), pages) << count;
+}
+
+TEST(LanguageList, FlagOfALanguage)
+{
+    TempRoot root;
+    const QString dir = root.file("LANGUAGE");
+    root.write("LANGUAGE/Italiano.bmp", "x");
+    EXPECT_EQ(flag_picture_path(dir, QStringLiteral("Italiano")), dir + QStringLiteral("/Italiano.bmp"));
+    EXPECT_EQ(flag_picture_path(dir, QStringLiteral("Deutsch")), QString());
+    root.write("LANGUAGE/DefaultFlag.bmp", "x");
+    EXPECT_EQ(flag_picture_path(dir, QStringLiteral("Deutsch")), dir + QStringLiteral("/DefaultFlag.bmp"));
+    EXPECT_EQ(flag_picture_path(dir, QStringLiteral("Italiano")), dir + QStringLiteral("/Italiano.bmp"));
+    // A folder with a flag's name is not a picture.
+    root.mkdir("LANGUAGE/Espanol.bmp");
+    EXPECT_EQ(flag_picture_path(dir, QStringLiteral("Espanol")), dir + QStringLiteral("/DefaultFlag.bmp"));
+}
+
+} // namespace

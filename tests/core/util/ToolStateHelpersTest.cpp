@@ -1,0 +1,96 @@
+#include <gtest/gtest.h>
+
+#include "core/config/ToolState.h"
+
+namespace {
+
+struct IntCase {
+    const char* text;
+    qint32 expected;   // kDef when the text must not convert
+};
+constexpr qint32 kDef = -777;
+
+const IntCase kIntCases[] = {
+    {"0", 0},
+    {"250", 250},
+    {"010", 10},
+    {" 12", 12},
+    {"   -5", -5},
+    {"+7", 7},
+    {"$10", 16},
+    {"$C0", 192},
+    {"x1F", 31},
+    {"X1f", 31},
+    {"0x10", 16},
+    {"0X10", 16},
+    {"-$10", -16},
+    {" +0x7", 7},
+    {"2147483647", 2147483647},
+    {"-2147483648", -2147483647 - 1},
+    {"$7FFFFFFF", 2147483647},
+    {"-$80000000", -2147483647 - 1},
+    // Not integers: the default comes back.
+    {"", kDef},
+    {"   ", kDef},
+    {"12 ", kDef},
+    {"\t5", kDef},
+    {"- 5", kDef},
+    {"--5", kDef},
+    {"+", kDef},
+    {"1.5", kDef},
+    {"1a", kDef},
+    {"abc", kDef},
+    {"$", kDef},
+    {"x", kDef},
+    {"0x", kDef},
+    {"0x1G", kDef},
+    {"$-1", kDef},
+    {"2147483648", kDef},
+    {"-2147483649", kDef},
+    {"$80000000", kDef},
+    {"99999999999999999999", kDef},
+};
+
+TEST(IntegerConversion, TableOfTexts)
+{
+    for (const IntCase& c : kIntCases) {
+        EXPECT_EQ(to_int_def(QString::fromLatin1(c.text), kDef), c.expected) << "text: '" << c.text << "'";
+    }
+}
+
+TEST(SignedDecimal, DigitsWithAnOptionalSignOnly)
+{
+    EXPECT_EQ(signed_decimal(u"304"), 304);
+    EXPECT_EQ(signed_decimal(u"+12"), 12);
+    EXPECT_EQ(signed_decimal(u"-1"), -1);
+    EXPECT_EQ(signed_decimal(u"0012"), 12);
+    EXPECT_EQ(signed_decimal(u"2147483647"), 2147483647);
+    EXPECT_EQ(signed_decimal(u"-2147483648"), -2147483647 - 1);
+    for (const char16_t* bad : {u"", u"+", u"-", u" 1", u"1 ", u"$10", u"0x10", u"1.5", u"2147483648",
+                                u"-2147483649", u"99999999999999999999"}) {
+        EXPECT_FALSE(signed_decimal(bad).has_value()) << QString::fromUtf16(bad).toStdString();
+    }
+}
+
+TEST(Trimming, RemovesControlCharactersAndBlanksOnly)
+{
+    EXPECT_EQ(trim_blanks(u" \t\r\n abc def \x01\x1f "), QStringLiteral("abc def"));
+    EXPECT_EQ(trim_blanks(u"   "), QString());
+    EXPECT_EQ(trim_blanks(u""), QString());
+    // A no-break space (160) is above 32 and stays.
+    EXPECT_EQ(trim_blanks(u"\u00A0x\u00A0"), QStringLiteral("\u00A0x\u00A0"));
+}
+
+TEST(EntryNames, OnlyPlainNamesInsideAFolder)
+{
+    for (const char* ok : {"English", "Italiano", "a..b", ".hidden", "Plant North"}) {
+        EXPECT_TRUE(is_entry_name(QString::fromLatin1(ok))) << ok;
+    }
+    for (const QString& bad : {QString(), QStringLiteral("."), QStringLiteral(".."),
+                              QStringLiteral("../x"), QStringLiteral("a/b"), QStringLiteral("a\\b"),
+                              QStringLiteral("/etc"), QString(QChar(0)) + QStringLiteral("x")}) {
+        EXPECT_FALSE(is_entry_name(bad)) << bad.toStdString();
+    }
+}
+
+} // namespace

@@ -1,0 +1,90 @@
+#include <gtest/gtest.h>
+
+#include <QLabel>
+#include <QPushButton>
+#include <QTest>
+
+#include "core/BuildConfig.h"
+#include "gui/MainWindow.h"
+#include "gui/widgets/Widgets.h"
+#include "support/GuiApp.h"
+#include "gui/AboutDialog.h"
+#include "core/texts/WebAddresses.h"
+
+static void PrintTo(const QString& text, std::ostream* out)
+{
+    *out << '"' << text.toStdString() << '"';
+}
+
+namespace {
+
+QString text_of(QDialog& d, const char* name)
+{
+    auto* label = d.findChild<QLabel*>(QString::fromLatin1(name));
+    EXPECT_NE(label, nullptr) << name;
+    return label ? label->text() : QString();
+}
+
+TEST(About, ShownFromTheMainWindowWithItsFixedTexts)
+{
+    GuiApp app;
+    TFCantavoFirmWare& w = app.start();
+    with_modal([&] { QTest::mouseClick(w.Btn_Info, Qt::LeftButton); },
+               [&](QDialog& d) {
+                   EXPECT_EQ(&d, app.ctx.forms.FAbout);
+                   EXPECT_EQ(d.windowTitle(), QStringLiteral("About..."));
+                   const std::pair<const char*, const char*> texts[] = {
+                       {"Label1", "Software Cantavo "},
+                       {"Label2", "Vadezo Zuruz / Oruvaz Uzudu - Vuredazez"},
+                       {"Label6", "Software Code : "},
+                       {"Label9", "CS48213"},
+                       {"Label3", "Version :"},
+                       {"Label10", "2.001"},
+                       {"Label8", "Document Code :"},
+                       {"Label12", "CM48213"},
+                       {"Label4", kWebHost},
+                   };
+                   for (const auto& [name, text] : texts) EXPECT_EQ(text_of(d, name), QString::fromUtf8(text)) << name;
+                   EXPECT_EQ(d.findChild<QPushButton*>(QStringLiteral("LbButton1"))->text(), QStringLiteral("OK"));
+                   EXPECT_EQ(d.size(), QSize(425, 148));
+                   // Everything fits the client area, and no two labels overlap.
+                   QList<QRect> taken;
+                   for (QWidget* child : d.findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+                       if (child->isHidden()) continue;
+                       EXPECT_TRUE(d.rect().contains(child->geometry())) << child->objectName().toStdString();
+                       for (const QRect& other : taken) {
+                           EXPECT_FALSE(other.intersects(child->geometry())) << child->objectName().toStdString();
+                       }
+                       taken << child->geometry();
+                   }
+                   QTest::mouseClick(d.findChild<QPushButton*>(QStringLiteral("LbButton1")), Qt::LeftButton);
+                   EXPECT_EQ(d.result(), QDialog::Accepted);
+                   EXPECT_FALSE(d.isVisible());
+               });
+}
+
+TEST(About, AddressAndLogoOpenTheHomePage)
+{
+    GuiApp app;
+    app.start();
+    TFAbout& about = *app.ctx.forms.FAbout;
+    about.show();
+    // Shown as a link.
+    EXPECT_TRUE(about.Label4->font().underline());
+    EXPECT_EQ(about.Label4->cursor().shape(), Qt::PointingHandCursor);
+    EXPECT_EQ(about.Image2->cursor().shape(), Qt::PointingHandCursor);
+    EXPECT_EQ(about.Label4->palette().color(QPalette::WindowText), QColor(Qt::blue));
+    EXPECT_FALSE(about.Image2->pixmap().isNull());
+    // The address sits at the bottom right, the logo at the left.
+    EXPECT_GT(about.Label4->x(), about.width() / 2);
+    EXPECT_GT(about.Label4->y(), about.height() / 2);
+    EXPECT_LT(about.Image2->x(), about.Label1->x());
+
+    QTest::mouseClick(static_cast<QWidget*>(about.Label4), Qt::LeftButton);
+    QTest::mouseClick(static_cast<QWidget*>(about.Image2), Qt::LeftButton);
+    EXPECT_EQ(app.urls.opened, (QStringList{home_page_address(), home_page_address()}));
+    EXPECT_EQ(app.urls.opened[0], QStringLiteral("http://%1/HOME/default.asp?frompg=CS48213").arg(kWebHost));
+    EXPECT_TRUE(about.isVisible()) << "the box stays open";
+}
+
+} // namespace

@@ -1,0 +1,366 @@
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTest>
+
+#include "core/config/SettingsFile.h"
+#include "gui/MainWindow.h"
+#include "gui/NewConfigurationDialog.h"
+#include "gui/OpenConfigurationDialog.h"
+#include "support/Find.h"
+#include "support/GuiApp.h"
+#include "core/texts/LanguageFile.h"
+
+namespace {
+
+QStringList list_lines(QListWidget* list)
+{
+    QStringList lines;
+    for (int i = 0; i < list->count(); ++i) lines << list->item(i)->text();
+    return lines;
+}
+
+// Creates `name` through the main window's step-1 button; `how` finishes the
+// window (click OK, press Enter, ...). Returns the messages shown.
+QStringList create_through_window(GuiApp& app, const QString& name,
+                                  const std::function<void(TFNew_Project&)>& how)
+{
+    app.dialogs.shown.clear();
+    with_modal([&] { QTest::mouseClick(app.main->Btn_New, Qt::LeftButton); },
+               [&](QDialog& d) {
+                   auto& w = static_cast<TFNew_Project&>(d);
+                   EXPECT_EQ(&d, app.ctx.forms.FNew_Project);
+                   EXPECT_TRUE(w.E_New_Proj->text().isEmpty());
+                   EXPECT_TRUE(QTest::qWaitForWindowActive(&w));
+                   EXPECT_TRUE(w.E_New_Proj->hasFocus());
+                   w.E_New_Proj->setText(name);
+                   how(w);
+               });
+    return app.dialogs.texts();
+}
+
+void click_ok(TFNew_Project& w)
+{
+    QTest::mouseClick(w.Btn_OK, Qt::LeftButton);
+}
+
+TEST(NewProjectWindow, ErrorsInTheirOrderKeepTheWindowAndTheText)
+{
+    GuiApp app;
+    app.root.mkdir("PROJECTS/Plant");
+    app.start();
+    struct Case {
+        QString name;
+        QString message;
+    };
+    const Case cases[] = {
+        {QString(), QStringLiteral("Error! Name Project is not valid")},
+        {QStringLiteral("Plant"), QStringLiteral("Error! Name project is not valid because directory already exists")},
+        {QStringLiteral("a/b"), QStringLiteral("Error! Name project is not valid")},
+        {QStringLiteral(".."), QStringLiteral("Error! Name project is not valid")},
+    };
+    for (const Case& c : cases) {
+        const QStringList shown = create_through_window(app, c.name, [&](TFNew_Project& w) {
+            click_ok(w);
+            EXPECT_TRUE(w.isVisible()) << c.name.toStdString();
+            EXPECT_EQ(w.E_New_Proj->text(), c.name);
+        });
+        EXPECT_EQ(shown, QStringList{c.message}) << c.name.toStdString();
+        ASSERT_EQ(app.dialogs.shown.size(), 1u);
+        EXPECT_EQ(app.dialogs.shown[0].kind, FakeDialogs::Kind::Error);
+    }
+    EXPECT_TRUE(app.ctx.state.ProjectDir.isEmpty());
+    EXPECT_EQ(label(*app.main, "L_Name_Conf"), QStringLiteral("None Configuration Opened "));
+}
+
+TEST(NewProjectWindow, EnterActsExactlyLikeOk)
+{
+    GuiApp app;
+    app.start();
+    // Enter with an empty name: the same error box, the window stays.
+    QStringList shown = create_through_window(app, QString(), [](TFNew_Project& w) {
+        QTest::keyClick(w.E_New_Proj, Qt::Key_Return);
+        EXPECT_TRUE(w.isVisible());
+    });
+    EXPECT_EQ(shown, QStringList{QStringLiteral("Error! Name Project is not valid")});
+
+    // The keypad's Enter creates the configuration and closes the window.
+    shown = create_through_window(app, QStringLiteral(" Line 2 "), [](TFNew_Project& w) {
+        QTest::keyClick(w.E_New_Proj, Qt::Key_Enter, Qt::KeypadModifier);
+        EXPECT_FALSE(w.isVisible());
+    });
+    EXPECT_TRUE(shown.isEmpty());
+    EXPECT_TRUE(app.root.exists("PROJECTS/ Line 2 /bin"));
+    EXPECT_EQ(app.ctx.state.ProjectName, QStringLiteral(" Line 2 "));
+}
+
+TEST(NewProjectWindow, CreatedConfigurationBecomesTheOpenOne)
+{
+    GuiApp app;
+    TFCantavoFirmWare& main = app.start();
+    create_through_window(app, QStringLiteral("Plant North"), click_ok);
+    EXPECT_TRUE(app.dialogs.shown.empty());
+    const CommonState& s = app.ctx.state;
+    EXPECT_EQ(s.ProjectName, QStringLiteral("Plant North"));
+    EXPECT_EQ(s.ProjectDir, app.root.file("PROJECTS/Plant North"));
+    EXPECT_EQ(s.ParGenFile, app.root.file("PROJECTS/Plant North/ParGen.xml"));
+    EXPECT_TRUE(app.root.exists("PROJECTS/Plant North/bin"));
+    EXPECT_FALSE(app.root.exists("PROJECTS/Plant North/ParGen.xml"));
+    EXPECT_EQ(label(main, "L_Name_Conf"), QStringLiteral("Opened Configuration of the Converter : "));
+    EXPECT_EQ(label(main, "L_Name_Conf_L2"), QStringLiteral("Plant North"));
+    // Creating or opening does not write the settings file.
+    EXPECT_FALSE(app.root.exists(kSettingsFileName));
+
+    // The open window shown next pre-selects it.
+    app.root.mkdir("PROJECTS/Alpha");
+    with_modal([&] { QTest::mouseClick(main.Btn_Open, Qt::LeftButton); },
+               [&](QDialog& d) {
+                   auto& w = static_cast<TFOpenConf&>(d);
+                   EXPECT_EQ(list_lines(w.ListBox1), (QStringList{"Alpha", "Plant North"}));
+                   EXPECT_EQ(w.ListBox1->currentRow(), 1);
+                   EXPECT_EQ(w.Name_Conf, QStringLiteral("Plant North"));
+               });
+}
+
+TEST(NewProjectWindow, CancelChangesNothing)
+{
+    GuiApp app;
+    app.root.mkdir("PROJECTS/Plant/bin");
+    StoredSettings settings;
+    settings.ProjectName = QStringLiteral("Plant");
+    app.root.write(kSettingsFileName, write_settings(settings));
+    TFCantavoFirmWare& main = app.start();
+    for (const bool byCloseBox : {false, true}) {
+        create_through_window(app, QStringLiteral("Other"), [&](TFNew_Project& w) {
+            if (byCloseBox) {
+                w.close();
+            } else {
+                QTest::mouseClick(w.Btn_Cancel, Qt::LeftButton);
+            }
+            EXPECT_FALSE(w.isVisible());
+        });
+        EXPECT_FALSE(app.root.exists("PROJECTS/Other"));
+        EXPECT_EQ(app.ctx.state.ProjectName, QStringLiteral("Plant"));
+        EXPECT_EQ(label(main, "L_Name_Conf_L2"), QStringLiteral("Plant"));
+    }
+}
+
+TEST(NewProjectWindow, LayoutTextsAndLanguage)
+{
+    GuiApp app;
+    app.root.write("LANGUAGE/Italiano.lng",
+                   "STR100 = Nuova\nSTR101 = Crea\nSTR102 = Nome\nSTR103 = Va bene\nSTR104 = Annulla\n"
+                   "STR108 = Nome qui\nSTR109 = Conferma\nSTR110 = Annulla la creazione\n");
+    app.start();
+    TFNew_Project& w = *app.ctx.forms.FNew_Project;
+    EXPECT_EQ(w.size(), QSize(331, 162));
+    EXPECT_EQ(w.minimumSize(), w.maximumSize());
+    EXPECT_FALSE(w.windowFlags() & Qt::WindowMinimizeButtonHint);
+    EXPECT_FALSE(w.windowFlags() & Qt::WindowMaximizeButtonHint);
+    EXPECT_EQ(label(w, "L_SW_Code"), QStringLiteral("CS48213"));
+    const auto texts = [&] {
+        return QStringList{w.windowTitle(),          label(w, "L_SW_Desc"),   label(w, "Label1"),
+                           w.Btn_OK->text(),         w.Btn_Cancel->text(),    w.E_New_Proj->toolTip(),
+                           w.Btn_OK->toolTip(),      w.Btn_Cancel->toolTip()};
+    };
+    EXPECT_EQ(texts(), (QStringList{"Create New Configuration", "Create New Configuration",
+                                    "Name of the new Configuration", "OK", "Cancel",
+                                    "Insert here the name of new configuration",
+                                    "Confirm the Name of new Configuration", "Cancel the New Configuration"}));
+    app.ctx.state.LanguageName = QStringLiteral("Italiano");
+    Load_Language(app.ctx.catalogue, app.ctx.state);
+    app.main->Change_Language();
+    EXPECT_EQ(texts(), (QStringList{"Nuova", "Crea", "Nome", "Va bene", "Annulla", "Nome qui", "Conferma",
+                                    "Annulla la creazione"}));
+    // The refusals come in the language in use.
+    app.ctx.catalogue.set(107, QStringLiteral("Nome non valido"));
+    EXPECT_EQ(create_through_window(app, QString(), click_ok), QStringList{"Nome non valido"});
+}
+
+// Shows the open window through the main window and runs `script` in it.
+void in_open_window(GuiApp& app, const std::function<void(TFOpenConf&)>& script)
+{
+    with_modal([&] { QTest::mouseClick(app.main->Btn_Open, Qt::LeftButton); },
+               [&](QDialog& d) {
+                   ASSERT_EQ(&d, app.ctx.forms.FOpenConf);
+                   script(static_cast<TFOpenConf&>(d));
+               });
+}
+
+TEST(OpenConfWindow, ListsFoldersSortedAndPreSelectsTheFirstWhenNoneIsOpen)
+{
+    GuiApp app;
+    for (const char* dir : {"PROJECTS/zeta/bin", "PROJECTS/Alpha/bin", "PROJECTS/beta", "PROJECTS/.git"}) {
+        app.root.mkdir(dir);
+    }
+    app.root.write("PROJECTS/readme.txt", "not a configuration");
+    TFCantavoFirmWare& main = app.start();
+    in_open_window(app, [&](TFOpenConf& w) {
+        EXPECT_EQ(w.SL, (QStringList{"Alpha", "beta", "zeta"}));
+        EXPECT_EQ(list_lines(w.ListBox1), w.SL);
+        EXPECT_EQ(w.ListBox1->currentRow(), 0);
+        EXPECT_EQ(w.Name_Conf, QStringLiteral("Alpha"));
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&w));
+        EXPECT_TRUE(w.ListBox1->hasFocus());
+        // Choosing another line with the mouse, then OK.
+        const QRect line = w.ListBox1->visualItemRect(w.ListBox1->item(2));
+        QTest::mouseClick(w.ListBox1->viewport(), Qt::LeftButton, {}, line.center());
+        EXPECT_EQ(w.Name_Conf, QStringLiteral("zeta"));
+        QTest::mouseClick(w.Btn_OK, Qt::LeftButton);
+    });
+    EXPECT_EQ(app.ctx.state.ProjectName, QStringLiteral("zeta"));
+    EXPECT_EQ(app.ctx.state.ProjectDir, app.root.file("PROJECTS/zeta"));
+    EXPECT_EQ(app.ctx.state.ParGenFile, app.root.file("PROJECTS/zeta/ParGen.xml"));
+    EXPECT_EQ(label(main, "L_Name_Conf_L2"), QStringLiteral("zeta"));
+    // The next showing pre-selects the open configuration; arrow keys choose too.
+    in_open_window(app, [&](TFOpenConf& w) {
+        EXPECT_EQ(w.ListBox1->currentRow(), 2);
+        QTest::keyClick(w.ListBox1, Qt::Key_Up);
+        EXPECT_EQ(w.Name_Conf, QStringLiteral("beta"));
+        QTest::keyClick(w.ListBox1, Qt::Key_Return);   // Enter opens, as OK does
+        EXPECT_FALSE(w.isVisible());
+    });
+    EXPECT_EQ(app.ctx.state.ProjectName, QStringLiteral("beta"));
+}
+
+TEST(OpenConfWindow, OpenNameDifferingOnlyInAsciiCaseIsFound)
+{
+    struct Case {
+        const char* openFolder;   // the end of ProjectDir
+        int row;                  // the line pre-selected
+    };
+    const Case cases[] = {
+        {"PLANT NORTH", 2},
+        {"plant north", 2},
+        {"Città", 1},
+        {"cITTà", 1},
+        {"citta", 0},             // not found: the first line
+        {"CITTÀ", 0},             // À is not ASCII: it must match exactly
+        {"Zeta", 3},
+        {"Gone", 0},
+    };
+    for (const Case& c : cases) {
+        GuiApp app;
+        for (const char* dir : {"PROJECTS/Città", "PROJECTS/Plant North", "PROJECTS/zeta", "PROJECTS/Alpha"}) {
+            app.root.mkdir(QString::fromUtf8(dir));
+        }
+        app.start();
+        app.ctx.state.ProjectDir = join_path(app.ctx.state.ProjectsDir, QString::fromUtf8(c.openFolder));
+        in_open_window(app, [&](TFOpenConf& w) {
+            EXPECT_EQ(w.ListBox1->currentRow(), c.row) << c.openFolder;
+            EXPECT_EQ(w.Name_Conf, w.SL.value(c.row)) << c.openFolder;
+        });
+    }
+}
+
+TEST(OpenConfWindow, EmptyListAndOkLeavesNoConfigurationOpenWhenNoneWasChosen)
+{
+    GuiApp app;
+    TFCantavoFirmWare& main = app.start();
+    in_open_window(app, [&](TFOpenConf& w) {
+        EXPECT_EQ(w.ListBox1->count(), 0);
+        EXPECT_TRUE(w.Name_Conf.isEmpty());
+        QTest::mouseClick(w.Btn_OK, Qt::LeftButton);
+    });
+    EXPECT_TRUE(app.ctx.state.ProjectDir.isEmpty());
+    EXPECT_EQ(label(main, "L_Name_Conf"), QStringLiteral("None Configuration Opened "));
+    EXPECT_EQ(label(main, "L_Name_Conf_L2"), QStringLiteral("Use Step1 to open or create new configuration"));
+}
+
+TEST(OpenConfWindow, NameConfIsKeptBetweenShowingsWhenTheListIsEmpty)
+{
+    GuiApp app;
+    app.root.mkdir("PROJECTS/Plant");
+    app.start();
+    in_open_window(app, [&](TFOpenConf& w) { QTest::mouseClick(w.Btn_Cancel, Qt::LeftButton); });
+    EXPECT_TRUE(app.ctx.state.ProjectDir.isEmpty());   // Cancel opened nothing
+    EXPECT_EQ(app.ctx.forms.FOpenConf->Name_Conf, QStringLiteral("Plant"));
+    QDir(app.root.file("PROJECTS/Plant")).removeRecursively();
+    in_open_window(app, [&](TFOpenConf& w) {
+        EXPECT_EQ(w.ListBox1->count(), 0);
+        EXPECT_EQ(w.ListBox1->selectedItems().size(), 0);
+        EXPECT_EQ(w.Name_Conf, QStringLiteral("Plant"));
+    });
+}
+
+TEST(OpenConfWindow, CancelChangesNothingIncludingTheLabels)
+{
+    GuiApp app;
+    app.root.mkdir("PROJECTS/Alpha");
+    app.root.mkdir("PROJECTS/Beta");
+    TFCantavoFirmWare& main = app.start();
+    in_open_window(app, [&](TFOpenConf& w) { QTest::mouseClick(w.Btn_OK, Qt::LeftButton); });
+    ASSERT_EQ(app.ctx.state.ProjectName, QStringLiteral("Alpha"));
+    for (const bool byCloseBox : {false, true}) {
+        in_open_window(app, [&](TFOpenConf& w) {
+            w.ListBox1->setCurrentRow(1);
+            if (byCloseBox) {
+                w.close();
+            } else {
+                QTest::mouseClick(w.Btn_Cancel, Qt::LeftButton);
+            }
+        });
+        EXPECT_EQ(app.ctx.state.ProjectName, QStringLiteral("Alpha"));
+        EXPECT_EQ(app.ctx.state.ProjectDir, app.root.file("PROJECTS/Alpha"));
+        EXPECT_EQ(label(main, "L_Name_Conf_L2"), QStringLiteral("Alpha"));
+    }
+}
+
+TEST(OpenConfWindow, DoubleClickOpensTheLine)
+{
+    GuiApp app;
+    app.root.mkdir("PROJECTS/Alpha");
+    app.root.mkdir("PROJECTS/Beta");
+    app.start();
+    in_open_window(app, [&](TFOpenConf& w) {
+        const QRect line = w.ListBox1->visualItemRect(w.ListBox1->item(1));
+        // As the window system sends it: a click, then the second press
+        // as a double click, then its release.
+        QTest::mouseClick(w.ListBox1->viewport(), Qt::LeftButton, {}, line.center());
+        QTest::mouseDClick(w.ListBox1->viewport(), Qt::LeftButton, {}, line.center());
+        QTest::mouseRelease(w.ListBox1->viewport(), Qt::LeftButton, {}, line.center());
+    });
+    EXPECT_EQ(app.ctx.state.ProjectName, QStringLiteral("Beta"));
+}
+
+TEST(OpenConfWindow, SizeTextsAndLanguage)
+{
+    GuiApp app;
+    app.root.write("LANGUAGE/Deutsch.lng",
+                   "STR200 = Offnen\nSTR201 = Bestehende\nSTR202 = Liste\nSTR203 = Gut\nSTR204 = Abbruch\n"
+                   "STR205 = Waehlen\nSTR206 = Oeffnet\nSTR207 = Bricht ab\n");
+    app.start();
+    TFOpenConf& w = *app.ctx.forms.FOpenConf;
+    EXPECT_EQ(w.size(), QSize(377, 351));
+    EXPECT_LT(w.minimumWidth(), w.maximumWidth());   // the user may resize it
+    EXPECT_EQ(label(w, "L_SW_Code"), QStringLiteral("CS48213"));
+    const auto texts = [&] {
+        return QStringList{w.windowTitle(),     label(w, "L_SW_Desc"), label(w, "Label1"),
+                           w.Btn_OK->text(),    w.Btn_Cancel->text(),  w.ListBox1->toolTip(),
+                           w.Btn_OK->toolTip(), w.Btn_Cancel->toolTip()};
+    };
+    EXPECT_EQ(texts(), (QStringList{"Open Configuration", "Open an Existing Configuration",
+                                    "List of Avaliable Configurations", "OK", "Cancel",
+                                    "Select from this list the configuration to open",
+                                    "Open the Selected Configuration", "Cancel open of Configuration"}));
+    app.ctx.state.LanguageName = QStringLiteral("Deutsch");
+    Load_Language(app.ctx.catalogue, app.ctx.state);
+    app.main->Change_Language();
+    EXPECT_EQ(texts(), (QStringList{"Offnen", "Bestehende", "Liste", "Gut", "Abbruch", "Waehlen", "Oeffnet",
+                                    "Bricht ab"}));
+
+    // The list grows with the window.
+    w.show();
+    const QSize before = w.ListBox1->size();
+    w.resize(500, 500);
+    QTest::qWait(1);
+    EXPECT_EQ(w.ListBox1->width() - before.width(), 500 - 377);
+    EXPECT_EQ(w.ListBox1->height() - before.height(), 500 - 351);
+    w.hide();
+}
+
+} // namespace

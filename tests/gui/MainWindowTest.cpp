@@ -1,0 +1,325 @@
+#include <gtest/gtest.h>
+
+#include <QFrame>
+#include <QLabel>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+
+#include "core/BuildConfig.h"
+#include "core/config/SettingsFile.h"
+#include "gui/MainWindow.h"
+#include "gui/NewConfigurationDialog.h"
+#include "gui/OpenConfigurationDialog.h"
+#include "support/Find.h"
+#include "support/GuiApp.h"
+#include "core/texts/LanguageFile.h"
+#include "gui/OptionsDialog.h"
+#include "gui/widgets/Widgets.h"
+#include "gui/ParametersDialog.h"
+
+namespace {
+
+void write_settings_file(GuiApp& app, std::function<void(StoredSettings&)> change)
+{
+    StoredSettings s;
+    change(s);
+    app.root.write(kSettingsFileName, write_settings(s));
+}
+
+TEST(MainWindow, FirstStartInAnEmptyFolder)
+{
+    GuiApp app;
+    TFCantavoFirmWare& w = app.start();
+    for (const char* dir : {"MASTER", "PROJECTS", "LANGUAGE"}) EXPECT_TRUE(app.root.exists(dir)) << dir;
+    EXPECT_EQ(label(w, "L_Name_Conf"), QStringLiteral("None Configuration Opened "));
+    EXPECT_EQ(label(w, "L_Name_Conf_L2"), QStringLiteral("Use Step1 to open or create new configuration"));
+    EXPECT_FALSE(w.Timer_Update->isActive());
+    EXPECT_EQ(w.windowTitle(), QStringLiteral("Orvane - Configurator CS48213 - Modbus Slave / Modbus Slave "));
+    EXPECT_EQ(label(w, "L_SW_Code"), QStringLiteral("CS48213"));
+    EXPECT_EQ(label(w, "L_SW_Desc"), QStringLiteral("Vadezo Zuruz / Oruvaz Uzudu - Vuredazez"));
+    EXPECT_TRUE(app.dialogs.shown.empty());
+}
+
+TEST(MainWindow, LayoutOfThePage)
+{
+    GuiApp app;
+    TFCantavoFirmWare& w = app.start();
+    w.show();
+    EXPECT_EQ(w.size(), QSize(694, 352));
+    struct Place {
+        const char* name;
+        int left, top;
+        bool visible;
+    };
+    const Place places[] = {
+        {"L_SW_Code", 16, 8, true},      {"L_SW_Desc", 16, 42, true},   {"L_Begin", 16, 84, true},
+        {"Shape2", 80, 70, true},        {"L_Name_Conf", 87, 75, true}, {"L_Name_Conf_L2", 87, 88, true},
+        {"Btn_Info", 516, 8, true},      {"Btn_Opz", 574, 8, true},     {"Btn_Close", 632, 8, true},
+        {"L_Step_1", 16, 128, true},     {"L_Step_2", 16, 172, true},   {"L_Step_3", 16, 216, true},
+        {"L_Step_4", 16, 260, false},    {"L_Step_5", 16, 304, false},  {"L_Step_6", 16, 348, false},
+        {"L_Step_7", 16, 392, false},    {"L_Step_8", 16, 436, false},  {"Btn_New", 80, 112, true},
+        {"Btn_Open", 258, 112, true},    {"Btn_Prm_Gen", 80, 156, true}, {"Btn_CreateBin", 80, 200, true},
+        {"L_Orvane", 565, 216, true},    {"Shape1", 10, 251, true},     {"LL_Update", 208, 19, false},
+    };
+    for (const Place& p : places) {
+        QWidget* c = find(w, p.name);
+        ASSERT_NE(c, nullptr);
+        EXPECT_EQ(c->pos(), QPoint(p.left, p.top)) << p.name;
+        EXPECT_EQ(c->isVisible(), p.visible) << p.name;
+    }
+    EXPECT_EQ(find(w, "Shape2")->size(), QSize(348, 36));
+    EXPECT_EQ(find(w, "Shape1")->size(), QSize(674, 1));
+    for (const char* b : {"Btn_New", "Btn_Open", "Btn_Prm_Gen", "Btn_CreateBin"}) {
+        EXPECT_EQ(find(w, b)->size(), QSize(170, 36)) << b;
+    }
+    for (const char* b : {"Btn_Info", "Btn_Opz", "Btn_Close"}) {
+        EXPECT_EQ(find(w, b)->size(), QSize(50, 50)) << b;
+        EXPECT_TRUE(find<QPushButton>(w, b)->text().isEmpty()) << b;
+    }
+    // The maker's address is inside the client area.
+    EXPECT_LE(find(w, "L_Orvane")->geometry().bottom(), 352);
+}
+
+TEST(MainWindow, CaptionsAndHintsComeFromTheCatalogue)
+{
+    GuiApp app;
+    TFCantavoFirmWare& w = app.start();
+    EXPECT_EQ(label(w, "L_Begin"), QStringLiteral("Begin"));
+    EXPECT_EQ(label(w, "L_Step_3"), QStringLiteral("Step 3"));
+    EXPECT_EQ(find<QPushButton>(w, "Btn_New")->text(), QStringLiteral("New Configuration"));
+    EXPECT_EQ(find<QPushButton>(w, "Btn_Open")->text(), QStringLiteral("Open Configuration"));
+    EXPECT_EQ(find<QPushButton>(w, "Btn_CreateBin")->text(), QStringLiteral("Update Device UDP"));
+    EXPECT_EQ(find<QPushButton>(w, "Btn_Prm_Gen")->text(), QStringLiteral("Set Communication"));
+    EXPECT_EQ(find(w, "Btn_Info")->toolTip(), QStringLiteral("Information"));
+    EXPECT_EQ(find(w, "Btn_Opz")->toolTip(), QStringLiteral("Options"));
+    EXPECT_EQ(find(w, "Btn_Close")->toolTip(), QStringLiteral("Close Configurator"));
+    EXPECT_EQ(find(w, "Btn_New")->toolTip(), QStringLiteral("Create a new configuration for the device"));
+    EXPECT_EQ(find(w, "Btn_Open")->toolTip(), QStringLiteral("Open an exists configuration"));
+    EXPECT_EQ(find(w, "Btn_Prm_Gen")->toolTip(), QStringLiteral("Set the main parameters of Protocols"));
+    EXPECT_EQ(find(w, "Btn_CreateBin")->toolTip(),
+              QStringLiteral("Update the actual Firmware and/or Configuration in the device"));
+}
+
+TEST(MainWindow, StepsTwoAndThreeAreGuardedWhileNoConfigurationIsOpen)
+{
+    GuiApp app;
+    TFCantavoFirmWare& w = app.start();
+    for (const char* step : {"Btn_Prm_Gen", "Btn_CreateBin"}) {
+        app.dialogs.shown.clear();
+        QTest::mouseClick(find<QPushButton>(w, step), Qt::LeftButton);
+        ASSERT_EQ(app.dialogs.shown.size(), 1u) << step;
+        EXPECT_EQ(app.dialogs.shown[0].kind, FakeDialogs::Kind::Error);
+        EXPECT_EQ(app.dialogs.shown[0].text, QStringLiteral("Error! Project not Valid"));
+        EXPECT_FALSE(app.ctx.forms.FParGen->isVisible());
+    }
+}
+
+TEST(MainWindow, RememberedConfigurationWhoseFolderIsGone)
+{
+    GuiApp app;
+    write_settings_file(app, [](StoredSettings& s) { s.ProjectName = QStringLiteral("Gone"); });
+    TFCantavoFirmWare& w = app.start();
+    EXPECT_EQ(label(w, "L_Name_Conf"), QStringLiteral("None Configuration Opened "));
+    QTest::mouseClick(w.Btn_Prm_Gen, Qt::LeftButton);
+    EXPECT_EQ(app.dialogs.texts(), QStringList{QStringLiteral("Error! Project not Valid")});
+    w.close();
+    EXPECT_EQ(read_settings(app.root.read(kSettingsFileName)).ProjectName, QStringLiteral("Gone"));
+}
+
+TEST(MainWindow, OpenConfigurationShowsItsNameAndOpensStepTwo)
+{
+    GuiApp app;
+    app.root.mkdir("PROJECTS/Plant/bin");
+    write_settings_file(app, [](StoredSettings& s) { s.ProjectName = QStringLiteral("Plant"); });
+    TFCantavoFirmWare& w = app.start();
+    EXPECT_EQ(label(w, "L_Name_Conf"), QStringLiteral("Opened Configuration of the Converter : "));
+    EXPECT_EQ(label(w, "L_Name_Conf_L2"), QStringLiteral("Plant"));
+    with_modal([&] { QTest::mouseClick(w.Btn_Prm_Gen, Qt::LeftButton); },
+               [&](QDialog& d) { EXPECT_EQ(&d, app.ctx.forms.FParGen); });
+    EXPECT_TRUE(app.dialogs.shown.empty());
+}
+
+TEST(MainWindow, TimerFollowsBothInternetOptions)
+{
+    const std::pair<bool, bool> flags[] = {{false, false}, {true, false}, {false, true}, {true, true}};
+    for (const auto& [internet, update] : flags) {
+        GuiApp app;
+        write_settings_file(app, [&](StoredSettings& s) {
+            s.EnableInternet = internet;
+            s.EnableUpdateCheck = update;
+        });
+        TFCantavoFirmWare& w = app.start();
+        EXPECT_EQ(w.Timer_Update->isActive(), internet && update);
+        EXPECT_EQ(w.Timer_Update->interval(), 60000);
+    }
+}
+
+TEST(MainWindow, TimerTickShowsOrHidesTheLinkAndWaitsTwoHours)
+{
+    GuiApp app;
+    write_settings_file(app, [](StoredSettings& s) { s.EnableInternet = s.EnableUpdateCheck = true; });
+    TFCantavoFirmWare& w = app.start();
+    w.show();
+
+    app.versionCheck.answer = true;
+    w.Timer_UpdateTimer();
+    EXPECT_EQ(app.versionCheck.calls, 1);
+    EXPECT_TRUE(w.LL_Update->isVisible());
+    EXPECT_TRUE(w.LL_Update->text().contains(QStringLiteral("New Version Available. Click Here for more Details")));
+    const QString target = QStringLiteral("http://%1/Home/download/download.asp#CD48213").arg(kWebHost);
+    EXPECT_TRUE(w.LL_Update->text().contains(QStringLiteral("href=\"%1\"").arg(target)));
+    EXPECT_TRUE(w.Timer_Update->isActive());
+    EXPECT_EQ(w.Timer_Update->interval(), 7200000);
+
+    // A later check that fails hides the link again.
+    app.versionCheck.answer = false;
+    w.Timer_UpdateTimer();
+    EXPECT_FALSE(w.LL_Update->isVisible());
+    EXPECT_TRUE(w.Timer_Update->isActive());
+    EXPECT_EQ(w.Timer_Update->interval(), 7200000);
+
+    // Options off and on again after the first tick: no new one-minute delay.
+    app.ctx.state.EnableInternet = false;
+    w.Apply_Timer_Rule();
+    EXPECT_FALSE(w.Timer_Update->isActive());
+    app.ctx.state.EnableInternet = true;
+    w.Apply_Timer_Rule();
+    EXPECT_TRUE(w.Timer_Update->isActive());
+    EXPECT_EQ(w.Timer_Update->interval(), 7200000);
+}
+
+TEST(MainWindow, TheRealTimerDrivesTheCheck)
+{
+    GuiApp app;
+    write_settings_file(app, [](StoredSettings& s) { s.EnableInternet = s.EnableUpdateCheck = true; });
+    TFCantavoFirmWare& w = app.start();
+    app.versionCheck.answer = true;
+    w.Timer_Update->setInterval(5);   // instead of a minute
+    QTRY_COMPARE_WITH_TIMEOUT(app.versionCheck.calls, 1, 2000);
+    EXPECT_EQ(w.Timer_Update->interval(), 7200000);
+    EXPECT_FALSE(w.LL_Update->isHidden());
+}
+
+TEST(MainWindow, EnablingARunningTimerKeepsItsCountdown)
+{
+    GuiApp app;
+    write_settings_file(app, [](StoredSettings& s) { s.EnableInternet = s.EnableUpdateCheck = true; });
+    TFCantavoFirmWare& w = app.start();
+    QTest::qWait(30);
+    const int before = w.Timer_Update->remainingTime();
+    w.Apply_Timer_Rule();
+    EXPECT_LE(w.Timer_Update->remainingTime(), before);
+}
+
+TEST(MainWindow, LinksOpenTheMakersPages)
+{
+    GuiApp app;
+    TFCantavoFirmWare& w = app.start();
+    w.show();
+    QTest::mouseClick(static_cast<QWidget*>(w.L_Orvane), Qt::LeftButton);
+    ASSERT_EQ(app.urls.opened.size(), 1);
+    EXPECT_EQ(app.urls.opened[0], QStringLiteral("http://%1/HOME/default.asp?frompg=CS48213").arg(kWebHost));
+    emit w.LL_Update->linkActivated(QStringLiteral("http://x.example/Home/download/download.asp#CD48213"));
+    EXPECT_EQ(app.urls.opened.value(1), QStringLiteral("http://x.example/Home/download/download.asp#CD48213"));
+}
+
+TEST(MainWindow, LanguageChangeReachesEveryCaptionButNotTheTitle)
+{
+    GuiApp app;
+    app.root.write("LANGUAGE/Italiano.lng",
+                   QStringLiteral("\uFEFFSTR0 = Inizio\nSTR3 = Passo 3\nSTR9 = \u00B6Nessuna configurazione \u00B6\n"
+                                  "STR10 = Usa il passo 1\nSTR12 = Informazioni\nSTR15 = Nuova\nSTR26 = Aggiorna\n")
+                       .toUtf8());
+    TFCantavoFirmWare& w = app.start();
+    app.ctx.state.LanguageName = QStringLiteral("Italiano");
+    Load_Language(app.ctx.catalogue, app.ctx.state);
+    w.Change_Language();
+    EXPECT_EQ(label(w, "L_Begin"), QStringLiteral("Inizio"));
+    EXPECT_EQ(label(w, "L_Step_3"), QStringLiteral("Passo 3"));
+    EXPECT_EQ(label(w, "L_Name_Conf"), QStringLiteral("Nessuna configurazione "));
+    EXPECT_EQ(label(w, "L_Name_Conf_L2"), QStringLiteral("Usa il passo 1"));
+    EXPECT_EQ(w.Btn_Info->toolTip(), QStringLiteral("Informazioni"));
+    EXPECT_EQ(w.Btn_New->text(), QStringLiteral("Nuova"));
+    EXPECT_EQ(w.Btn_CreateBin->toolTip(), QStringLiteral("Aggiorna"));
+    EXPECT_EQ(w.Btn_Open->text(), QStringLiteral("Open Configuration"));
+    EXPECT_EQ(w.windowTitle(), QStringLiteral("Orvane - Configurator CS48213 - Modbus Slave / Modbus Slave "));
+}
+
+TEST(MainWindow, ClosingWritesTheSettingsFile)
+{
+    GuiApp app;
+    TFCantavoFirmWare& w = app.start();
+    w.show();
+    app.ctx.state.LastIpAddress = QStringLiteral("10.0.0.9");
+    QTest::mouseClick(w.Btn_Close, Qt::LeftButton);
+    EXPECT_FALSE(w.isVisible());
+    EXPECT_EQ(app.root.read(kSettingsFileName),
+              QByteArray("<Conf_Settings><lastproj><projectname></projectname></lastproj>"
+                         "<lastipadd><ipaddress>10.0.0.9</ipaddress></lastipadd>"
+                         "<lastlang><language>English</language></lastlang>"
+                         "<lastinternet><enable_internet>0</enable_internet><enable_update>0</enable_update>"
+                         "<enable_jump_field_tables>0</enable_jump_field_tables>"
+                         "<Double_Click_Auto_Size>0</Double_Click_Auto_Size></lastinternet></Conf_Settings>"));
+}
+
+TEST(MainWindow, SettingsThatCannotBeWrittenAreReportedAndTheWindowStillCloses)
+{
+    GuiApp app;
+    app.root.mkdir(kSettingsFileName);   // a folder where the file belongs
+    TFCantavoFirmWare& w = app.start();
+    w.show();
+    EXPECT_TRUE(w.close());
+    EXPECT_FALSE(w.isVisible());
+    ASSERT_EQ(app.dialogs.shown.size(), 1u);
+    EXPECT_EQ(app.dialogs.shown[0].kind, FakeDialogs::Kind::Error);
+    EXPECT_TRUE(app.dialogs.shown[0].text.contains(kSettingsFileName));
+}
+
+TEST(MainWindow, BrokenSettingsFileIsReportedOnceAndKept)
+{
+    GuiApp app;
+    app.root.write(kSettingsFileName, "<Conf_Settings><lastlang>");
+    TFCantavoFirmWare& w = app.start();
+    w.Report_Startup_Problems();
+    w.Report_Startup_Problems();
+    ASSERT_EQ(app.dialogs.shown.size(), 1u);
+    EXPECT_TRUE(app.dialogs.shown[0].text.contains(app.root.file(kSettingsFileName)));
+    EXPECT_EQ(app.ctx.state.LanguageName, QStringLiteral("English"));
+    w.close();
+    EXPECT_EQ(app.root.read(kBrokenSettingsFileName), QByteArray("<Conf_Settings><lastlang>"));
+    EXPECT_EQ(read_settings(app.root.read(kSettingsFileName)), StoredSettings{});
+}
+
+TEST(MainWindow, OptionsOkSavesAndCancelDoesNot)
+{
+    GuiApp app;
+    TFCantavoFirmWare& w = app.start();
+    with_modal([&] { QTest::mouseClick(w.Btn_Opz, Qt::LeftButton); }, [](QDialog& d) { d.reject(); });
+    EXPECT_FALSE(app.root.exists(kSettingsFileName));
+    EXPECT_FALSE(w.Timer_Update->isActive());
+
+    with_modal([&] { QTest::mouseClick(w.Btn_Opz, Qt::LeftButton); },
+               [&](QDialog& d) {
+                   app.ctx.state.EnableInternet = app.ctx.state.EnableUpdateCheck = true;
+                   d.accept();
+               });
+    EXPECT_TRUE(read_settings(app.root.read(kSettingsFileName)).EnableUpdateCheck);
+    EXPECT_TRUE(w.Timer_Update->isActive());
+}
+
+TEST(MainWindow, StartupCreatesTheSevenWindowsInOrder)
+{
+    GuiApp app;
+    TFCantavoFirmWare& w = app.start();
+    const Forms& f = app.ctx.forms;
+    EXPECT_EQ(f.FCantavoFirmWare, &w);
+    QStringList order;
+    for (QObject* child : w.children()) {
+        if (qobject_cast<QDialog*>(child)) order << child->objectName();
+    }
+    EXPECT_EQ(order, (QStringList{"FAbout", "FNew_Project", "FOpenConf", "FSoftOptions", "FParGen", "FBoot"}));
+    EXPECT_EQ(app.ctx.versionCheck, &app.versionCheck);
+}
+
+} // namespace

@@ -1,0 +1,694 @@
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <functional>
+#include <thread>
+
+#include <QCheckBox>
+#include <QFile>
+#include <QImage>
+#include <QLabel>
+#include <QPainter>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTest>
+#include <QTimer>
+
+#include "platform/CurlHttpGet.h"
+#include "core/services/HttpGet.h"
+#include "core/config/SettingsFile.h"
+#include "gui/MainWindow.h"
+#include "gui/NewConfigurationDialog.h"
+#include "gui/OpenConfigurationDialog.h"
+#include "gui/widgets/Widgets.h"
+#include "support/GuiApp.h"
+#include "support/LocalHttpServer.h"
+#include "gui/OptionsDialog.h"
+#include "core/texts/VersionQuery.h"
+#include "core/texts/WebAddresses.h"
+
+// Readable failure messages for texts.
+static void PrintTo(const QString& text, std::ostream* out)
+{
+    *out << '"' << text.toStdString() << '"';
+}
+
+namespace {
+
+const QString kPilcrow = QStringLiteral("\u00B6");
+
+TFSoftOptions& options(GuiApp& app)
+{
+    return *app.ctx.forms.FSoftOptions;
+}
+
+void write_language(GuiApp& app, const QString& name, const QByteArray& content = "STR0 = x\n")
+{
+    app.root.write(QStringLiteral("LANGUAGE/") + name + QStringLiteral(".lng"), content);
+}
+
+// A flag picture: `colour` inside a one-pixel frame of `frame`.
+void write_flag(GuiApp& app, const QString& file, QColor colour, QColor frame = QColor(0xFF, 0x00, 0xFF))
+{
+    QImage image(24, 16, QImage::Format_RGB32);
+    image.fill(frame);
+    QPainter p(&image);
+    p.fillRect(1, 1, 22, 14, colour);
+    p.end();
+    app.root.mkdir("LANGUAGE");
+    ASSERT_TRUE(image.save(app.root.file(QStringLiteral("LANGUAGE/") + file), "BMP"));
+}
+
+void write_settings_file(GuiApp& app, const std::function<void(StoredSettings&)>& change)
+{
+    StoredSettings s;
+    change(s);
+    app.root.write(kSettingsFileName, write_settings(s));
+}
+
+QColor flag_centre(const ClickLabel* image)
+{
+    const QImage picture = image->pixmap().toImage();
+    return picture.pixelColor(picture.width() / 2, picture.height() / 2);
+}
+
+QStringList shown_names(TFSoftOptions& o)
+{
+    QStringList names;
+    for (ClickLabel* label : o.L_L) {
+        if (!label->isHidden()) names << label->text();
+    }
+    return names;
+}
+
+// Italian texts for every entry of the options window, a few of the main
+// window and of the configuration windows: "I<index>" or a text with blanks.
+QByteArray italian_file()
+{
+    QString text = QStringLiteral("\uFEFF");
+    for (int i = 300; i <= 321; ++i) text += QStringLiteral("STR%1 = I%1\n").arg(i);
+    text += QStringLiteral("STR304 = %1Lingua selezionata : %1\n").arg(kPilcrow);
+    text += QStringLiteral("STR305 = %1Pagina %1\n").arg(kPilcrow);
+    text += QStringLiteral("STR306 = %1 di %1\n").arg(kPilcrow);
+    text += QStringLiteral("STR316 = %1Cambiare la lingua da %1\n").arg(kPilcrow);
+    text += QStringLiteral("STR317 = %1 a %1\n").arg(kPilcrow);
+    text += QStringLiteral("STR0 = Inizio\nSTR15 = Nuova configurazione\nSTR100 = Nuova\nSTR200 = Apri\n");
+    return text.toUtf8();
+}
+
+TEST(SoftOptions, PagesOfLanguages)
+{
+    struct View {
+        int page;
+        bool prev, next;
+        int firstName;   // number of the first language shown, 0 for none
+        int shown;
+    };
+    struct Case {
+        int count;
+        std::vector<View> pages;
+    };
+    const Case cases[] = {
+        {0, {{1, false, true, 0, 0}}},
+        {6, {{1, false, false, 1, 6}}},
+        {7, {{1, false, true, 1, 6}, {2, true, false, 7, 1}}},
+        {13, {{1, false, true, 1, 6}, {2, true, true, 7, 6}, {3, true, false, 13, 1}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.count);
+        GuiApp app;
+        for (int n = 1; n <= c.count; ++n) write_language(app, QStringLiteral("Lang%1").arg(n, 2, 10, QChar(u'0')));
+        app.start();
+        TFSoftOptions& o = options(app);
+        o.show();
+        const int pages = c.count == 0 ? 0 : int(c.pages.size());
+        for (const View& v : c.pages) {
+            SCOPED_TRACE(v.page);
+            EXPECT_EQ(o.Show_Page, v.page);
+            EXPECT_EQ(o.L_Page_Lang->text(), QStringLiteral("Page %1 / %2").arg(v.page).arg(pages));
+            EXPECT_EQ(!o.Btn_Prev->isHidden(), v.prev);
+            EXPECT_EQ(!o.Btn_Next->isHidden(), v.next);
+            QStringList expected;
+            for (int n = 0; n < v.shown; ++n) expected << QStringLiteral("Lang%1").arg(v.firstName + n, 2, 10, QChar(u'0'));
+            EXPECT_EQ(shown_names(o), expected);
+            for (int k = 0; k < 6; ++k) {
+                EXPECT_EQ(!o.L_L[k]->isHidden(), k < v.shown) << k;
+                EXPECT_TRUE(o.I_L[k]->isHidden()) << k << ": no flag picture, no image";
+            }
+            if (v.next) QTest::mouseClick(o.Btn_Next, Qt::LeftButton);
+        }
+        // Past the last page Next changes nothing; Prev walks back to page 1.
+        o.Btn_NextClick(o.Btn_Next);
+        EXPECT_EQ(o.Show_Page, std::max(pages, 1));
+        for (int p = pages; p > 1; --p) QTest::mouseClick(o.Btn_Prev, Qt::LeftButton);
+        EXPECT_EQ(o.Show_Page, 1);
+        o.Btn_NextClick(o.Btn_Prev);
+        EXPECT_EQ(o.Show_Page, 1);
+        o.hide();
+    }
+}
+
+TEST(SoftOptions, FlagsOwnDefaultNoneAndUnreadable)
+{
+    GuiApp app;
+    for (const char* name : {"Deutsch", "English", "Italiano", "Norsk"}) write_language(app, QLatin1String(name));
+    write_flag(app, "Italiano.bmp", Qt::green);
+    write_flag(app, "Deutsch.bmp", Qt::black);
+    app.root.write("LANGUAGE/Norsk.bmp", "this is not a picture");
+    app.start();
+    TFSoftOptions& o = options(app);
+
+    // Without DefaultFlag.bmp a language with no flag shows only its name.
+    o.show();
+    ASSERT_EQ(shown_names(o), (QStringList{"Deutsch", "English", "Italiano", "Norsk"}));
+    EXPECT_FALSE(o.I_L[0]->isHidden());
+    EXPECT_TRUE(o.I_L[1]->isHidden());
+    EXPECT_FALSE(o.L_L[1]->isHidden());
+    EXPECT_EQ(flag_centre(o.I_L[2]), QColor(Qt::green));
+    // The magenta frame is see-through, the flag itself is not.
+    const QImage italy = o.I_L[2]->pixmap().toImage();
+    EXPECT_EQ(qAlpha(italy.pixel(0, italy.height() - 1)), 0);
+    EXPECT_EQ(qAlpha(italy.pixel(italy.width() / 2, italy.height() / 2)), 255);
+    // A flag that is not a picture is reported; the name stays and says why
+    // there is no flag.
+    EXPECT_TRUE(o.I_L[3]->isHidden());
+    EXPECT_FALSE(o.L_L[3]->isHidden());
+    EXPECT_TRUE(o.L_L[3]->toolTip().contains(QStringLiteral("Norsk.bmp")));
+    ASSERT_EQ(app.dialogs.shown.size(), 1u);
+    EXPECT_EQ(app.dialogs.shown[0].kind, FakeDialogs::Kind::Error);
+    EXPECT_TRUE(app.dialogs.shown[0].text.contains(QStringLiteral("Norsk.bmp")));
+    o.hide();
+
+    write_flag(app, "DefaultFlag.bmp", Qt::blue);
+    o.show();
+    // Every showing reports it again, the file being still unreadable.
+    EXPECT_EQ(app.dialogs.shown.size(), 2u);
+    EXPECT_FALSE(o.I_L[1]->isHidden());
+    EXPECT_EQ(flag_centre(o.I_L[1]), QColor(Qt::blue));
+    EXPECT_EQ(flag_centre(o.I_L[0]), QColor(Qt::black));
+    EXPECT_EQ(flag_centre(o.I_L[2]), QColor(Qt::green));
+    o.hide();
+}
+
+TEST(SoftOptions, AnUnreadableFlagIsReportedOnceAShowingWhateverThePaging)
+{
+    GuiApp app;
+    for (const char* name : {"Dansk", "Deutsch", "English", "Espanol", "Italiano", "Norsk", "Svenska"}) {
+        write_language(app, QLatin1String(name));
+    }
+    app.root.write("LANGUAGE/Norsk.bmp", "this is not a picture");
+    app.start();
+    TFSoftOptions& o = options(app);
+    o.show();
+    QTest::mouseClick(o.Btn_Next, Qt::LeftButton);
+    QTest::mouseClick(o.Btn_Prev, Qt::LeftButton);
+    EXPECT_TRUE(o.L_L[5]->toolTip().contains(QStringLiteral("Norsk.bmp")));
+    EXPECT_EQ(app.dialogs.shown.size(), 1u);
+    o.hide();
+}
+
+TEST(SoftOptions, ReadOnlyFilesAreNotOfferedAndCaseIsIgnored)
+{
+    GuiApp app;
+    for (const char* name : {"English", "deutsch", "Italiano", "Locked"}) write_language(app, QLatin1String(name));
+    ASSERT_TRUE(QFile::setPermissions(app.root.file("LANGUAGE/Locked.lng"), QFile::ReadOwner | QFile::ReadGroup));
+    app.start();
+    TFSoftOptions& o = options(app);
+    o.show();
+    EXPECT_EQ(o.SL_Languages, (QStringList{"deutsch.lng", "English.lng", "Italiano.lng"}));
+    EXPECT_EQ(shown_names(o), (QStringList{"deutsch", "English", "Italiano"}));
+}
+
+TEST(SoftOptions, FirstShowingReadsTheOptionsAndAppliesTheRule)
+{
+    GuiApp app;
+    write_settings_file(app, [](StoredSettings& s) {
+        s.EnableInternet = false;
+        s.EnableUpdateCheck = true;
+        s.JumpFieldTables = true;
+        s.DoubleClickAutoSize = false;
+        s.LanguageName = QStringLiteral("English");
+    });
+    app.start();
+    TFSoftOptions& o = options(app);
+    o.PC_Options->setCurrentWidget(o.TS_Soft_Settings);
+    o.LL_Check_Update->show();
+    o.show();
+    EXPECT_EQ(o.PC_Options->currentWidget(), o.TS_Language);
+    EXPECT_TRUE(o.LL_Check_Update->isHidden());
+    EXPECT_FALSE(o.CB_En_Con->isChecked());
+    EXPECT_TRUE(o.CB_Update->isChecked());
+    EXPECT_FALSE(o.CB_Update->isEnabled());
+    EXPECT_FALSE(o.Btn_Check_Update->isEnabled());
+    EXPECT_TRUE(o.CB_Soft_Set_Jump_Table->isChecked());
+    EXPECT_FALSE(o.CB_DoubleClick_Auto_Size->isChecked());
+    EXPECT_EQ(o.L_Sel_Lang->text(), QStringLiteral("Selected Language : English"));
+    EXPECT_EQ(o.L_SW_Code->text(), QStringLiteral("CS48213"));
+    EXPECT_EQ(o.PC_Options->count(), 3);
+    EXPECT_TRUE(o.PC_Options->isTabVisible(o.PC_Options->indexOf(o.TS_Con_Options)));
+}
+
+TEST(SoftOptions, EnablingRule)
+{
+    GuiApp app;
+    app.start();
+    TFSoftOptions& o = options(app);
+    o.show();
+    struct Case {
+        bool internet, update;
+        bool updateEnabled, checkEnabled;
+    };
+    const Case cases[] = {
+        {false, false, false, false},
+        {false, true, false, false},
+        {true, false, true, false},
+        {true, true, true, true},
+    };
+    for (const Case& c : cases) {
+        o.CB_En_Con->setChecked(true);   // so CB_Update takes the click
+        if (o.CB_Update->isChecked() != c.update) o.CB_Update->click();
+        if (o.CB_En_Con->isChecked() != c.internet) o.CB_En_Con->click();
+        EXPECT_EQ(o.CB_Update->isEnabled(), c.updateEnabled) << c.internet << c.update;
+        EXPECT_EQ(o.Btn_Check_Update->isEnabled(), c.checkEnabled) << c.internet << c.update;
+        EXPECT_EQ(o.CB_Update->isChecked(), c.update) << "a disabled box keeps its state";
+    }
+    // Unchecking internet and checking it again brings both back with update checked.
+    o.CB_En_Con->click();
+    EXPECT_FALSE(o.CB_Update->isEnabled());
+    EXPECT_FALSE(o.Btn_Check_Update->isEnabled());
+    o.CB_En_Con->click();
+    EXPECT_TRUE(o.CB_Update->isEnabled());
+    EXPECT_TRUE(o.Btn_Check_Update->isEnabled());
+    // The table boxes run the same handler without changing the rule.
+    o.CB_Soft_Set_Jump_Table->click();
+    o.CB_DoubleClick_Auto_Size->click();
+    EXPECT_TRUE(o.Btn_Check_Update->isEnabled());
+    // With update unchecked, internet on again enables only the box.
+    o.CB_Update->click();
+    o.CB_En_Con->click();
+    o.CB_En_Con->click();
+    EXPECT_TRUE(o.CB_Update->isEnabled());
+    EXPECT_FALSE(o.Btn_Check_Update->isEnabled());
+}
+
+TEST(SoftOptions, OkStoresTheUpdateCheckEvenWhileItIsDisabled)
+{
+    GuiApp app;
+    TFCantavoFirmWare& w = app.start();
+    with_modal([&] { QTest::mouseClick(w.Btn_Opz, Qt::LeftButton); },
+               [&](QDialog& d) {
+                   auto& o = static_cast<TFSoftOptions&>(d);
+                   o.CB_En_Con->click();
+                   o.CB_Update->click();
+                   o.CB_En_Con->click();
+                   o.CB_Soft_Set_Jump_Table->click();
+                   ASSERT_FALSE(o.CB_Update->isEnabled());
+                   QTest::mouseClick(o.Btn_OK, Qt::LeftButton);
+                   EXPECT_EQ(d.result(), QDialog::Accepted);
+               });
+    EXPECT_FALSE(app.ctx.state.EnableInternet);
+    EXPECT_TRUE(app.ctx.state.EnableUpdateCheck);
+    EXPECT_TRUE(app.ctx.state.JumpFieldTables);
+    EXPECT_FALSE(app.ctx.state.DoubleClickAutoSize);
+    EXPECT_FALSE(w.Timer_Update->isActive());
+    const StoredSettings saved = read_settings(app.root.read(kSettingsFileName));
+    EXPECT_FALSE(saved.EnableInternet);
+    EXPECT_TRUE(saved.EnableUpdateCheck);
+    EXPECT_TRUE(saved.JumpFieldTables);
+    EXPECT_FALSE(saved.DoubleClickAutoSize);
+}
+
+TEST(SoftOptions, OkWithBothInternetOptionsStartsTheTimerAndCancelCommitsNothing)
+{
+    GuiApp app;
+    TFCantavoFirmWare& w = app.start();
+    // Cancel, and the close box, after changing every box.
+    for (const bool closeBox : {false, true}) {
+        with_modal([&] { QTest::mouseClick(w.Btn_Opz, Qt::LeftButton); },
+                   [&](QDialog& d) {
+                       auto& o = static_cast<TFSoftOptions&>(d);
+                       for (QCheckBox* b : {o.CB_En_Con, o.CB_Update, o.CB_Soft_Set_Jump_Table,
+                                            o.CB_DoubleClick_Auto_Size}) {
+                           b->click();
+                       }
+                       if (closeBox) d.close();
+                       else QTest::mouseClick(o.Btn_Cancel, Qt::LeftButton);
+                       EXPECT_EQ(d.result(), QDialog::Rejected);
+                   });
+        EXPECT_FALSE(app.ctx.state.EnableInternet || app.ctx.state.EnableUpdateCheck || app.ctx.state.JumpFieldTables
+                     || app.ctx.state.DoubleClickAutoSize);
+        EXPECT_FALSE(app.root.exists(kSettingsFileName));
+        EXPECT_FALSE(w.Timer_Update->isActive());
+    }
+    with_modal([&] { QTest::mouseClick(w.Btn_Opz, Qt::LeftButton); },
+               [&](QDialog& d) {
+                   auto& o = static_cast<TFSoftOptions&>(d);
+                   o.CB_En_Con->click();
+                   o.CB_Update->click();
+                   o.CB_DoubleClick_Auto_Size->click();
+                   QTest::mouseClick(o.Btn_OK, Qt::LeftButton);
+               });
+    EXPECT_TRUE(w.Timer_Update->isActive());
+    EXPECT_EQ(w.Timer_Update->interval(), 60000);
+    const StoredSettings saved = read_settings(app.root.read(kSettingsFileName));
+    EXPECT_TRUE(saved.EnableInternet && saved.EnableUpdateCheck && saved.DoubleClickAutoSize);
+    EXPECT_FALSE(saved.JumpFieldTables);
+}
+
+TEST(SoftOptions, PickingALanguageSwitchesEveryWindowAndCancelKeepsTheSetting)
+{
+    GuiApp app;
+    write_language(app, QStringLiteral("English"), "STR0 = Begin\n");
+    write_language(app, QStringLiteral("Italiano"), italian_file());
+    TFCantavoFirmWare& w = app.start();
+
+    with_modal([&] { QTest::mouseClick(w.Btn_Opz, Qt::LeftButton); },
+               [&](QDialog& d) {
+                   auto& o = static_cast<TFSoftOptions&>(d);
+                   ASSERT_EQ(o.L_L[1]->text(), QStringLiteral("Italiano"));
+                   QTest::mouseClick(o.L_L[1], Qt::LeftButton);
+                   ASSERT_EQ(app.dialogs.shown.size(), 1u);
+                   EXPECT_EQ(app.dialogs.shown[0].kind, FakeDialogs::Kind::Confirm);
+                   EXPECT_EQ(app.dialogs.shown[0].text,
+                             QStringLiteral("Do you want to change the Language from English to Italiano?"));
+                   // Every window now speaks Italian; the setting is untouched.
+                   EXPECT_EQ(w.L_Begin->text(), QStringLiteral("Inizio"));
+                   EXPECT_EQ(w.Btn_New->text(), QStringLiteral("Nuova configurazione"));
+                   EXPECT_EQ(app.ctx.forms.FNew_Project->windowTitle(), QStringLiteral("Nuova"));
+                   EXPECT_EQ(app.ctx.forms.FOpenConf->windowTitle(), QStringLiteral("Apri"));
+                   EXPECT_EQ(o.windowTitle(), QStringLiteral("I300"));
+                   EXPECT_EQ(o.L_Sel_Lang->text(), QStringLiteral("Lingua selezionata : Italiano"));
+                   EXPECT_EQ(o.L_Page_Lang->text(), QStringLiteral("Pagina 1 di 1"));
+                   EXPECT_EQ(o.Language_In_Use, QStringLiteral("Italiano"));
+                   EXPECT_EQ(app.ctx.state.LanguageName, QStringLiteral("English"));
+                   QTest::mouseClick(o.Btn_Cancel, Qt::LeftButton);
+               });
+    EXPECT_EQ(app.ctx.state.LanguageName, QStringLiteral("English"));
+    EXPECT_FALSE(app.root.exists(kSettingsFileName));
+    EXPECT_EQ(w.L_Begin->text(), QStringLiteral("Inizio"));
+
+    // The next showing names the earlier language, in the new texts.
+    with_modal([&] { QTest::mouseClick(w.Btn_Opz, Qt::LeftButton); },
+               [&](QDialog& d) {
+                   auto& o = static_cast<TFSoftOptions&>(d);
+                   EXPECT_EQ(o.Language_In_Use, QStringLiteral("English"));
+                   EXPECT_EQ(o.L_Sel_Lang->text(), QStringLiteral("Lingua selezionata : English"));
+                   // This time through the flag's place and OK.
+                   QTest::mouseClick(o.I_L[1], Qt::LeftButton);
+                   EXPECT_EQ(app.dialogs.shown.back().text,
+                             QStringLiteral("Cambiare la lingua da English a ItalianoI318"));
+                   QTest::mouseClick(o.Btn_OK, Qt::LeftButton);
+               });
+    EXPECT_EQ(app.ctx.state.LanguageName, QStringLiteral("Italiano"));
+    EXPECT_EQ(read_settings(app.root.read(kSettingsFileName)).LanguageName, QStringLiteral("Italiano"));
+}
+
+TEST(SoftOptions, AnsweringNoChangesNothing)
+{
+    GuiApp app;
+    write_language(app, QStringLiteral("Italiano"), italian_file());
+    TFCantavoFirmWare& w = app.start();
+    app.dialogs.confirmAnswer = false;
+    TFSoftOptions& o = options(app);
+    o.show();
+    const QString before = o.L_Sel_Lang->text();
+    QTest::mouseClick(o.L_L[0], Qt::LeftButton);
+    EXPECT_EQ(app.dialogs.shown.size(), 1u);
+    EXPECT_EQ(o.Language_In_Use, QStringLiteral("English"));
+    EXPECT_EQ(o.L_Sel_Lang->text(), before);
+    EXPECT_EQ(app.ctx.catalogue[0], QStringLiteral("Begin"));
+    EXPECT_EQ(w.L_Begin->text(), QStringLiteral("Begin"));
+    EXPECT_EQ(o.windowTitle(), QStringLiteral("Software Options"));
+}
+
+TEST(SoftOptions, TheKeyboardPicksALanguageToo)
+{
+    GuiApp app;
+    write_language(app, QStringLiteral("Italiano"), italian_file());
+    app.start();
+    app.dialogs.confirmAnswer = false;
+    TFSoftOptions& o = options(app);
+    o.show();
+    o.L_L[0]->setFocus();
+    QTest::keyClick(o.L_L[0], Qt::Key_Space);
+    ASSERT_EQ(app.dialogs.shown.size(), 1u);
+    EXPECT_TRUE(app.dialogs.shown[0].text.endsWith(QStringLiteral(" to Italiano?")));
+}
+
+TEST(SoftOptions, TheSameLanguageIsAskedAboutAsWell)
+{
+    GuiApp app;
+    write_language(app, QStringLiteral("English"));
+    app.start();
+    TFSoftOptions& o = options(app);
+    o.show();
+    QTest::mouseClick(o.L_L[0], Qt::LeftButton);
+    EXPECT_EQ(app.dialogs.texts(),
+              QStringList{QStringLiteral("Do you want to change the Language from English to English?")});
+}
+
+TEST(SoftOptions, LanguageOnALaterPage)
+{
+    GuiApp app;
+    for (int n = 1; n <= 7; ++n) write_language(app, QStringLiteral("L%1").arg(n));
+    app.start();
+    app.dialogs.confirmAnswer = false;
+    TFSoftOptions& o = options(app);
+    o.show();
+    QTest::mouseClick(o.Btn_Next, Qt::LeftButton);
+    QTest::mouseClick(o.L_L[0], Qt::LeftButton);
+    ASSERT_EQ(app.dialogs.shown.size(), 1u);
+    EXPECT_TRUE(app.dialogs.shown[0].text.endsWith(QStringLiteral(" to L7?")));
+}
+
+TEST(SoftOptions, ALanguageFileRemovedAfterListingFallsBackToEnglish)
+{
+    GuiApp app;
+    write_language(app, QStringLiteral("Italiano"), italian_file());
+    TFCantavoFirmWare& w = app.start();
+    TFSoftOptions& o = options(app);
+    o.show();
+    ASSERT_TRUE(QFile::remove(app.root.file("LANGUAGE/Italiano.lng")));
+    QTest::mouseClick(o.L_L[0], Qt::LeftButton);
+    EXPECT_EQ(o.Language_In_Use, QStringLiteral("English"));
+    EXPECT_EQ(w.L_Begin->text(), QStringLiteral("Begin"));
+    EXPECT_EQ(app.ctx.state.LanguageName, QStringLiteral("English"));
+}
+
+TEST(SoftOptions, AnUnreadableLanguageFileIsReportedAndTheLanguageInUseStays)
+{
+    if (geteuid() == 0) GTEST_SKIP() << "root reads every file";
+    GuiApp app;
+    write_language(app, QStringLiteral("Deutsch"), "STR0 = Anfang\n");
+    write_language(app, QStringLiteral("Italiano"), italian_file());
+    write_settings_file(app, [](StoredSettings& s) { s.LanguageName = QStringLiteral("Deutsch"); });
+    TFCantavoFirmWare& w = app.start();
+    ASSERT_EQ(w.L_Begin->text(), QStringLiteral("Anfang"));
+    TFSoftOptions& o = options(app);
+    o.show();
+    ASSERT_TRUE(QFile::setPermissions(app.root.file("LANGUAGE/Italiano.lng"), QFile::WriteOwner));
+    QTest::mouseClick(o.L_L[1], Qt::LeftButton);
+    ASSERT_EQ(app.dialogs.shown.size(), 2u);
+    EXPECT_EQ(app.dialogs.shown[1].kind, FakeDialogs::Kind::Error);
+    EXPECT_TRUE(app.dialogs.shown[1].text.contains(QStringLiteral("Italiano.lng")));
+    EXPECT_EQ(o.Language_In_Use, QStringLiteral("Deutsch"));
+    EXPECT_EQ(w.L_Begin->text(), QStringLiteral("Anfang"));
+    EXPECT_EQ(app.ctx.state.LanguageName, QStringLiteral("Deutsch"));
+}
+
+TEST(SoftOptions, SetLangTakesEveryTextFromTheCatalogue)
+{
+    GuiApp app;
+    write_language(app, QStringLiteral("Italiano"), italian_file());
+    write_settings_file(app, [](StoredSettings& s) { s.LanguageName = QStringLiteral("Italiano"); });
+    app.start();
+    TFSoftOptions& o = options(app);
+    const auto tab = [&](QWidget* page) { return o.PC_Options->tabText(o.PC_Options->indexOf(page)); };
+    const std::pair<QString, QString> texts[] = {
+        {o.windowTitle(), "I300"},
+        {o.L_SW_Desc->text(), "I301"},
+        {tab(o.TS_Language), "I302"},
+        {tab(o.TS_Con_Options), "I303"},
+        {o.L_Sel_Lang->text(), "Lingua selezionata : "},
+        {o.L_Page_Lang->text(), "Pagina 1 di 1"},
+        {o.Btn_Prev->text(), "I307"},
+        {o.Btn_Next->text(), "I308"},
+        {o.CB_En_Con->text(), "I309"},
+        {o.CB_Update->text(), "I310"},
+        {o.Btn_Check_Update->text(), "I311"},
+        {o.Btn_OK->text(), "I312"},
+        {o.Btn_Cancel->text(), "I313"},
+        {tab(o.TS_Soft_Settings), "I319"},
+        {o.CB_Soft_Set_Jump_Table->text(), "I320"},
+        {o.CB_DoubleClick_Auto_Size->text(), "I321"},
+    };
+    for (const auto& [shown, expected] : texts) EXPECT_EQ(shown, expected);
+}
+
+// The manual check, with the query answered by a fake.
+TEST(SoftOptions, ManualCheckShowsTheLinkOrNoUpdate)
+{
+    struct Case {
+        const char* what;
+        std::function<void(FakeHttpGet&)> setUp;
+        bool link;
+    };
+    const Case cases[] = {
+        {"newer", [](FakeHttpGet& h) { h.answer("VER. 2.002\r\n"); }, true},
+        {"none known", [](FakeHttpGet& h) { h.answer("ver. 0.000\r\n"); }, false},
+        {"equal", [](FakeHttpGet& h) { h.answer("VER. 2.001"); }, false},
+        {"unreachable", [](FakeHttpGet& h) { h.fail(QStringLiteral("Connection refused")); }, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        GuiApp app;
+        write_settings_file(app, [](StoredSettings& s) { s.EnableInternet = s.EnableUpdateCheck = true; });
+        app.start();
+        c.setUp(app.http);
+        TFSoftOptions& o = options(app);
+        o.show();
+        o.PC_Options->setCurrentWidget(o.TS_Con_Options);
+        ASSERT_TRUE(o.Btn_Check_Update->isEnabled());
+        QTest::mouseClick(o.Btn_Check_Update, Qt::LeftButton);
+        ASSERT_EQ(app.http.requests().size(), 1u);
+        EXPECT_EQ(app.http.requests()[0].url, version_query_address(web_server_address()));
+        EXPECT_FALSE(o.LL_Check_Update->isHidden());
+        if (c.link) {
+            EXPECT_EQ(o.LL_Check_Update->text(),
+                      QStringLiteral("<a href=\"%1\">New Version Available. Click Here for more Details</a>")
+                          .arg(download_page_address()));
+            emit o.LL_Check_Update->linkActivated(download_page_address());
+            EXPECT_EQ(app.urls.opened, QStringList{download_page_address()});
+        } else {
+            EXPECT_EQ(o.LL_Check_Update->text(), QStringLiteral("No Update Available"));
+        }
+        // The next showing hides the result again.
+        o.hide();
+        o.show();
+        EXPECT_TRUE(o.LL_Check_Update->isHidden());
+    }
+}
+
+TEST(SoftOptions, CheckButtonIsInertWhileDisabled)
+{
+    GuiApp app;
+    app.start();
+    app.http.answer("VER. 2.002");
+    TFSoftOptions& o = options(app);
+    o.show();
+    o.PC_Options->setCurrentWidget(o.TS_Con_Options);
+    QTest::mouseClick(o.Btn_Check_Update, Qt::LeftButton);
+    EXPECT_TRUE(app.http.requests().empty());
+    EXPECT_TRUE(o.LL_Check_Update->isHidden());
+}
+
+TEST(SoftOptions, LinkTextFromALanguageFileStaysText)
+{
+    GuiApp app;
+    write_language(app, QStringLiteral("Evil"),
+                   "STR314 = <a href=\"file:///etc/passwd\">x</a>\nSTR315 = <b>no</b>\n");
+    write_settings_file(app, [](StoredSettings& s) {
+        s.LanguageName = QStringLiteral("Evil");
+        s.EnableInternet = s.EnableUpdateCheck = true;
+    });
+    app.start();
+    TFSoftOptions& o = options(app);
+    o.show();
+    app.http.answer("VER. 2.002");
+    o.Btn_Check_UpdateClick();
+    EXPECT_EQ(o.LL_Check_Update->text(),
+              QStringLiteral("<a href=\"%1\">&lt;a href=&quot;file:///etc/passwd&quot;&gt;x&lt;/a&gt;</a>")
+                  .arg(download_page_address()));
+    app.http.answer("VER. 0.000");
+    o.Btn_Check_UpdateClick();
+    EXPECT_EQ(o.LL_Check_Update->text(), QStringLiteral("&lt;b&gt;no&lt;/b&gt;"));
+}
+
+// The real client against a server on this machine.
+TEST(SoftOptionsVersionCheck, ManualCheckAgainstALocalServer)
+{
+    LocalHttpServer server;
+    server.answer("VER. 2.002\r\n");
+    CurlHttpGet http;
+    GuiApp app;
+    app.ctx.platform.http = &http;
+    write_settings_file(app, [](StoredSettings& s) { s.EnableInternet = s.EnableUpdateCheck = true; });
+    app.start();
+    TFSoftOptions& o = options(app);
+    o.Set_Version_Server(server.base_url());
+    o.show();
+    QTest::mouseClick(o.Btn_Check_Update, Qt::LeftButton);
+    EXPECT_EQ(server.request_count(), 1);
+    EXPECT_TRUE(o.LL_Check_Update->text().startsWith(QStringLiteral("<a href=\"%1\">").arg(download_page_address())));
+
+    o.Set_Version_Server(QStringLiteral("http://127.0.0.1:%1").arg(LocalHttpServer::closed_port()));
+    QTest::mouseClick(o.Btn_Check_Update, Qt::LeftButton);
+    EXPECT_EQ(o.LL_Check_Update->text(), QStringLiteral("No Update Available"));
+    EXPECT_TRUE(app.dialogs.shown.empty()) << "a failed query is not reported";
+}
+
+TEST(SoftOptionsVersionCheck, TheTimersRealCheckShowsTheLink)
+{
+    LocalHttpServer server;
+    server.answer("VER. 2.002");
+    CurlHttpGet http;
+    GuiApp app;
+    app.ctx.platform.http = &http;
+    write_settings_file(app, [](StoredSettings& s) { s.EnableInternet = s.EnableUpdateCheck = true; });
+    TFCantavoFirmWare& w = app.start(/*realVersionCheck=*/true);
+    ASSERT_EQ(app.ctx.versionCheck, static_cast<VersionCheck*>(app.ctx.forms.FSoftOptions));
+    options(app).Set_Version_Server(server.base_url());
+    w.show();
+    w.Timer_Update->setInterval(5);   // instead of a minute
+    QTRY_VERIFY_WITH_TIMEOUT(!w.LL_Update->isHidden(), 10000);
+    EXPECT_EQ(server.request_count(), 1);
+    EXPECT_TRUE(w.LL_Update->text().contains(QStringLiteral("href=\"%1\"").arg(download_page_address())));
+    EXPECT_EQ(w.Timer_Update->interval(), 7200000);
+
+    // A later tick that finds nothing newer hides the link.
+    server.answer("VER. 0.000");
+    w.Timer_UpdateTimer();
+    EXPECT_TRUE(w.LL_Update->isHidden());
+    EXPECT_EQ(server.request_count(), 2);
+}
+
+// Holds every request until the test lets it go, so a second check can
+// start while the first one waits.
+class HeldHttpGet final : public HttpGet {
+public:
+    std::atomic<int> calls{0};
+    std::atomic<bool> release{false};
+    HttpResponse get(const HttpRequest&) override
+    {
+        ++calls;
+        while (!release.load()) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        return HttpResponse{true, 200, "VER. 2.002", {}};
+    }
+};
+
+TEST(SoftOptionsVersionCheck, ATimerTickDuringTheManualCheckSharesItsQuery)
+{
+    HeldHttpGet http;
+    GuiApp app;
+    app.ctx.platform.http = &http;
+    write_settings_file(app, [](StoredSettings& s) { s.EnableInternet = s.EnableUpdateCheck = true; });
+    TFCantavoFirmWare& w = app.start(/*realVersionCheck=*/true);
+    TFSoftOptions& o = options(app);
+    o.show();
+    // While the manual check waits, the main window's timer ticks.
+    QTimer::singleShot(50, [&] {
+        QTimer::singleShot(100, [&] { http.release = true; });
+        w.Timer_UpdateTimer();
+    });
+    QTest::mouseClick(o.Btn_Check_Update, Qt::LeftButton);
+    EXPECT_EQ(http.calls.load(), 1);
+    EXPECT_FALSE(w.LL_Update->isHidden());
+    EXPECT_TRUE(o.LL_Check_Update->text().contains(QStringLiteral("href=")));
+
+    // The next check sends a new query.
+    o.Btn_Check_UpdateClick();
+    EXPECT_EQ(http.calls.load(), 2);
+}
+
+} // namespace

@@ -1,0 +1,668 @@
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTest>
+#include <QWheelEvent>
+
+#include "gui/widgets/CategoryPanel.h"
+#include "core/params/ParameterSet.h"
+#include "gui/ParametersDialog.h"
+#include "core/config/SettingsFile.h"
+#include "gui/MainWindow.h"
+#include "support/Find.h"
+#include "support/GuiApp.h"
+#include "core/texts/LanguageFile.h"
+
+namespace {
+
+const QString kFile = QStringLiteral("PROJECTS/Plant/ParGen.xml");
+
+// The tool started with the configuration "Plant" open, its ParGen.xml
+// holding `file` (none when null).
+TFParGen& start_with_plant(GuiApp& app, const char* file = nullptr)
+{
+    app.root.mkdir("PROJECTS/Plant/bin");
+    if (file) app.root.write(kFile, file);
+    StoredSettings settings;
+    settings.ProjectName = QStringLiteral("Plant");
+    app.root.write(kSettingsFileName, write_settings(settings));
+    app.start();
+    return *app.ctx.forms.FParGen;
+}
+
+// Opens the window as the main window's step-2 button does and runs `script`.
+void in_window(GuiApp& app, const std::function<void(TFParGen&)>& script)
+{
+    with_modal([&] { QTest::mouseClick(app.main->Btn_Prm_Gen, Qt::LeftButton); },
+               [&](QDialog& d) {
+                   ASSERT_EQ(&d, app.ctx.forms.FParGen);
+                   script(static_cast<TFParGen&>(d));
+               });
+}
+
+TEST(ParGenWindow, ControlsBeforeTheFirstReading)
+{
+    GuiApp app;
+    TFParGen& w = start_with_plant(app);
+    ParGenSet expected = ParGenSet::no_file();
+    expected.set_index(Device_Type_Type, 0);
+    expected.set_index(Port_1_Port, 0);
+    for (ParId id : {Port_0_DevID, Port_1_DevID, Opt_Off_Reg, Opt_Off_Status}) expected.set_text(id, "1");
+    for (ParId id : {Ethernet_IP4, Ethernet_SM4, Ethernet_GAT4}) expected.set_text(id, "5");
+    for (ParId id : {Ethernet_SM1, Ethernet_GAT1}) expected.set_text(id, "192");
+    for (ParId id : {Ethernet_SM2, Ethernet_GAT2}) expected.set_text(id, "168");
+    for (ParId id : {Ethernet_SM3, Ethernet_GAT3}) expected.set_text(id, "0");
+    EXPECT_EQ(w.values(), expected);
+    EXPECT_FALSE(w.CP_Ethernet->isVisibleTo(&w));
+    // Every control of the table carries its name.
+    for (const ParElementInfo& info : kParElements) find(w, QString::fromLatin1(info.control));
+}
+
+TEST(ParGenWindow, NoFileShowsTheDefaultsAndFivePanels)
+{
+    GuiApp app;
+    start_with_plant(app);
+    in_window(app, [&](TFParGen& w) {
+        EXPECT_EQ(w.values(), ParGenSet::no_file());
+        EXPECT_EQ(w.CB_Device_Type_Type->currentText(), QStringLiteral("With Ethernet Port"));
+        EXPECT_EQ(w.CB_Port0_Baudrate->currentText(), QStringLiteral("115200"));
+        EXPECT_EQ(w.CB_Port1_Serial->currentText(), QStringLiteral("RS485"));
+        EXPECT_EQ(w.E_Ethernet_IP[3]->text(), QStringLiteral("10"));
+        int shown = 0;
+        for (CategoryPanel* p : {w.CP_Device_Type, w.CP_Port0, w.CP_Port1, w.CP_Options, w.CP_Ethernet}) {
+            shown += p->isVisible();
+        }
+        EXPECT_EQ(shown, 5);
+        EXPECT_EQ(w.CP_Ethernet->heading(), QStringLiteral("5. Ethernet"));
+    });
+    EXPECT_TRUE(app.dialogs.shown.empty());
+    EXPECT_FALSE(app.root.exists(kFile));   // Cancel: nothing written
+}
+
+TEST(ParGenWindow, FileWithoutDeviceTypeShowsNoEthernetPort)
+{
+    GuiApp app;
+    start_with_plant(app, "<Par_Gen><Port_0_Baud>9</Port_0_Baud><Port_1_DevID>abc</Port_1_DevID></Par_Gen>");
+    in_window(app, [&](TFParGen& w) {
+        EXPECT_EQ(w.CB_Device_Type_Type->currentIndex(), 0);
+        EXPECT_FALSE(w.CP_Ethernet->isVisible());
+        EXPECT_EQ(w.CB_Port0_Baudrate->currentIndex(), -1);
+        EXPECT_EQ(w.E_Port1_Device_ID->text(), QStringLiteral("abc"));
+    });
+}
+
+TEST(ParGenWindow, OkWritesTheFileExactlyAndItReadsBack)
+{
+    GuiApp app;
+    start_with_plant(app, "<Par_Gen><Port_0_Baud>9</Port_0_Baud><Extra>gone after saving</Extra></Par_Gen>");
+    in_window(app, [&](TFParGen& w) {
+        w.CB_Device_Type_Type->setCurrentIndex(1);
+        w.CB_Port1_Parity->setCurrentIndex(2);
+        w.E_Port0_Device_ID->setText(QStringLiteral(" $0A"));   // passes and is kept as typed
+        w.CB_Port1_Enable_Broadcast->setChecked(true);
+        w.E_Ethernet_IP[0]->setText(QStringLiteral("10"));
+        QTest::mouseClick(w.Btn_OK, Qt::LeftButton);
+        EXPECT_FALSE(w.isVisible());
+        EXPECT_EQ(w.result(), QDialog::Accepted);
+    });
+    EXPECT_TRUE(app.dialogs.shown.empty());
+    EXPECT_EQ(app.root.read(kFile),
+              QByteArray("<Par_Gen><Device_Type_Type>1</Device_Type_Type><Port_0_Baud>-1</Port_0_Baud>"
+                         "<Port_0_Par>0</Port_0_Par><Port_0_DevID> $0A</Port_0_DevID>"
+                         "<Port_0_BroadCast>0</Port_0_BroadCast><Port_1_Port>1</Port_1_Port>"
+                         "<Port_1_Baud>7</Port_1_Baud><Port_1_Par>2</Port_1_Par><Port_1_DevID>1</Port_1_DevID>"
+                         "<Port_1_BroadCast>1</Port_1_BroadCast><Opt_Off_Reg>0</Opt_Off_Reg>"
+                         "<Opt_Off_Status>0</Opt_Off_Status><Ethernet_IP1>10</Ethernet_IP1>"
+                         "<Ethernet_IP2>168</Ethernet_IP2><Ethernet_IP3>0</Ethernet_IP3>"
+                         "<Ethernet_IP4>10</Ethernet_IP4><Ethernet_SM1>255</Ethernet_SM1>"
+                         "<Ethernet_SM2>255</Ethernet_SM2><Ethernet_SM3>255</Ethernet_SM3>"
+                         "<Ethernet_SM4>0</Ethernet_SM4><Ethernet_GAT1>192</Ethernet_GAT1>"
+                         "<Ethernet_GAT2>168</Ethernet_GAT2><Ethernet_GAT3>0</Ethernet_GAT3>"
+                         "<Ethernet_GAT4>1</Ethernet_GAT4><Ethernet_EN_GAT>0</Ethernet_EN_GAT></Par_Gen>"
+                         "<!--SW_VERSION = 2.001-->"));
+    // Read back on the next opening: the same values.
+    in_window(app, [&](TFParGen& w) {
+        EXPECT_EQ(w.E_Port0_Device_ID->text(), QStringLiteral(" $0A"));
+        EXPECT_EQ(w.CB_Port0_Baudrate->currentIndex(), -1);
+        EXPECT_TRUE(w.CB_Port1_Enable_Broadcast->isChecked());
+        EXPECT_EQ(w.CB_Port1_Parity->currentIndex(), 2);
+    });
+}
+
+TEST(ParGenWindow, CancelAfterEditingThenReopeningShowsTheFile)
+{
+    GuiApp app;
+    start_with_plant(app, "<Par_Gen><Device_Type_Type>1</Device_Type_Type><Port_0_DevID>42</Port_0_DevID></Par_Gen>");
+    const QByteArray before = app.root.read(kFile);
+    for (const bool byCloseBox : {false, true}) {
+        in_window(app, [&](TFParGen& w) {
+            EXPECT_EQ(w.E_Port0_Device_ID->text(), QStringLiteral("42"));
+            w.E_Port0_Device_ID->setText(QStringLiteral("7"));
+            w.CB_Device_Type_Type->setCurrentIndex(0);
+            if (byCloseBox) {
+                w.close();
+            } else {
+                QTest::mouseClick(w.Btn_Cancel, Qt::LeftButton);
+            }
+            EXPECT_EQ(w.result(), QDialog::Rejected);
+        });
+        EXPECT_EQ(app.root.read(kFile), before);
+    }
+    in_window(app, [&](TFParGen& w) {
+        EXPECT_EQ(w.E_Port0_Device_ID->text(), QStringLiteral("42"));
+        EXPECT_TRUE(w.CP_Ethernet->isVisible());
+    });
+}
+
+TEST(ParGenWindow, RefusedValueKeepsEverythingAndWritesNothing)
+{
+    GuiApp app;
+    start_with_plant(app);
+    in_window(app, [&](TFParGen& w) {
+        w.E_Port0_Device_ID->setText(QStringLiteral("0"));
+        w.E_Ethernet_IP[0]->setText(QStringLiteral("256"));
+        w.CP_Port1->setCollapsed(true);
+        QTest::mouseClick(w.Btn_OK, Qt::LeftButton);
+        EXPECT_TRUE(w.isVisible());
+        EXPECT_EQ(app.dialogs.texts(),
+                  QStringList{QStringLiteral("Port 0 (RS485)!! Device ID must be between 1 and 250")});
+        EXPECT_EQ(w.E_Port0_Device_ID->text(), QStringLiteral("0"));
+        EXPECT_TRUE(w.CP_Port1->isCollapsed());
+        EXPECT_FALSE(app.root.exists(kFile));
+
+        // Corrected, OK runs the rules again from the first.
+        w.E_Port0_Device_ID->setText(QStringLiteral("250"));
+        app.dialogs.shown.clear();
+        QTest::mouseClick(w.Btn_OK, Qt::LeftButton);
+        EXPECT_EQ(app.dialogs.texts(),
+                  QStringList{QStringLiteral("Error Ethernet!! IP Address 1 must be between 0 and 255")});
+        EXPECT_FALSE(app.root.exists(kFile));
+        ASSERT_EQ(app.dialogs.shown.size(), 1u);
+        EXPECT_EQ(app.dialogs.shown[0].kind, FakeDialogs::Kind::Error);
+    });
+}
+
+TEST(ParGenWindow, EthernetRulesFollowTheShownPanelAndTheGatewayBox)
+{
+    struct Case {
+        int deviceType;
+        bool gateway;
+        const char* ip4;
+        const char* gat1;
+        const char* message;   // empty: written
+    };
+    const Case cases[] = {
+        {0, true, "300", "x", ""},
+        {1, false, "1", "x", ""},
+        {1, true, "1", "x", "Error Ethernet!! GATEWAY IP 1 must be between 0 and 255"},
+        {1, true, "300", "1", "Error Ethernet!! IP Address 4 must be between 0 and 255"},
+        {1, true, " 0x10", "1", ""},
+    };
+    for (const Case& c : cases) {
+        GuiApp app;
+        start_with_plant(app);
+        in_window(app, [&](TFParGen& w) {
+            w.CB_Device_Type_Type->setCurrentIndex(c.deviceType);
+            w.CB_Ethernet_En_GAT->setChecked(c.gateway);
+            w.E_Ethernet_IP[3]->setText(QString::fromLatin1(c.ip4));
+            w.E_Ethernet_GAT[0]->setText(QString::fromLatin1(c.gat1));
+            QTest::mouseClick(w.Btn_OK, Qt::LeftButton);
+        });
+        const QString message = QString::fromLatin1(c.message);
+        EXPECT_EQ(app.dialogs.texts(), message.isEmpty() ? QStringList{} : QStringList{message}) << c.ip4;
+        EXPECT_EQ(app.root.exists(kFile), message.isEmpty()) << c.ip4;
+        if (message.isEmpty()) {
+            // Written as they stand, Ethernet fields of a device without the port included.
+            const auto doc = parse_par_gen(app.root.read(kFile));
+            ASSERT_TRUE(doc.has_value());
+            EXPECT_EQ(doc->element[Ethernet_IP4], QString::fromLatin1(c.ip4));
+            EXPECT_EQ(doc->element[Ethernet_GAT1], QString::fromLatin1(c.gat1));
+        }
+    }
+}
+
+TEST(ParGenWindow, TheGatewayBoxDoesNotLockTheGatewayFields)
+{
+    GuiApp app;
+    TFParGen& w = start_with_plant(app);
+    w.show();
+    for (const bool on : {false, true}) {
+        w.CB_Ethernet_En_GAT->setChecked(on);
+        for (QLineEdit* e : w.E_Ethernet_GAT) EXPECT_TRUE(e->isEnabled() && e->isVisible());
+    }
+    w.hide();
+}
+
+TEST(ParGenWindow, FullStopMovesAlongTheByteFields)
+{
+    GuiApp app;
+    TFParGen& w = start_with_plant(app);
+    w.show();
+    std::array<QLineEdit*, 12> chain;
+    for (int n = 0; n < 4; ++n) {
+        chain[size_t(n)] = w.E_Ethernet_IP[size_t(n)];
+        chain[size_t(4 + n)] = w.E_Ethernet_SM[size_t(n)];
+        chain[size_t(8 + n)] = w.E_Ethernet_GAT[size_t(n)];
+    }
+    const ParGenSet before = w.values();
+    for (size_t n = 0; n < chain.size(); ++n) {
+        chain[n]->setFocus();
+        QTest::keyClick(chain[n], '.');
+        QLineEdit* expected = n + 1 < chain.size() ? chain[n + 1] : chain[n];
+        EXPECT_EQ(w.focusWidget(), expected) << chain[n]->objectName().toStdString();
+    }
+    EXPECT_EQ(w.values(), before);   // no text took a full stop
+
+    // Typing an address across a row: the focus moves on and each byte
+    // replaces the one it lands on.
+    w.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    w.E_Ethernet_IP[0]->setFocus();
+    w.E_Ethernet_IP[0]->selectAll();
+    QTest::keyClicks(w.focusWidget(), "10");
+    for (const char* part : {"1", "2", "3"}) {
+        QTest::keyClick(w.focusWidget(), '.');
+        QTest::keyClicks(w.focusWidget(), part);
+    }
+    EXPECT_EQ(w.values().text(Ethernet_IP1), QStringLiteral("10"));
+    EXPECT_EQ(w.values().text(Ethernet_IP2), QStringLiteral("1"));
+    EXPECT_EQ(w.values().text(Ethernet_IP4), QStringLiteral("3"));
+
+    // Letters pass; a field that cannot take the focus is skipped over by
+    // nothing: the full stop is swallowed and the focus stays.
+    w.E_Ethernet_SM[1]->setEnabled(false);
+    w.E_Ethernet_SM[0]->setFocus();
+    QTest::keyClicks(w.E_Ethernet_SM[0], "a.");
+    EXPECT_EQ(w.focusWidget(), w.E_Ethernet_SM[0]);
+    EXPECT_EQ(w.E_Ethernet_SM[0]->text(), QStringLiteral("255a"));
+
+    // Elsewhere a full stop is a character like any other.
+    w.E_Port0_Device_ID->setFocus();
+    w.E_Port0_Device_ID->end(false);
+    QTest::keyClick(w.E_Port0_Device_ID, '.');
+    EXPECT_EQ(w.E_Port0_Device_ID->text(), QStringLiteral("1."));
+    EXPECT_EQ(w.focusWidget(), w.E_Port0_Device_ID);
+    w.hide();
+}
+
+TEST(ParGenWindow, EnterMeansNothing)
+{
+    GuiApp app;
+    start_with_plant(app);
+    in_window(app, [&](TFParGen& w) {
+        w.E_Port0_Device_ID->setFocus();
+        QTest::keyClick(w.E_Port0_Device_ID, Qt::Key_Return);
+        QTest::keyClick(w.E_Ethernet_IP[0], Qt::Key_Enter, Qt::KeypadModifier);
+        EXPECT_TRUE(w.isVisible());
+    });
+    EXPECT_FALSE(app.root.exists(kFile));
+}
+
+// The bottom of a panel's last control, in the panel's coordinates, plus 12.
+int fitted_height(CategoryPanel* panel, QWidget* last)
+{
+    return last->mapTo(panel, QPoint(0, last->height())).y() + 12;
+}
+
+TEST(ParGenWindow, PanelHeightsAndTheEthernetPanelFollowingTheDeviceType)
+{
+    GuiApp app;
+    TFParGen& w = start_with_plant(app);
+    w.show();
+    QApplication::processEvents();
+    const std::pair<CategoryPanel*, QWidget*> panels[] = {
+        {w.CP_Device_Type, w.CB_Device_Type_Type},  {w.CP_Port0, w.CB_Port0_Enable_Broadcast},
+        {w.CP_Port1, w.CB_Port1_Enable_Broadcast},  {w.CP_Options, w.E_Options_Offset_Status},
+        {w.CP_Ethernet, w.E_Ethernet_GAT[3]},
+    };
+    for (const auto& [panel, last] : panels) {
+        EXPECT_EQ(panel->height(), fitted_height(panel, last)) << panel->objectName().toStdString();
+        EXPECT_EQ(panel->expandedHeight(), panel->height());
+    }
+    ASSERT_TRUE(w.CP_Ethernet->isVisible());   // no file: with Ethernet port
+    // Stacked in order from the top, without gaps.
+    int top = 0;
+    for (const auto& [panel, last] : panels) {
+        EXPECT_EQ(panel->y(), top) << panel->objectName().toStdString();
+        top += panel->height();
+    }
+
+    w.E_Ethernet_IP[0]->setText(QStringLiteral("172"));
+    w.CB_Device_Type_Type->setCurrentIndex(0);
+    EXPECT_FALSE(w.CP_Ethernet->isVisible());   // at once, before any layout pass
+    QApplication::processEvents();
+    top = 0;
+    for (const auto& [panel, last] : panels) {
+        if (panel == w.CP_Ethernet) break;
+        EXPECT_EQ(panel->y(), top) << panel->objectName().toStdString();
+        top += panel->height();
+    }
+    w.CB_Device_Type_Type->setCurrentIndex(1);
+    QApplication::processEvents();
+    EXPECT_TRUE(w.CP_Ethernet->isVisible());
+    EXPECT_EQ(w.CP_Ethernet->y(), top);
+    EXPECT_EQ(w.E_Ethernet_IP[0]->text(), QStringLiteral("172"));
+
+    // No selection counts as a device with an Ethernet port.
+    w.CB_Device_Type_Type->setCurrentIndex(-1);
+    EXPECT_TRUE(w.CP_Ethernet->isVisible());
+    w.hide();
+}
+
+TEST(ParGenWindow, PanelsFoldByTheirHeaderAndStaySoAcrossOpenings)
+{
+    GuiApp app;
+    start_with_plant(app);
+    int fullHeight = 0;
+    in_window(app, [&](TFParGen& w) {
+        fullHeight = w.CP_Port0->height();
+        QTest::mouseClick(w.CP_Port0->header(), Qt::LeftButton);
+        EXPECT_TRUE(w.CP_Port0->isCollapsed());
+        EXPECT_EQ(w.CP_Port0->height(), TFParGen::kHeaderHeight);
+        EXPECT_FALSE(w.E_Port0_Device_ID->isVisible());
+        QApplication::processEvents();
+        EXPECT_EQ(w.CP_Port1->y(), w.CP_Port0->y() + TFParGen::kHeaderHeight);
+    });
+    in_window(app, [&](TFParGen& w) {
+        EXPECT_TRUE(w.CP_Port0->isCollapsed());
+        EXPECT_EQ(w.CP_Port0->height(), TFParGen::kHeaderHeight);
+        EXPECT_EQ(w.CP_Port0->heading(), QStringLiteral("2. Port 0 (RS485)"));
+        QTest::mouseClick(w.CP_Port0->header(), Qt::LeftButton);
+        EXPECT_FALSE(w.CP_Port0->isCollapsed());
+        EXPECT_EQ(w.CP_Port0->height(), fullHeight);
+        EXPECT_TRUE(w.E_Port0_Device_ID->isVisible());
+    });
+}
+
+TEST(ParGenWindow, FoldedPanelStopsTheFullStopChain)
+{
+    GuiApp app;
+    TFParGen& w = start_with_plant(app);
+    w.show();
+    // The chain leaves the panel only at its end, so fold the panel under a
+    // field that still has the focus: the next field is hidden with it.
+    w.E_Ethernet_IP[0]->setFocus();
+    w.CP_Ethernet->setCollapsed(true);
+    QChar key = u'.';
+    w.KeyPress(w.E_Ethernet_IP[0], key);
+    EXPECT_TRUE(key.isNull());
+    EXPECT_NE(w.focusWidget(), w.E_Ethernet_IP[1]);
+    w.hide();
+}
+
+TEST(ParGenWindow, TabOrderRunsRowByRowThenTheButtons)
+{
+    GuiApp app;
+    TFParGen& w = start_with_plant(app);
+    w.show();
+    w.CB_Device_Type_Type->setFocus();
+    QStringList order{w.focusWidget()->objectName()};
+    while (order.size() < 40 && w.focusWidget() != w.Btn_Cancel) {
+        QTest::keyClick(w.focusWidget(), Qt::Key_Tab);
+        order << w.focusWidget()->objectName();
+    }
+    EXPECT_EQ(order, (QStringList{"CB_Device_Type_Type", "CB_Port0_Baudrate", "CB_Port0_Parity",
+                                  "E_Port0_Device_ID", "CB_Port0_Enable_Broadcast", "CB_Port1_Serial",
+                                  "CB_Port1_Baudrate", "CB_Port1_Parity", "E_Port1_Device_ID",
+                                  "CB_Port1_Enable_Broadcast", "E_Options_Offset_Registers",
+                                  "E_Options_Offset_Status", "E_Ethernet_IP1", "E_Ethernet_IP2",
+                                  "E_Ethernet_IP3", "E_Ethernet_IP4", "E_Ethernet_SM1", "E_Ethernet_SM2",
+                                  "E_Ethernet_SM3", "E_Ethernet_SM4", "CB_Ethernet_En_GAT", "E_Ethernet_GAT1",
+                                  "E_Ethernet_GAT2", "E_Ethernet_GAT3", "E_Ethernet_GAT4", "Btn_OK",
+                                  "Btn_Cancel"}));
+    w.hide();
+}
+
+// Sends a wheel turn to the widget under `global`, as the window system does.
+void turn_wheel(QWidget* target, const QPoint& global, int delta, Qt::ScrollPhase phase = Qt::NoScrollPhase)
+{
+    const QPointF local = target->mapFromGlobal(global);
+    QWheelEvent event(local, global, QPoint(), QPoint(0, delta), Qt::NoButton, Qt::NoModifier, phase, false);
+    QApplication::sendEvent(target, &event);
+}
+
+QPoint centre_of(QWidget* w)
+{
+    return w->mapToGlobal(w->rect().center());
+}
+
+TEST(ParGenWindow, WheelScrollsThePanelGroupOnlyOverIt)
+{
+    GuiApp app;
+    TFParGen& w = start_with_plant(app);
+    w.show();
+    w.resize(600, 400);   // smaller than the panels; the width stays
+    QApplication::processEvents();
+    EXPECT_EQ(w.size(), QSize(460, 400));
+    QScrollBar* bar = w.CPG->verticalScrollBar();
+    ASSERT_GT(bar->maximum(), 0);
+    const int lines = QApplication::wheelScrollLines();
+    QApplication::setWheelScrollLines(2);
+
+    // Over a list: the group scrolls, the list keeps its choice.
+    w.CB_Port1_Baudrate->setFocus();
+    turn_wheel(w.CB_Device_Type_Type, centre_of(w.CB_Device_Type_Type), -120);
+    EXPECT_EQ(bar->value(), 2 * TFParGen::kLineStep);
+    EXPECT_EQ(w.CB_Device_Type_Type->currentIndex(), 1);
+    EXPECT_EQ(w.CB_Port1_Baudrate->currentIndex(), 7);
+    // Only the sign counts; 0 scrolls down.
+    turn_wheel(w.CPG->viewport(), centre_of(w.CPG->viewport()), 1);
+    EXPECT_EQ(bar->value(), 0);
+    turn_wheel(w.CPG->viewport(), centre_of(w.CPG->viewport()), 0);
+    EXPECT_EQ(bar->value(), 2 * TFParGen::kLineStep);
+
+    // Over the title and the buttons: nothing scrolls.
+    for (QWidget* outside : {static_cast<QWidget*>(w.L_SW_Code), static_cast<QWidget*>(w.Btn_OK)}) {
+        turn_wheel(outside, centre_of(outside), -120);
+        EXPECT_EQ(bar->value(), 2 * TFParGen::kLineStep) << outside->objectName().toStdString();
+    }
+    // The start of a touchpad gesture is no turn.
+    turn_wheel(w.CPG->viewport(), centre_of(w.CPG->viewport()), 0, Qt::ScrollBegin);
+    EXPECT_EQ(bar->value(), 2 * TFParGen::kLineStep);
+
+    QApplication::setWheelScrollLines(lines);
+    w.hide();
+}
+
+TEST(ParGenWindow, WindowSizeFontAndColours)
+{
+    GuiApp app;
+    TFParGen& w = start_with_plant(app);
+    EXPECT_EQ(w.size(), QSize(460, 700));
+    EXPECT_EQ(w.minimumWidth(), 460);
+    EXPECT_EQ(w.maximumWidth(), 460);
+    EXPECT_GT(w.maximumHeight(), 700);
+    EXPECT_FALSE(w.windowFlags() & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint));
+    EXPECT_EQ(w.font().family(), QStringLiteral("Verdana"));
+    EXPECT_EQ(w.font().pixelSize(), 11);
+    EXPECT_EQ(w.palette().color(QPalette::Window), QColor(248, 247, 237));
+    EXPECT_EQ(find<QLabel>(w, "L_SW_Code")->text(), QStringLiteral("CS48213"));
+    EXPECT_EQ(find(w, "P_Title")->height(), 69);
+    EXPECT_EQ(find(w, "P_Button")->height(), 40);
+    w.show();
+    QApplication::processEvents();
+    // The two buttons at the right end, OK first.
+    EXPECT_LT(w.Btn_OK->geometry().right(), w.Btn_Cancel->x());
+    EXPECT_GT(w.Btn_OK->x(), 460 / 2);
+    w.hide();
+    EXPECT_FALSE(w.CB_Port0_Baudrate->isEditable());
+    EXPECT_EQ(w.CB_Port0_Parity->count(), 3);
+    EXPECT_EQ(w.CB_Port1_Serial->itemText(0), QStringLiteral("RS232"));
+}
+
+struct TextCase {
+    const char* control;
+    int caption;
+    int hint;
+};
+
+TEST(ParGenWindow, LanguageChangeReachesEveryCaptionButNotThePanelHeadings)
+{
+    const TextCase table[] = {
+        {"L_SW_Desc", 401, 0},
+        {"Btn_OK", 402, 404},
+        {"Btn_Cancel", 403, 405},
+        {"L_Device_Type_Type", 455, 0},
+        {"CB_Device_Type_Type", 0, 456},
+        {"L_Port0_Baudrate", 407, 0},
+        {"CB_Port0_Baudrate", 0, 408},
+        {"L_Port0_Parity", 409, 0},
+        {"CB_Port0_Parity", 0, 410},
+        {"L_Port0_Device_ID", 411, 0},
+        {"E_Port0_Device_ID", 0, 412},
+        {"CB_Port0_Enable_Broadcast", 413, 414},
+        {"L_Port1_Serial", 416, 0},
+        {"CB_Port1_Serial", 0, 417},
+        {"L_Port1_Baudrate", 418, 0},
+        {"CB_Port1_Baudrate", 0, 419},
+        {"L_Port1_Parity", 420, 0},
+        {"CB_Port1_Parity", 0, 421},
+        {"L_Port1_Device_ID", 422, 0},
+        {"E_Port1_Device_ID", 0, 423},
+        {"CB_Port1_Enable_Broadcast", 424, 425},
+        {"L_Options_Offset_Registers", 427, 0},
+        {"E_Options_Offset_Registers", 0, 428},
+        {"L_Options_Offset_Status", 429, 0},
+        {"E_Options_Offset_Status", 0, 430},
+        {"L_Ethernet_IP", 432, 0},
+        {"E_Ethernet_IP1", 0, 433},
+        {"E_Ethernet_IP2", 0, 434},
+        {"E_Ethernet_IP3", 0, 435},
+        {"E_Ethernet_IP4", 0, 436},
+        {"L_Ethernet_SM", 437, 0},
+        {"E_Ethernet_SM1", 0, 438},
+        {"E_Ethernet_SM2", 0, 439},
+        {"E_Ethernet_SM3", 0, 440},
+        {"E_Ethernet_SM4", 0, 441},
+        {"CB_Ethernet_En_GAT", 442, 443},
+        {"E_Ethernet_GAT1", 0, 444},
+        {"E_Ethernet_GAT2", 0, 445},
+        {"E_Ethernet_GAT3", 0, 446},
+        {"E_Ethernet_GAT4", 0, 447},
+    };
+    QByteArray file;
+    for (int n = 400; n <= 456; ++n) file += "STR" + QByteArray::number(n) + " = Testo " + QByteArray::number(n) + "\n";
+    GuiApp app;
+    app.root.write("LANGUAGE/Italiano.lng", file);
+    TFParGen& w = start_with_plant(app);
+
+    const auto caption = [&](const TextCase& c) {
+        QWidget* control = find(w, QString::fromLatin1(c.control));
+        if (auto* l = qobject_cast<QLabel*>(control)) return l->text();
+        if (auto* b = qobject_cast<QAbstractButton*>(control)) return b->text();
+        return QStringLiteral("<no caption>");
+    };
+    const auto check = [&](const std::function<QString(int)>& text) {
+        EXPECT_EQ(w.windowTitle(), text(400));
+        for (const TextCase& c : table) {
+            if (c.caption) {
+                EXPECT_EQ(caption(c), text(c.caption)) << c.control;
+            }
+            if (c.hint) {
+                EXPECT_EQ(find(w, QString::fromLatin1(c.control))->toolTip(), text(c.hint)) << c.control;
+            }
+        }
+    };
+    check([&](int n) { return app.ctx.catalogue[n]; });
+    const QStringList headings = {"1. Device Type", "2. Port 0 (RS485)", "3. Port 1 (RS232 / RS485)", "4. Options",
+                                  "5. Ethernet"};
+    const auto current_headings = [&] {
+        return QStringList{w.CP_Device_Type->heading(), w.CP_Port0->heading(), w.CP_Port1->heading(),
+                           w.CP_Options->heading(), w.CP_Ethernet->heading()};
+    };
+    EXPECT_EQ(current_headings(), headings);
+
+    app.ctx.state.LanguageName = QStringLiteral("Italiano");
+    Load_Language(app.ctx.catalogue, app.ctx.state);
+    app.main->Change_Language();
+    check([](int n) { return QStringLiteral("Testo %1").arg(n); });
+    EXPECT_EQ(current_headings(), headings);
+    // The fixed list entries and the full stops are never translated.
+    EXPECT_EQ(w.CB_Device_Type_Type->itemText(1), QStringLiteral("With Ethernet Port"));
+    EXPECT_EQ(find<QLabel>(w, "L_Ethernet_IP_Dot1")->text(), QStringLiteral("."));
+    // The rules speak the language in use too.
+    app.ctx.catalogue.set(476, QStringLiteral("ID fuori campo"));
+    in_window(app, [&](TFParGen& d) {
+        d.E_Port0_Device_ID->setText(QStringLiteral("0"));
+        QTest::mouseClick(d.Btn_OK, Qt::LeftButton);
+    });
+    EXPECT_EQ(app.dialogs.texts(), QStringList{QStringLiteral("ID fuori campo")});
+}
+
+TEST(ParGenWindow, FileThatCannotBeParsedIsReportedAndOkWritesOverIt)
+{
+    GuiApp app;
+    start_with_plant(app, "<Par_Gen><Port_0_DevID>42</Port_0_DevID></Par_Gen>");
+    // A first opening shows the file's values.
+    in_window(app, [&](TFParGen& w) { EXPECT_EQ(w.E_Port0_Device_ID->text(), QStringLiteral("42")); });
+    app.root.write(kFile, "<Par_Gen><Port_0_DevID>7</Port_0_DevID>");
+    in_window(app, [&](TFParGen& w) {
+        // The error is shown and the window still opens with what it showed.
+        ASSERT_EQ(app.dialogs.shown.size(), 1u);
+        EXPECT_EQ(app.dialogs.shown[0].kind, FakeDialogs::Kind::Error);
+        EXPECT_TRUE(app.dialogs.shown[0].text.contains(QStringLiteral("ParGen.xml")));
+        EXPECT_TRUE(w.isVisible());
+        EXPECT_EQ(w.E_Port0_Device_ID->text(), QStringLiteral("42"));
+        w.E_Port1_Device_ID->setText(QStringLiteral("9"));
+        QTest::mouseClick(w.Btn_OK, Qt::LeftButton);
+        EXPECT_FALSE(w.isVisible());
+    });
+    ASSERT_EQ(app.dialogs.shown.size(), 1u);
+    // The values of the first file as the window showed them, and the edit.
+    ParGenSet expected = par_gen_set_of(*parse_par_gen("<Par_Gen><Port_0_DevID>42</Port_0_DevID></Par_Gen>"));
+    expected.set_text(Port_1_DevID, QStringLiteral("9"));
+    EXPECT_EQ(app.root.read(kFile), write_par_gen(expected));
+}
+
+TEST(ParGenWindow, SaveThatFailsKeepsTheWindowOpenWithTheUsersValues)
+{
+    GuiApp app;
+    start_with_plant(app);
+    in_window(app, [&](TFParGen& w) {
+        // The configuration's folder disappears while the window is open.
+        QDir(app.root.file("PROJECTS/Plant")).removeRecursively();
+        w.E_Port0_Device_ID->setText(QStringLiteral("17"));
+        QTest::mouseClick(w.Btn_OK, Qt::LeftButton);
+        EXPECT_TRUE(w.isVisible());
+        ASSERT_EQ(app.dialogs.shown.size(), 1u);
+        EXPECT_EQ(app.dialogs.shown[0].kind, FakeDialogs::Kind::Error);
+        EXPECT_TRUE(app.dialogs.shown[0].text.contains(QStringLiteral("ParGen.xml")));
+        EXPECT_EQ(w.E_Port0_Device_ID->text(), QStringLiteral("17"));
+    });
+    EXPECT_FALSE(app.root.exists("PROJECTS/Plant"));
+}
+
+TEST(ParGenWindow, AnotherConfigurationReadsItsOwnFile)
+{
+    GuiApp app;
+    start_with_plant(app, "<Par_Gen><Port_0_DevID>42</Port_0_DevID></Par_Gen>");
+    app.root.mkdir("PROJECTS/Other/bin");
+    app.root.write("PROJECTS/Other/ParGen.xml", "<Par_Gen><Device_Type_Type>1</Device_Type_Type></Par_Gen>");
+    in_window(app, [&](TFParGen& w) { EXPECT_EQ(w.E_Port0_Device_ID->text(), QStringLiteral("42")); });
+    with_modal([&] { QTest::mouseClick(app.main->Btn_Open, Qt::LeftButton); },
+               [&](QDialog& d) {
+                   auto* list = d.findChild<QListWidget*>(QStringLiteral("ListBox1"));
+                   list->setCurrentRow(0);   // "Other"
+                   d.accept();
+               });
+    ASSERT_EQ(app.ctx.state.ProjectName, QStringLiteral("Other"));
+    in_window(app, [&](TFParGen& w) {
+        EXPECT_EQ(w.E_Port0_Device_ID->text(), QStringLiteral("1"));
+        EXPECT_TRUE(w.CP_Ethernet->isVisible());
+        QTest::mouseClick(w.Btn_OK, Qt::LeftButton);
+    });
+    EXPECT_EQ(app.root.read("PROJECTS/Other/ParGen.xml"), write_par_gen(par_gen_set_of(
+        *parse_par_gen("<Par_Gen><Device_Type_Type>1</Device_Type_Type></Par_Gen>"))));
+    EXPECT_EQ(app.root.read(kFile), QByteArray("<Par_Gen><Port_0_DevID>42</Port_0_DevID></Par_Gen>"));
+}
+
+} // namespace

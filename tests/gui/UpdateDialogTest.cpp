@@ -1,0 +1,500 @@
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QElapsedTimer>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProgressDialog>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QTest>
+#include <QThread>
+#include <QTimer>
+
+#include "fakes/FakeUpdater.h"
+#include "platform/IcmpPinger.h"
+#include "platform/QtProgramRunner.h"
+#include "core/config/SettingsFile.h"
+#include "gui/MainWindow.h"
+#include "support/Find.h"
+#include "support/GuiApp.h"
+#include "gui/UpdateDialog.h"
+#include "core/image/DeviceImage.h"
+#include "core/update/UpdateJob.h"
+
+namespace {
+
+// A tool folder with the configuration "Plant" open. `parGen` is its
+// ParGen.xml, none when null.
+struct UpdateApp : GuiApp {
+    explicit UpdateApp(const char* parGen = "<Par_Gen><Device_Type_Type>0</Device_Type_Type></Par_Gen>")
+    {
+        root.mkdir("PROJECTS/Plant/bin");
+        if (parGen) root.write("PROJECTS/Plant/ParGen.xml", parGen);
+        StoredSettings s;
+        s.ProjectName = QStringLiteral("Plant");
+        root.write(kSettingsFileName, write_settings(s));
+        ports.ports = {{1, "/dev/ttyS0"}, {33, "/dev/ttyUSB0"}};
+        start();
+        boot().Ping_Clock = pinger.clock();
+    }
+    TFBoot& boot() { return *ctx.forms.FBoot; }
+    // Clicks step 3 and runs `script` in the update window.
+    void step3(const std::function<void(TFBoot&)>& script)
+    {
+        with_modal([&] { QTest::mouseClick(main->Btn_CreateBin, Qt::LeftButton); },
+                   [&](QDialog& d) {
+                       ASSERT_EQ(&d, &boot());
+                       d.activateWindow();
+                       EXPECT_TRUE(QTest::qWaitForWindowActive(&d));
+                       script(boot());
+                   });
+    }
+    QString project(const QString& relative) const { return root.file(QStringLiteral("PROJECTS/Plant/") + relative); }
+};
+
+const char* const kEthernetParGen = "<Par_Gen><Device_Type_Type>1</Device_Type_Type></Par_Gen>";
+
+// Runs `action`, failing (instead of hanging) when it leaves a modal window
+// open: such a window is closed after two seconds.
+bool opens_no_window(const std::function<void()>& action)
+{
+    bool opened = false;
+    QTimer guard;
+    QObject::connect(&guard, &QTimer::timeout, [&] {
+        if (QWidget* w = QApplication::activeModalWidget()) {
+            opened = true;
+            if (auto* d = qobject_cast<QDialog*>(w)) d->reject();
+        }
+    });
+    guard.start(2000);
+    action();
+    return !opened;
+}
+
+TEST(UpdateRoad, StepThreeWritesBothImagesAndOpensTheSerialWindow)
+{
+    UpdateApp app;
+    app.step3([&](TFBoot& w) {
+        EXPECT_EQ(w.Form_Type, 0);
+        EXPECT_EQ(w.size(), QSize(449, 232));
+        EXPECT_TRUE(w.P_Serial->isVisible());
+        EXPECT_TRUE(w.P_Options->isVisible());
+        EXPECT_FALSE(w.P_IP_Address->isVisible());
+        EXPECT_FALSE(w.P_Eth_Search->isVisible());
+        EXPECT_EQ(w.windowTitle(), QStringLiteral("Update Device by Serial"));
+        EXPECT_EQ(w.L_SW_Desc->text(), QStringLiteral("Update Device Using the Serial Port"));
+        EXPECT_EQ(w.L_SW_Code->text(), QStringLiteral("CS48213"));
+        EXPECT_EQ(w.CB_COM_Port->count(), 2);
+        EXPECT_EQ(w.CB_COM_Port->itemText(0), QStringLiteral("COM1"));
+        EXPECT_EQ(w.CB_COM_Port->itemText(1), QStringLiteral("COM33"));
+        EXPECT_EQ(w.CB_COM_Port->currentIndex(), 0);
+        EXPECT_EQ(w.focusWidget(), w.CB_COM_Port);
+        EXPECT_GE(w.P_Serial->y(), w.P_Title->height());
+        EXPECT_LT(w.P_Serial->y(), w.P_Options->y());
+    });
+    EXPECT_EQ(app.root.read("PROJECTS/Plant/bin/bank.bin").size(), kBankSize);
+    EXPECT_EQ(app.root.read("PROJECTS/Plant/bin/bankK.bin").size(), kBankKSize);
+    EXPECT_TRUE(app.dialogs.shown.empty());
+}
+
+TEST(UpdateRoad, StepThreeOpensTheEthernetWindowForADeviceWithEthernetPort)
+{
+    UpdateApp app(kEthernetParGen);
+    EXPECT_EQ(app.main->Get_DevideType(), 1);
+    app.step3([&](TFBoot& w) {
+        EXPECT_EQ(w.Form_Type, 1);
+        EXPECT_EQ(w.size(), QSize(449, 230));
+        EXPECT_TRUE(w.P_IP_Address->isVisible());
+        EXPECT_FALSE(w.P_Serial->isVisible());
+        EXPECT_FALSE(w.P_Eth_Search->isVisible());
+        EXPECT_EQ(w.windowTitle(), QStringLiteral("Update Device by Ethernet (UDP)"));
+        EXPECT_EQ(w.L_SW_Desc->text(), QStringLiteral("Update Device Using the Ethernet Port"));
+        // The remembered default address.
+        EXPECT_EQ(w.typed_address(), QStringLiteral("192.168.2.205"));
+        EXPECT_EQ(w.focusWidget(), w.E_IP1);
+    });
+    EXPECT_EQ(app.root.read("PROJECTS/Plant/bin/bank.bin").size(), kBankSize);
+}
+
+TEST(UpdateRoad, NoParGenGivesTheSerialWindowAndTheDefaultImages)
+{
+    UpdateApp app(nullptr);
+    EXPECT_EQ(app.main->Get_DevideType(), 0);
+    app.step3([&](TFBoot& w) { EXPECT_EQ(w.Form_Type, 0); });
+    EXPECT_EQ(app.root.read("PROJECTS/Plant/bin/bank.bin"), QByteArray("\x04\0\0\0", 4));
+}
+
+TEST(UpdateRoad, AnUnparsableParGenIsShownAndNoWindowOpens)
+{
+    UpdateApp app("<Par_Gen><Device_Type_Type>1</Par_Gen>");
+    app.root.write("PROJECTS/Plant/bin/bankK.bin", "stale");
+    EXPECT_TRUE(opens_no_window([&] { app.main->Btn_Click(app.main->Btn_CreateBin); }));
+    ASSERT_EQ(app.dialogs.shown.size(), 1u);
+    EXPECT_EQ(app.dialogs.shown[0].kind, FakeDialogs::Kind::Error);
+    EXPECT_TRUE(app.dialogs.shown[0].text.contains(QStringLiteral("ParGen.xml")));
+    EXPECT_EQ(app.root.read("PROJECTS/Plant/bin/bankK.bin"), QByteArray("stale"));
+    EXPECT_FALSE(app.root.exists("PROJECTS/Plant/bin/bank.bin"));
+}
+
+TEST(UpdateRoad, AnImageThatCannotBeWrittenIsShownAndNoWindowOpens)
+{
+    UpdateApp app;
+    QDir(app.project("bin")).removeRecursively();
+    EXPECT_TRUE(opens_no_window([&] { app.main->Btn_Click(app.main->Btn_CreateBin); }));
+    ASSERT_EQ(app.dialogs.shown.size(), 1u);
+    EXPECT_TRUE(app.dialogs.shown[0].text.contains(QStringLiteral("bank.bin"))) << app.dialogs.shown[0].text.toStdString();
+}
+
+TEST(UpdateWindow, TextsComeFromTheCatalogue)
+{
+    UpdateApp app;
+    TFBoot& w = app.boot();
+    EXPECT_EQ(w.L_IP_Address->text(), QStringLiteral("Insert the IP Address of Device"));
+    EXPECT_EQ(w.L_List_Device->text(), QStringLiteral("List of Devices Find in Network"));
+    EXPECT_EQ(w.Btn_Search->text(), QStringLiteral("Search"));
+    EXPECT_EQ(w.ACG_List_Devices->horizontalHeaderItem(0)->text(), QStringLiteral("IP Address"));
+    EXPECT_EQ(w.ACG_List_Devices->horizontalHeaderItem(1)->text(), QStringLiteral("MAC Address"));
+    EXPECT_EQ(w.ACG_List_Devices->columnWidth(0), 180);
+    EXPECT_EQ(w.ACG_List_Devices->rowCount(), 0);
+    EXPECT_EQ(w.CB_Find_All_ORV->text(), QStringLiteral("Find all Orvane Devices"));
+    EXPECT_TRUE(w.CB_Find_All_ORV->isChecked());
+    EXPECT_EQ(w.L_Update_Option->text(), QStringLiteral("Select Update Options"));
+    ASSERT_EQ(w.CB_Update_Options->count(), 3);
+    EXPECT_EQ(w.CB_Update_Options->itemText(0), QStringLiteral("Firmware + Configuration"));
+    EXPECT_EQ(w.CB_Update_Options->itemText(1), QStringLiteral("Firmware"));
+    EXPECT_EQ(w.CB_Update_Options->itemText(2), QStringLiteral("Configuration"));
+    EXPECT_EQ(w.CB_Update_Option_Read_Back->text(), QStringLiteral("Read Back"));
+    EXPECT_EQ(w.Btn_Cancel->text(), QStringLiteral("Cancel"));
+    EXPECT_EQ(w.Btn_Update->text(), QStringLiteral("Execute Update Firmware"));
+    EXPECT_EQ(w.E_IP1->toolTip(), QStringLiteral("Insert first byte of IP Address"));
+    EXPECT_EQ(w.E_IP4->toolTip(), QStringLiteral("Insert fourth byte of IP Address"));
+    EXPECT_EQ(w.Btn_Search->toolTip(), QStringLiteral("Serch ORV Device in Network"));
+    EXPECT_EQ(w.ACG_List_Devices->toolTip(), QStringLiteral("Select a device in the list"));
+    EXPECT_EQ(w.CB_Find_All_ORV->toolTip(), QStringLiteral("Enable or disable the option to find all Orvane Devices"));
+    EXPECT_EQ(w.CB_Update_Options->toolTip(), QStringLiteral("Select the operation to do in update"));
+    EXPECT_EQ(w.CB_Update_Option_Read_Back->toolTip(),
+              QStringLiteral("Enable or disable the possibility to read back the Firmware/Configuration"));
+    EXPECT_EQ(w.Btn_Cancel->toolTip(), QStringLiteral("Exit without to do the Update"));
+    EXPECT_EQ(w.Btn_Update->toolTip(), QStringLiteral("Start the update of Device"));
+    // Texts of the window itself, the same in every language.
+    EXPECT_EQ(w.L_COM_Port->text(), QStringLiteral("Select the COM port for the Update"));
+    EXPECT_EQ(w.Btn_COM_List->toolTip(), QStringLiteral("Update COM Ports List"));
+    EXPECT_TRUE(w.CB_COM_Port->toolTip().isEmpty());
+    for (const char* e : {"E_IP1", "E_IP2", "E_IP3", "E_IP4"}) EXPECT_EQ(find<QLineEdit>(w, e)->text(), "0") << e;
+}
+
+TEST(UpdateWindow, ALanguageChangeReachesTheWindow)
+{
+    UpdateApp app;
+    app.ctx.catalogue.set(1017, QStringLiteral("Configurazione"));
+    app.ctx.catalogue.set(1002, QStringLiteral("Aggiorna via Ethernet"));
+    app.ctx.catalogue.set(1020, QStringLiteral("Esegui"));
+    app.main->Change_Language();
+    EXPECT_EQ(app.boot().CB_Update_Options->itemText(2), QStringLiteral("Configurazione"));
+    EXPECT_EQ(app.boot().Btn_Update->text(), QStringLiteral("Esegui"));
+    app.boot().Form_Type = 1;
+    app.boot().Set_Lang();
+    EXPECT_EQ(app.boot().windowTitle(), QStringLiteral("Aggiorna via Ethernet"));
+}
+
+QStringList tab_walk(QDialog& d, int steps)
+{
+    QStringList names;
+    for (int i = 0; i < steps; ++i) {
+        QWidget* focus = d.focusWidget();
+        if (!focus) break;
+        names << focus->objectName();
+        QTest::keyClick(focus, Qt::Key_Tab);
+    }
+    return names;
+}
+
+TEST(UpdateWindow, TabOrderFollowsThePanelsOfEachMode)
+{
+    UpdateApp serial;
+    serial.step3([&](TFBoot& w) {
+        EXPECT_EQ(tab_walk(w, 7), (QStringList{"CB_COM_Port", "Btn_COM_List", "CB_Update_Options",
+                                               "CB_Update_Option_Read_Back", "Btn_Cancel", "Btn_Update",
+                                               "CB_COM_Port"}));
+    });
+    UpdateApp ethernet(kEthernetParGen);
+    ethernet.step3([&](TFBoot& w) {
+        EXPECT_EQ(tab_walk(w, 9), (QStringList{"E_IP1", "E_IP2", "E_IP3", "E_IP4", "CB_Update_Options",
+                                               "CB_Update_Option_Read_Back", "Btn_Cancel", "Btn_Update", "E_IP1"}));
+    });
+}
+
+TEST(UpdateWindow, RemembersOptionReadBackAndAddress)
+{
+    UpdateApp app(kEthernetParGen);
+    app.ctx.state.LastUpdateOption = 2;
+    app.ctx.state.LastReadBack = false;
+    app.ctx.state.LastIpAddress = QStringLiteral(" 127.0.010.7 ");
+    app.step3([&](TFBoot& w) {
+        EXPECT_EQ(w.CB_Update_Options->currentIndex(), 2);
+        EXPECT_FALSE(w.CB_Update_Option_Read_Back->isChecked());
+        EXPECT_EQ(w.E_IP3->text(), QStringLiteral("010"));
+        EXPECT_EQ(w.typed_address(), QStringLiteral("127.0.010.7"));
+        w.E_IP4->setText(QStringLiteral("99"));
+    });
+    // An address the parser rejects leaves the edits as they were.
+    for (const char* rejected : {"192.168.2", "1.2.3.300", ""}) {
+        app.ctx.state.LastIpAddress = QString::fromLatin1(rejected);
+        app.step3([&](TFBoot& w) { EXPECT_EQ(w.typed_address(), QStringLiteral("127.0.010.99")) << rejected; });
+    }
+}
+
+TEST(UpdateWindow, TheDotKeyMovesOnAndIsNeverTyped)
+{
+    UpdateApp app(kEthernetParGen);
+    app.step3([&](TFBoot& w) {
+        for (QLineEdit* e : {w.E_IP1, w.E_IP2, w.E_IP3, w.E_IP4}) e->clear();
+        w.E_IP1->setFocus();
+        // Each key goes to the edit that has the focus at that moment.
+        for (const QChar c : QStringLiteral("10.0.a b.7.")) QTest::keyClick(w.focusWidget(), c.toLatin1());
+        EXPECT_EQ(w.E_IP1->text(), QStringLiteral("10"));
+        EXPECT_EQ(w.E_IP2->text(), QStringLiteral("0"));
+        EXPECT_EQ(w.E_IP3->text(), QStringLiteral("a b"));
+        EXPECT_EQ(w.E_IP4->text(), QStringLiteral("7"));
+        EXPECT_EQ(w.focusWidget(), w.E_IP4);
+        // Other senders and keys pass unchanged.
+        EXPECT_FALSE(w.KeyPress(w.CB_Update_Options, QStringLiteral(".")));
+        EXPECT_FALSE(w.KeyPress(w.E_IP1, QStringLiteral(",")));
+    });
+}
+
+TEST(UpdateWindow, TheListButtonRescansThePorts)
+{
+    UpdateApp app;
+    app.step3([&](TFBoot& w) {
+        const int scans = app.ports.scans;
+        app.ports.ports = {{65, "/dev/ttyACM0"}};
+        QTest::mouseClick(w.Btn_COM_List, Qt::LeftButton);
+        EXPECT_EQ(app.ports.scans, scans + 1);
+        ASSERT_EQ(w.CB_COM_Port->count(), 1);
+        EXPECT_EQ(w.CB_COM_Port->currentText(), QStringLiteral("COM65"));
+        app.ports.ports.clear();
+        QTest::mouseClick(w.Btn_COM_List, Qt::LeftButton);
+        EXPECT_EQ(w.CB_COM_Port->count(), 0);
+        EXPECT_EQ(w.CB_COM_Port->currentIndex(), -1);
+    });
+}
+
+TEST(SerialUpdate, StartsTheSerialUpdaterWithTheCommandLine)
+{
+    UpdateApp app;
+    app.step3([&](TFBoot& w) {
+        w.CB_COM_Port->setCurrentIndex(1);
+        w.CB_Update_Options->setCurrentIndex(1);
+        w.CB_Update_Option_Read_Back->setChecked(false);
+        QTest::mouseClick(w.Btn_Update, Qt::LeftButton);
+        ASSERT_EQ(app.runner.started.size(), 1u);
+        const FakeProgramRunner::Started& s = app.runner.started[0];
+        EXPECT_EQ(s.program, app.root.file("Ser_48213_Update.exe"));
+        EXPECT_EQ(s.parameter, QStringLiteral("\\\\.\\COM33 FW NO NO NO \"%1\" \"%2\"")
+                                   .arg(app.root.file("MASTER/sim48213.sim"), app.project("bin/bank.bin")));
+        EXPECT_FALSE(s.hidden);
+        EXPECT_EQ(app.ctx.state.LastUpdateOption, 1);
+        EXPECT_FALSE(app.ctx.state.LastReadBack);
+        EXPECT_TRUE(w.isVisible());   // the window stays open
+    });
+    // Shown again: the choice of that update.
+    app.step3([&](TFBoot& w) {
+        EXPECT_EQ(w.CB_Update_Options->currentIndex(), 1);
+        EXPECT_FALSE(w.CB_Update_Option_Read_Back->isChecked());
+    });
+}
+
+TEST(SerialUpdate, NoPortStillStartsTheUpdater)
+{
+    UpdateApp app;
+    app.ports.ports.clear();
+    app.step3([&](TFBoot& w) {
+        QTest::mouseClick(w.Btn_Update, Qt::LeftButton);
+        ASSERT_EQ(app.runner.started.size(), 1u);
+        EXPECT_TRUE(app.runner.started[0].parameter.startsWith(QStringLiteral("\\\\.\\ FW FR PW PR \"")));
+    });
+}
+
+TEST(SerialUpdate, AnUpdaterThatCannotStartIsNamedWithTheReason)
+{
+    UpdateApp app;
+    QtProgramRunner real;
+    app.ctx.platform.runner = &real;
+    app.step3([&](TFBoot& w) { QTest::mouseClick(w.Btn_Update, Qt::LeftButton); });
+    ASSERT_EQ(app.dialogs.shown.size(), 1u);
+    EXPECT_EQ(app.dialogs.shown[0].kind, FakeDialogs::Kind::Error);
+    EXPECT_TRUE(app.dialogs.shown[0].text.contains(app.root.file("Ser_48213_Update.exe")));
+    EXPECT_TRUE(app.dialogs.shown[0].text.contains(QStringLiteral("does not exist")));
+}
+
+TEST(EthernetUpdate, AnsweringDeviceGetsTheJobFileAndTheUpdater)
+{
+    UpdateApp app(kEthernetParGen);
+    app.pinger.otherwise = FakePinger::answered();
+    QByteArray jobAtStart;
+    app.runner.onStart = [&](const FakeProgramRunner::Started&) { jobAtStart = app.root.read("Ethernet_Update.xml"); };
+    app.step3([&](TFBoot& w) {
+        w.E_IP1->setText(QStringLiteral("127"));
+        w.E_IP2->setText(QStringLiteral("0"));
+        w.E_IP3->setText(QStringLiteral("010"));
+        w.E_IP4->setText(QStringLiteral("5"));
+        w.CB_Update_Options->setCurrentIndex(2);
+        QTest::mouseClick(w.Btn_Update, Qt::LeftButton);
+        EXPECT_TRUE(w.isVisible());
+        EXPECT_EQ(w.ping_res, 1);
+    });
+    ASSERT_EQ(app.pinger.sent().size(), 2u);
+    EXPECT_EQ(app.pinger.sent()[0].second, QByteArray("127.0.010.5"));
+    ASSERT_EQ(app.runner.started.size(), 1u);
+    EXPECT_EQ(app.runner.started[0].program, app.root.file("Ethernet_Update.exe"));
+    EXPECT_TRUE(app.runner.started[0].parameter.isEmpty());
+    EthernetJob expected;
+    expected.ipAddress = QStringLiteral("127.0.010.5");
+    expected.option = 2;
+    expected.readBack = true;
+    expected.masterDir = app.ctx.state.MasterDir;
+    expected.projectDir = app.ctx.state.ProjectDir;
+    EXPECT_EQ(jobAtStart, ethernet_update_job(expected));
+    EXPECT_EQ(app.ctx.state.LastIpAddress, QStringLiteral("127.0.010.5"));
+    EXPECT_EQ(app.ctx.state.LastUpdateOption, 2);
+    EXPECT_TRUE(app.dialogs.shown.empty());
+}
+
+TEST(EthernetUpdate, TheRealEchoCheckReachesTheLoopback)
+{
+    UpdateApp app(kEthernetParGen);
+    IcmpPinger real;
+    app.ctx.platform.pinger = &real;
+    app.boot().Ping_Clock = nullptr;
+    app.ctx.state.LastIpAddress = QStringLiteral("127.0.0.1");
+    app.step3([&](TFBoot& w) { QTest::mouseClick(w.Btn_Update, Qt::LeftButton); });
+    if (!app.dialogs.shown.empty() && app.dialogs.shown[0].text.contains(QStringLiteral("ping_group_range"))) {
+        GTEST_SKIP() << "this machine allows no ICMP socket";
+    }
+    EXPECT_TRUE(app.dialogs.shown.empty()) << app.dialogs.texts().join(u'\n').toStdString();
+    ASSERT_EQ(app.runner.started.size(), 1u);
+    EXPECT_EQ(app.boot().ping_res, 1);
+}
+
+TEST(EthernetUpdate, FailedEchoCheckShowsWhyAndChangesNothing)
+{
+    struct Case {
+        EchoReply reply;
+        FakeDialogs::Kind kind;
+        QString text;
+    };
+    const Case cases[] = {
+        {FakePinger::silent(), FakeDialogs::Kind::Warning, QStringLiteral("Device Not Found!")},
+        {FakePinger::answered(0), FakeDialogs::Kind::Warning, QStringLiteral("Device Not Found!")},
+        {FakePinger::failed(QStringLiteral("Network is unreachable")), FakeDialogs::Kind::Error,
+         QStringLiteral("Error!!! Check the Ip Address")},
+        {EchoReply{EchoReply::Status::NotPermitted, 0, QStringLiteral("allow net.ipv4.ping_group_range")},
+         FakeDialogs::Kind::Error, QStringLiteral("allow net.ipv4.ping_group_range")},
+    };
+    for (const Case& c : cases) {
+        UpdateApp app(kEthernetParGen);
+        app.pinger.otherwise = c.reply;
+        app.ctx.state.LastUpdateOption = 1;
+        app.step3([&](TFBoot& w) {
+            w.E_IP4->setText(QStringLiteral("9"));
+            w.CB_Update_Options->setCurrentIndex(0);
+            w.CB_Update_Option_Read_Back->setChecked(false);
+            QTest::mouseClick(w.Btn_Update, Qt::LeftButton);
+        });
+        ASSERT_EQ(app.dialogs.shown.size(), 1u) << c.text.toStdString();
+        EXPECT_EQ(app.dialogs.shown[0].kind, c.kind);
+        EXPECT_EQ(app.dialogs.shown[0].text, c.text);
+        EXPECT_TRUE(app.runner.started.empty());
+        EXPECT_FALSE(app.root.exists("Ethernet_Update.xml"));
+        EXPECT_EQ(app.ctx.state.LastIpAddress, QStringLiteral("192.168.2.205"));
+        EXPECT_EQ(app.ctx.state.LastUpdateOption, 1);
+        EXPECT_TRUE(app.ctx.state.LastReadBack);
+    }
+}
+
+TEST(EthernetUpdate, AJobFileThatCannotBeWrittenStartsNothing)
+{
+    UpdateApp app(kEthernetParGen);
+    app.pinger.otherwise = FakePinger::answered();
+    app.root.mkdir("Ethernet_Update.xml/blocked");
+    app.step3([&](TFBoot& w) { QTest::mouseClick(w.Btn_Update, Qt::LeftButton); });
+    ASSERT_EQ(app.dialogs.shown.size(), 1u);
+    EXPECT_TRUE(app.dialogs.shown[0].text.contains(QStringLiteral("Ethernet_Update.xml")));
+    EXPECT_TRUE(app.runner.started.empty());
+}
+
+TEST(StartProgram, TheRealUpdaterRunsAndTheToolKeepsPainting)
+{
+    UpdateApp app;
+    QtProgramRunner real;
+    app.ctx.platform.runner = &real;
+    const QString exe = app.root.file("Ser_48213_Update.exe");
+    ASSERT_TRUE(FakeUpdater::install(exe));
+    FakeUpdater fake(exe);
+    fake.sleep_ms(900);
+    fake.exit_with(4);
+
+    int ticks = 0;
+    bool progressSeen = false;
+    QTimer ticker;
+    QObject::connect(&ticker, &QTimer::timeout, [&] {
+        ++ticks;
+        for (QWidget* w : QApplication::topLevelWidgets()) {
+            auto* box = qobject_cast<QProgressDialog*>(w);
+            if (box && box->isVisible() && box->labelText().contains(QStringLiteral("Ser_48213_Update.exe"))) {
+                progressSeen = true;
+            }
+        }
+    });
+    ticker.start(20);
+    std::optional<ProgramEnd> end;
+    app.step3([&](TFBoot& w) {
+        w.CB_Update_Options->setCurrentIndex(2);
+        end = app.main->Start_Program(exe, w.Update_Options(QStringLiteral("x ")), false);
+    });
+    ASSERT_TRUE(end);
+    EXPECT_EQ(end->exitCode, 4);
+    EXPECT_EQ(fake.arguments(), (QStringList{"x", "NO", "NO", "PW", "PR"}));
+    EXPECT_GT(ticks, 20);   // the event loop ran all along
+    EXPECT_TRUE(progressSeen);
+}
+
+TEST(StartProgram, TheWaitEndsAtTheLimitAndTheUpdaterGoesOn)
+{
+    UpdateApp app;
+    QtProgramRunner real;
+    app.ctx.platform.runner = &real;
+    const QString exe = app.root.file("Ser_48213_Update.exe");
+    ASSERT_TRUE(FakeUpdater::install(exe));
+    FakeUpdater fake(exe);
+    fake.sleep_ms(1500);
+    app.main->Program_Wait_Limit_Ms = 200;
+    QElapsedTimer clock;
+    clock.start();
+    const std::optional<ProgramEnd> end = app.main->Start_Program(exe, QString(), false);
+    EXPECT_FALSE(end);
+    EXPECT_LT(clock.elapsed(), 1400);
+    EXPECT_FALSE(fake.done());
+    while (!fake.done() && clock.elapsed() < 15000) QThread::msleep(20);
+    EXPECT_TRUE(fake.done());
+    EXPECT_TRUE(app.dialogs.shown.empty());
+}
+
+TEST(StartProgram, TheWaitPollsUntilTheEnd)
+{
+    UpdateApp app;
+    app.runner.pollsBeforeEnd = 5;
+    app.runner.endsWith = ProgramEnd{7, false};
+    const std::optional<ProgramEnd> end = app.main->Start_Program(QStringLiteral("/x/u"), QStringLiteral("a"), true);
+    ASSERT_TRUE(end);
+    EXPECT_EQ(end->exitCode, 7);
+    ASSERT_EQ(app.runner.started.size(), 1u);
+    EXPECT_TRUE(app.runner.started[0].hidden);
+}
+
+} // namespace

@@ -1,0 +1,67 @@
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <thread>
+
+#include <QApplication>
+#include <QProgressDialog>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+
+#include "gui/services/BusyWait.h"
+
+namespace {
+
+TEST(BusyWait, ReturnsTheResultOfTheWorkerThread)
+{
+    const std::thread::id ui = std::this_thread::get_id();
+    std::thread::id workerId;
+    const int value = run_in_background<int>(nullptr, QStringLiteral("Working"), [&] {
+        workerId = std::this_thread::get_id();
+        return 42;
+    });
+    EXPECT_EQ(value, 42);
+    EXPECT_NE(workerId, ui);
+}
+
+TEST(BusyWait, WindowsKeepWorkingAndALongWaitShowsItself)
+{
+    QWidget window;
+    window.show();
+    int ticks = 0;
+    bool boxSeen = false;
+    QTimer ticker;
+    QObject::connect(&ticker, &QTimer::timeout, [&] {
+        ++ticks;
+        auto* box = window.findChild<QProgressDialog*>(QStringLiteral("BusyWait"));
+        if (box && box->isVisible() && box->labelText().startsWith(QStringLiteral("Waiting for it"))) boxSeen = true;
+    });
+    ticker.start(20);
+    run_in_background<bool>(&window, QStringLiteral("Waiting for it"), [] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(900));
+        return true;
+    });
+    EXPECT_GT(ticks, 10);   // timers still ran: the event loop was served
+    EXPECT_TRUE(boxSeen);
+}
+
+TEST(BusyWait, ClicksDuringTheWaitAreDroppedNotReplayed)
+{
+    QPushButton button(QStringLiteral("Do it"));
+    button.show();
+    int clicks = 0;
+    QObject::connect(&button, &QPushButton::clicked, [&] { ++clicks; });
+    int polls = 0;
+    wait_until(nullptr, QStringLiteral("Waiting"), [&] {
+        // The first poll comes before the wait starts; click during the wait.
+        if (++polls == 2) QTest::mouseClick(&button, Qt::LeftButton);
+        return polls >= 3;
+    });
+    QApplication::processEvents();
+    EXPECT_EQ(clicks, 0);
+    QTest::mouseClick(&button, Qt::LeftButton);
+    EXPECT_EQ(clicks, 1);
+}
+
+} // namespace
