@@ -14,7 +14,7 @@ esac
 
 packages=(
     g++ make cmake pkg-config
-    qt6-base-dev qt6-serialport-dev libpugixml-dev libcurl4-openssl-dev
+    qt6-base-dev qt6-serialport-dev libpugixml-dev libcurl4-openssl-dev libexpected-dev
     libgtest-dev libbenchmark-dev
     fonts-dejavu-core iproute2
 )

@@ -1,0 +1,59 @@
+#!/bin/sh
+# Includes only go down the layers:
+#   src/core      -> core
+#   src/platform  -> core, platform
+#   src/gui       -> core, gui
+#   cli/          -> core, platform, cli's own files
+#   app/          -> everything
+# and nothing in src/core sees a widget or the HTTP library.
+# Usage: check_includes.sh SOURCE_ROOT. Prints every offending line; exit 1 if any.
+root=${1:-.}
+status=0
+offend() { echo "$1"; status=1; }
+
+check() {   # check FOLDER ALLOWED-PREFIX-REGEX
+    folder=$1 allowed=$2
+    [ -d "$root/$folder" ] || return 0
+    grep -rnE '^[[:space:]]*#[[:space:]]*include[[:space:]]*"' "$root/$folder" --include='*.h' --include='*.cpp' |
+    while IFS= read -r line; do
+        target=$(printf '%s\n' "$line" | sed -E 's/.*#[[:space:]]*include[[:space:]]*"([^"]+)".*/\1/')
+        case $target in
+            */*) printf '%s\n' "$target" | grep -qE "^($allowed)/" || echo "$line" ;;
+            *) ;;   # a header beside the file
+        esac
+    done
+}
+
+out=$(
+    check src/core 'core'
+    check src/platform 'core|platform'
+    check src/gui 'core|gui'
+    check cli 'core|platform|commands'
+)
+[ -n "$out" ] && offend "includes that go up or sideways:
+$out"
+
+widgets=$(grep -rnE '#[[:space:]]*include[[:space:]]*<(QtWidgets/|QtGui/|Q(Widget|Application|Dialog|Label|PushButton|LineEdit|ComboBox|CheckBox|MessageBox|Painter|Pixmap|Image|Icon|Font|Palette|Screen|Window|Style)\b|curl/)' \
+    "$root/src/core" --include='*.h' --include='*.cpp')
+[ -n "$widgets" ] && offend "src/core uses a widget, GUI or curl header:
+$widgets"
+
+# A window includes no other window's header; only the main window, which
+# owns the dialogs, includes theirs.
+siblings=$(
+    for f in "$root"/src/gui/*Dialog.h "$root"/src/gui/*Dialog.cpp; do
+        [ -f "$f" ] || continue
+        own=$(basename "$f" | sed -E 's/\.(h|cpp)$//')
+        grep -nE '#[[:space:]]*include[[:space:]]*"gui/(MainWindow|[A-Za-z]+Dialog)\.h"' "$f" |
+            grep -v "gui/$own\.h" | sed "s|^|$f:|"
+    done
+)
+[ -n "$siblings" ] && offend "a window includes another window's header:
+$siblings"
+
+forms=$(grep -rn 'ctx_\.forms' "$root/src" "$root/cli" "$root/app" 2>/dev/null)
+[ -n "$forms" ] && offend "windows reach each other through the context:
+$forms"
+
+[ $status = 0 ] && echo "layers: every include goes down"
+exit $status
