@@ -2,7 +2,8 @@
 # Set-up of CS48213 on Debian 12:
 #   ./setup.sh run    install what is missing, build, start the tool
 #   ./setup.sh test   install what is missing, build, run every test
-#   ./setup.sh bench  install what is missing, build, run the benchmarks
+#   ./setup.sh bench  install what is missing (also what the start-up measurement
+#                     needs), build, run the benchmarks and bench/startup.sh
 set -euo pipefail
 cd "$(dirname "$0")"
 
@@ -18,6 +19,10 @@ packages=(
     libgtest-dev libbenchmark-dev
     fonts-dejavu-core iproute2
 )
+# Only the start-up measurement needs these: an X server without a screen, the
+# X Damage client library for its first-paint probe, and the X utilities.
+bench_packages=(xvfb libxcb-damage0-dev x11-utils)
+if [ "$mode" = bench ]; then packages+=("${bench_packages[@]}"); fi
 missing=()
 for p in "${packages[@]}"; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
@@ -36,5 +41,5 @@ cmake --build build -j"$(nproc)"
 case "$mode" in
     run) exec ./build/bin/cs48213 ;;
     test) cd build && exec ctest --output-on-failure -j"$(nproc)" ;;
-    bench) exec ./build/bench/cs48213_bench ;;
+    bench) ./build/bench/cs48213_bench && exec bench/startup.sh ;;
 esac
