@@ -1,0 +1,29 @@
+# A Debian package of the installed tool:  cd build && cpack -G DEB
+# The library dependencies are read from the programs by dpkg-shlibdeps
+# (package dpkg-dev), so they name exactly the Qt, pugixml and curl packages
+# the build linked against.
+set(CPACK_PACKAGE_NAME cs48213)
+set(CPACK_PACKAGE_VENDOR "Orvane")
+set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "Configuration tool of the CD48213 Modbus protocol converter")
+set(CPACK_PACKAGE_DESCRIPTION
+    "Keeps named configurations of the CD48213 protocol converter (Modbus slave / Modbus slave,\n"
+    "two serial ports, optionally Ethernet), checks its communication parameters, builds the\n"
+    "device images and hands them to the update program. With the windows (cs48213) and\n"
+    "without (cs48213-cli); English, Italian, German, French and Spanish texts.")
+set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
+set(CPACK_STRIP_FILES ON)
+set(CPACK_GENERATOR DEB)
+
+set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+set(CPACK_DEBIAN_PACKAGE_MAINTAINER "CS48213 developers <cs48213@orvane.example>")
+set(CPACK_DEBIAN_PACKAGE_SECTION utils)
+set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+# The windows are drawn by Qt's platform plugins, which dpkg-shlibdeps cannot
+# see in the programs; the fonts are those the window layout was measured with.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins, fonts-dejavu-core")
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "bash-completion")
+set(CPACK_DEBIAN_PACKAGE_SUGGESTS "wine")
+
+include(CPack)
