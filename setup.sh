@@ -4,13 +4,14 @@
 #   ./setup.sh test   install what is missing, build, run every test
 #   ./setup.sh bench  install what is missing (also what the start-up measurement
 #                     needs), build, run the benchmarks and bench/startup.sh
+#   ./setup.sh deb    install what is missing, build, make the Debian package build/cs48213_*.deb
 set -euo pipefail
 cd "$(dirname "$0")"
 
 mode=${1:-}
 case "$mode" in
-    run|test|bench) ;;
-    *) echo "usage: $0 run|test|bench" >&2; exit 2 ;;
+    run|test|bench|deb) ;;
+    *) echo "usage: $0 run|test|bench|deb" >&2; exit 2 ;;
 esac
 
 packages=(
@@ -18,6 +19,7 @@ packages=(
     qt6-base-dev qt6-serialport-dev libpugixml-dev libcurl4-openssl-dev libexpected-dev
     libgtest-dev libbenchmark-dev
     fonts-dejavu-core iproute2
+    dpkg-dev file
 )
 # Only the start-up measurement needs these: an X server without a screen, the
 # X Damage client library for its first-paint probe, and the X utilities.
@@ -42,4 +44,5 @@ case "$mode" in
     run) exec ./build/bin/cs48213 ;;
     test) cd build && exec ctest --output-on-failure -j"$(nproc)" ;;
     bench) ./build/bench/cs48213_bench && exec bench/startup.sh ;;
+    deb) cd build && exec cpack -G DEB ;;
 esac

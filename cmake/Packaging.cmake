@@ -6,7 +6,7 @@ set(CPACK_PACKAGE_NAME cs48213)
 set(CPACK_PACKAGE_VENDOR "Orvane")
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "Configuration tool of the CD48213 Modbus protocol converter")
-set(CPACK_PACKAGE_DESCRIPTION
+string(CONCAT CPACK_PACKAGE_DESCRIPTION
     "Keeps named configurations of the CD48213 protocol converter (Modbus slave / Modbus slave,\n"
     "two serial ports, optionally Ethernet), checks its communication parameters, builds the\n"
     "device images and hands them to the update program. With the windows (cs48213) and\n"
