@@ -13,6 +13,8 @@
 
 int main(int argc, char* argv[])
 {
+    using namespace cs48213::gui;
+
     ignore_file_size_signal();
     QApplication app(argc, argv);
 
@@ -35,9 +37,9 @@ int main(int argc, char* argv[])
     ctx.platform.pinger = &pinger;
     ctx.platform.runner = &runner;
 
-    std::unique_ptr<TFCantavoFirmWare> main = create_forms(ctx);
+    std::unique_ptr<MainWindow> main = createWindows(ctx);
     main->show();
-    center_on_screen(main.get());
-    main->Report_Startup_Problems();
+    centerOnScreen(main.get());
+    main->reportStartupProblems();
     return app.exec();
 }

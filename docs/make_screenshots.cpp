@@ -15,6 +15,8 @@
 #include "gui/OptionsDialog.h"
 #include "gui/UpdateDialog.h"
 
+using namespace cs48213::gui;
+
 namespace {
 
 class SilentDialogs final : public Dialogs {
@@ -69,7 +71,7 @@ int main(int argc, char* argv[])
     ctx.platform.dialogs = &dialogs;
     ctx.platform.urls = &urls;
     ctx.platform.ports = &ports;
-    auto main = create_forms(ctx);
+    auto main = createWindows(ctx);
     main->show();
 
     // A configuration open, with its parameters saved once.
@@ -77,11 +79,11 @@ int main(int argc, char* argv[])
     ctx.state.ProjectDir = QDir(root.path()).filePath(QStringLiteral("PROJECTS/Plant North"));
     set_files(ctx.state);
     save_par_gen(ctx.state.ParGenFile, ParGenSet::no_file());
-    main->Set_Lang();
+    main->retranslate();
     bool ok = save(*main, outDir, "main-window.png");
-    ok = save(*ctx.forms.FParGen, outDir, "parameter-window.png") && ok;
-    ctx.forms.FBoot->Form_Type = 1;
-    ok = save(*ctx.forms.FBoot, outDir, "update-window.png") && ok;
-    ok = save(*ctx.forms.FSoftOptions, outDir, "options-window.png") && ok;
+    ok = save(*ctx.forms.parametersDialog, outDir, "parameter-window.png") && ok;
+    ctx.forms.updateDialog->setDeviceType(1);
+    ok = save(*ctx.forms.updateDialog, outDir, "update-window.png") && ok;
+    ok = save(*ctx.forms.optionsDialog, outDir, "options-window.png") && ok;
     return ok ? 0 : 1;
 }

@@ -12,6 +12,8 @@
 #include "core/texts/VersionQuery.h"
 #include "core/texts/WebAddresses.h"
 
+namespace cs48213::gui {
+
 namespace {
 
 inline const QString kManualCodeText = QStringLiteral("CM48213");
@@ -22,7 +24,7 @@ constexpr int kValueLeft = 226;
 
 } // namespace
 
-QPixmap maker_logo(int side)
+QPixmap makerLogo(int side)
 {
     QPixmap logo(side, side);
     logo.fill(Qt::transparent);
@@ -46,11 +48,11 @@ QPixmap maker_logo(int side)
     return logo;
 }
 
-TFAbout::TFAbout(AppContext& ctx, QWidget* parent)
+AboutDialog::AboutDialog(AppContext& ctx, QWidget* parent)
     : QDialog(parent), ctx_(ctx)
 {
     setObjectName(QStringLiteral("FAbout"));
-    ctx_.forms.FAbout = this;
+    ctx_.forms.aboutDialog = this;
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint
                    | Qt::MSWindowsFixedSizeDialogHint);
     setWindowTitle(QStringLiteral("About..."));
@@ -58,78 +60,80 @@ TFAbout::TFAbout(AppContext& ctx, QWidget* parent)
     base.setPixelSize(12);
     setFont(base);
 
-    LbButton1 = make_control<QPushButton>(this, "LbButton1");
-    Image2 = make_control<ClickLabel>(this, "Image2");
-    Label1 = make_control<QLabel>(this, "Label1");
-    Label2 = make_control<QLabel>(this, "Label2");
-    Label3 = make_control<QLabel>(this, "Label3");
-    Label4 = make_control<ClickLabel>(this, "Label4");
-    Label6 = make_control<QLabel>(this, "Label6");
-    Label8 = make_control<QLabel>(this, "Label8");
-    Label9 = make_control<QLabel>(this, "Label9");
-    Label10 = make_control<QLabel>(this, "Label10");
-    Label12 = make_control<QLabel>(this, "Label12");
+    okButton_ = makeControl<QPushButton>(this, "LbButton1");
+    logo_ = makeControl<ClickLabel>(this, "Image2");
+    title_ = makeControl<QLabel>(this, "Label1");
+    description_ = makeControl<QLabel>(this, "Label2");
+    versionCaption_ = makeControl<QLabel>(this, "Label3");
+    address_ = makeControl<ClickLabel>(this, "Label4");
+    codeCaption_ = makeControl<QLabel>(this, "Label6");
+    manualCaption_ = makeControl<QLabel>(this, "Label8");
+    code_ = makeControl<QLabel>(this, "Label9");
+    version_ = makeControl<QLabel>(this, "Label10");
+    manual_ = makeControl<QLabel>(this, "Label12");
 
-    Image2->setGeometry(8, 8, kLogoSide, kLogoSide);
-    Image2->setScaledContents(true);
-    Image2->setPixmap(maker_logo(kLogoSide * 2));
-    Image2->setCursor(Qt::PointingHandCursor);
+    logo_->setGeometry(8, 8, kLogoSide, kLogoSide);
+    logo_->setScaledContents(true);
+    logo_->setPixmap(makerLogo(kLogoSide * 2));
+    logo_->setCursor(Qt::PointingHandCursor);
 
     QFont heading = base;
     heading.setBold(true);
     heading.setPixelSize(16);
-    Label1->setFont(heading);
-    Label1->move(kTextLeft, 8);
-    set_caption(Label1, QStringLiteral("Software Cantavo "));
-    Label2->move(kTextLeft, 34);
-    Label6->move(kTextLeft, 58);
-    set_caption(Label6, QStringLiteral("Software Code : "));
-    Label9->move(kValueLeft, 58);
-    Label3->move(kTextLeft, 76);
-    set_caption(Label3, QStringLiteral("Version :"));
-    Label10->move(kValueLeft, 76);
-    Label8->move(kTextLeft, 94);
-    set_caption(Label8, QStringLiteral("Document Code :"));
-    Label12->move(kValueLeft, 94);
+    title_->setFont(heading);
+    title_->move(kTextLeft, 8);
+    setCaption(title_, QStringLiteral("Software Cantavo "));
+    description_->move(kTextLeft, 34);
+    codeCaption_->move(kTextLeft, 58);
+    setCaption(codeCaption_, QStringLiteral("Software Code : "));
+    code_->move(kValueLeft, 58);
+    versionCaption_->move(kTextLeft, 76);
+    setCaption(versionCaption_, QStringLiteral("Version :"));
+    version_->move(kValueLeft, 76);
+    manualCaption_->move(kTextLeft, 94);
+    setCaption(manualCaption_, QStringLiteral("Document Code :"));
+    manual_->move(kValueLeft, 94);
 
-    LbButton1->setText(QStringLiteral("OK"));
-    LbButton1->setGeometry(8, 112, kLogoSide, 28);
-    LbButton1->setDefault(true);
+    okButton_->setText(QStringLiteral("OK"));
+    okButton_->setGeometry(8, 112, kLogoSide, 28);
+    okButton_->setDefault(true);
 
     // The maker's address, shown as a link at the bottom right.
     QFont link = base;
     link.setUnderline(true);
-    Label4->setFont(link);
-    Label4->setStyleSheet(QStringLiteral("color: blue;"));
-    Label4->setCursor(Qt::PointingHandCursor);
-    Label4->setToolTip(home_page_address());
-    set_caption(Label4, QLatin1String(kWebHost));
-    Label4->move(kClientWidth - 8 - Label4->width(), kClientHeight - 8 - Label4->height());
+    address_->setFont(link);
+    address_->setStyleSheet(QStringLiteral("color: blue;"));
+    address_->setCursor(Qt::PointingHandCursor);
+    address_->setToolTip(home_page_address());
+    setCaption(address_, QLatin1String(kWebHost));
+    address_->move(kClientWidth - 8 - address_->width(), kClientHeight - 8 - address_->height());
 
-    connect(LbButton1, &QPushButton::clicked, this, &QDialog::accept);
-    connect(Label4, &ClickLabel::clicked, this, &TFAbout::Label4Click);
-    connect(Image2, &ClickLabel::clicked, this, &TFAbout::Label4Click);
+    connect(okButton_, &QPushButton::clicked, this, &QDialog::accept);
+    connect(address_, &ClickLabel::clicked, this, &AboutDialog::openHomePage);
+    connect(logo_, &ClickLabel::clicked, this, &AboutDialog::openHomePage);
 }
 
-void TFAbout::showEvent(QShowEvent* event)
+void AboutDialog::showEvent(QShowEvent* event)
 {
     if (!event->spontaneous()) {
-        FormShow();
-        center_on_screen(this);
+        fillValues();
+        centerOnScreen(this);
     }
     QDialog::showEvent(event);
 }
 
-void TFAbout::FormShow()
+void AboutDialog::fillValues()
 {
-    set_caption(Label2, kSoftwareDescriptionText);
-    set_caption(Label9, kSoftwareCodeText);
-    set_caption(Label10, kSoftwareVersion);
-    set_caption(Label12, kManualCodeText);
+    setCaption(description_, kSoftwareDescriptionText);
+    setCaption(code_, kSoftwareCodeText);
+    setCaption(version_, kSoftwareVersion);
+    setCaption(manual_, kManualCodeText);
     setFixedSize(kClientWidth, kClientHeight);
 }
 
-void TFAbout::Label4Click()
+void AboutDialog::openHomePage()
 {
     ctx_.platform.urls->open(home_page_address());
 }
+
+} // namespace cs48213::gui

@@ -1,23 +1,25 @@
 #pragma once
 
 #include "core/config/ToolState.h"
+#include "core/services/HttpGet.h"
+#include "core/services/Pinger.h"
+#include "core/services/PortLister.h"
+#include "core/services/ProgramRunner.h"
 #include "core/texts/TextCatalogue.h"
+
+namespace cs48213::gui {
 
 class Dialogs;
 class UrlOpener;
 class VersionCheck;
-class PortLister;
-class Pinger;
-class ProgramRunner;
-class HttpGet;
 
-class TFCantavoFirmWare;
-class TFAbout;
-class TFNew_Project;
-class TFOpenConf;
-class TFSoftOptions;
-class TFParGen;
-class TFBoot;
+class MainWindow;
+class AboutDialog;
+class NewConfigurationDialog;
+class OpenConfigurationDialog;
+class OptionsDialog;
+class ParametersDialog;
+class UpdateDialog;
 
 // The platform services the windows use. The application passes the real
 // ones; tests pass fakes that record what was asked.
@@ -32,13 +34,13 @@ struct Platform {
 
 // The single instance of every window, reached directly by the others.
 struct Forms {
-    TFCantavoFirmWare* FCantavoFirmWare = nullptr;
-    TFAbout* FAbout = nullptr;
-    TFNew_Project* FNew_Project = nullptr;
-    TFOpenConf* FOpenConf = nullptr;
-    TFSoftOptions* FSoftOptions = nullptr;
-    TFParGen* FParGen = nullptr;
-    TFBoot* FBoot = nullptr;
+    MainWindow* mainWindow = nullptr;
+    AboutDialog* aboutDialog = nullptr;
+    NewConfigurationDialog* newConfigurationDialog = nullptr;
+    OpenConfigurationDialog* openConfigurationDialog = nullptr;
+    OptionsDialog* optionsDialog = nullptr;
+    ParametersDialog* parametersDialog = nullptr;
+    UpdateDialog* updateDialog = nullptr;
 };
 
 // Everything one run of the tool shares.
@@ -50,3 +52,5 @@ struct AppContext {
     Forms forms;
     VersionCheck* versionCheck = nullptr;   // the options window unless a test replaces it
 };
+
+} // namespace cs48213::gui

@@ -1,22 +1,26 @@
 #include "gui/Forms.h"
 
-#include "gui/ParametersDialog.h"
+#include "gui/AboutDialog.h"
 #include "gui/AppContext.h"
 #include "gui/NewConfigurationDialog.h"
 #include "gui/OpenConfigurationDialog.h"
-#include "gui/AboutDialog.h"
 #include "gui/OptionsDialog.h"
+#include "gui/ParametersDialog.h"
 #include "gui/UpdateDialog.h"
 
-std::unique_ptr<TFCantavoFirmWare> create_forms(AppContext& ctx)
+namespace cs48213::gui {
+
+std::unique_ptr<MainWindow> createWindows(AppContext& ctx)
 {
-    auto main = std::make_unique<TFCantavoFirmWare>(ctx);
-    new TFAbout(ctx, main.get());
-    new TFNew_Project(ctx, main.get());
-    new TFOpenConf(ctx, main.get());
-    auto* options = new TFSoftOptions(ctx, main.get());
-    new TFParGen(ctx, main.get());
-    new TFBoot(ctx, main.get());
+    auto main = std::make_unique<MainWindow>(ctx);
+    new AboutDialog(ctx, main.get());
+    new NewConfigurationDialog(ctx, main.get());
+    new OpenConfigurationDialog(ctx, main.get());
+    auto* options = new OptionsDialog(ctx, main.get());
+    new ParametersDialog(ctx, main.get());
+    new UpdateDialog(ctx, main.get());
     if (!ctx.versionCheck) ctx.versionCheck = options;
     return main;
 }
+
+} // namespace cs48213::gui

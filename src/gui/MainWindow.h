@@ -1,92 +1,105 @@
 #pragma once
 
+#include <array>
 #include <optional>
 
 #include <QWidget>
 
-#include "core/texts/WebAddresses.h"
 #include "core/services/ProgramRunner.h"
+#include "core/texts/WebAddresses.h"
 
 class QFrame;
 class QLabel;
 class QPushButton;
 class QTimer;
+
+namespace cs48213::gui {
+
 class ClickLabel;
 struct AppContext;
 
 // The main window: a fixed page of numbered steps. It prepares the work
 // folders, the settings and the language when it is created, keeps the
 // update-check timer, and saves the settings when it closes.
-class TFCantavoFirmWare : public QWidget {
+class MainWindow : public QWidget {
     Q_OBJECT
 public:
     static constexpr int kFirstCheckDelayMs = 60000;
     static constexpr int kCheckIntervalMs = 7200000;
 
-    explicit TFCantavoFirmWare(AppContext& ctx);
+    explicit MainWindow(AppContext& ctx);
 
-    // The one click handler of the seven buttons; the first match wins.
-    void Btn_Click(QObject* sender);
-    void L_OrvaneClick();
-    void LL_UpdateLinkClick(const QString& link);
-    void Timer_UpdateTimer();
+    void retranslate();
+    // Gives every window the texts of the catalogue just loaded.
+    void retranslateWindows();
 
-    void Set_Files();
-    void Set_Lang();
     // Writes Cantavo.xml; shows the error and returns false when it cannot.
-    bool Save_Setting();
-    void Open_Project();
-    void Create_New_Project();
-    void Change_Language();
+    bool saveSettings();
+    // The update-check timer runs exactly when both internet options are set.
+    // Turning a running timer on again keeps its countdown.
+    void applyTimerRule();
+    // One tick of the update-check timer: asks for a newer version, shows or
+    // hides the link, and waits two hours for the next tick.
+    void checkForUpdate();
+    // Shows the message of start-up problems once the window exists.
+    void reportStartupProblems();
+
     // Starts an update program and waits for its end without freezing the
-    // tool, for at most Program_Wait_Limit_Ms; the program goes on running
-    // after that. `tipo` asks for a hidden program window. Returns how the
+    // tool, for at most the wait limit; the program goes on running after
+    // that. `hiddenWindow` asks for a hidden program window. Returns how the
     // program ended: nothing when it could not start (the message names the
     // file and the reason) or still runs.
-    std::optional<ProgramEnd> Start_Program(const QString& NomeSW, const QString& Parameter, bool tipo);
-    // Writes bin/bank.bin and bin/bankK.bin from ParGen.xml and shows the
-    // update window for the device type. A ParGen.xml that cannot be parsed
-    // or an image that cannot be written is shown, and the window stays shut.
-    void Update_Device();
+    std::optional<ProgramEnd> startProgram(const QString& program, const QString& parameter, bool hiddenWindow);
+    void setProgramWaitLimit(int ms) { programWaitLimitMs_ = ms; }
+
     // 1 for a device with Ethernet port, 0 otherwise (also without ParGen.xml).
-    int Get_DevideType();
-
-    int Program_Wait_Limit_Ms = kProgramWaitLimitMs;   // tests shorten it
-
-    // Timer_Update on exactly when both internet options are set. Turning an
-    // running timer on again keeps its countdown.
-    void Apply_Timer_Rule();
-
-    // Shows the message of start-up problems once the window exists.
-    void Report_Startup_Problems();
-
-    QLabel* L_Name_Conf;
-    QLabel* L_Name_Conf_L2;
-    QLabel* L_SW_Code;
-    QLabel* L_SW_Desc;
-    QFrame* Shape2;
-    QLabel* LL_Update;
-    QPushButton* Btn_Info;
-    QPushButton* Btn_Opz;
-    QPushButton* Btn_Close;
-    QTimer* Timer_Update;
-    QLabel* L_Begin;
-    QLabel* L_Step[8];
-    QFrame* Shape1;
-    ClickLabel* L_Orvane;
-    QPushButton* Btn_CreateBin;
-    QPushButton* Btn_Prm_Gen;
-    QPushButton* Btn_New;
-    QPushButton* Btn_Open;
+    int deviceType() const;
 
 protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
-    void FormCreate();
-    void Set_Conf_Labels();
+    void buildPage();
+    void showConfigurationCaption();
+    void refreshFilePaths();
+
+    // The step buttons. Steps 2 and 3 need an open configuration.
+    void createConfiguration();
+    void openConfiguration();
+    bool configurationIsOpen();
+    void editParameters();
+    // Writes bin/bank.bin and bin/bankK.bin from ParGen.xml and shows the
+    // update window for the device type. A ParGen.xml that cannot be parsed
+    // or an image that cannot be written is shown, and the window stays shut.
+    void updateDevice();
+    void showAbout();
+    void showOptions();
+    void openHomePage();
+    void openLink(const QString& link);
 
     AppContext& ctx_;
     QString settingsProblem_;
     QString languageError_;
+    int programWaitLimitMs_ = kProgramWaitLimitMs;
+
+    QLabel* configurationCaption_;   // L_Name_Conf
+    QLabel* configurationName_;      // L_Name_Conf_L2
+    QLabel* softwareCode_;
+    QLabel* softwareDescription_;
+    QFrame* configurationFrame_;     // Shape2
+    QLabel* updateLink_;             // LL_Update
+    QPushButton* aboutButton_;
+    QPushButton* optionsButton_;
+    QPushButton* closeButton_;
+    QTimer* updateTimer_;
+    QLabel* beginCaption_;
+    std::array<QLabel*, 8> stepCaptions_;
+    QFrame* separator_;              // Shape1
+    ClickLabel* homePageLink_;       // L_Orvane
+    QPushButton* updateDeviceButton_;   // Btn_CreateBin
+    QPushButton* parametersButton_;     // Btn_Prm_Gen
+    QPushButton* newButton_;
+    QPushButton* openButton_;
 };
+
+} // namespace cs48213::gui

@@ -12,109 +12,102 @@
 #include "core/config/Configurations.h"
 #include "gui/widgets/Widgets.h"
 
-TFOpenConf::TFOpenConf(AppContext& ctx, QWidget* parent)
+namespace cs48213::gui {
+
+OpenConfigurationDialog::OpenConfigurationDialog(AppContext& ctx, QWidget* parent)
     : QDialog(parent), ctx_(ctx)
 {
     setObjectName(QStringLiteral("FOpenConf"));
-    ctx_.forms.FOpenConf = this;
-    FormCreate();
+    ctx_.forms.openConfigurationDialog = this;
+    buildWindow();
 }
 
-void TFOpenConf::FormCreate()
+void OpenConfigurationDialog::buildWindow()
 {
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
                    | Qt::WindowMaximizeButtonHint | Qt::WindowCloseButtonHint);
-    const TitlePanel title = make_title_panel(this, 64);
-    L_SW_Code = title.L_SW_Code;
-    L_SW_Desc = title.L_SW_Desc;
-    Label1 = make_control<QLabel>(this, "Label1");
-    ListBox1 = make_control<QListWidget>(this, "ListBox1");
-    ListBox1->setSelectionMode(QAbstractItemView::SingleSelection);
-    Label1->setBuddy(ListBox1);
+    const TitlePanel title = makeTitlePanel(this, 64);
+    softwareCode_ = title.code;
+    softwareDescription_ = title.description;
+    listCaption_ = makeControl<QLabel>(this, "Label1");
+    list_ = makeControl<QListWidget>(this, "ListBox1");
+    list_->setSelectionMode(QAbstractItemView::SingleSelection);
+    listCaption_->setBuddy(list_);
 
-    const ButtonPanel buttonPanel = make_button_panel(this, "Btn_OK", "Btn_Cancel", QStyle::SP_DialogOpenButton);
-    QWidget* buttons = buttonPanel.P_Button;
-    Btn_OK = buttonPanel.confirm;
-    Btn_Cancel = buttonPanel.cancel;
+    const ButtonPanel buttonPanel = makeButtonPanel(this, "Btn_OK", "Btn_Cancel", QStyle::SP_DialogOpenButton);
+    QWidget* buttons = buttonPanel.panel;
+    okButton_ = buttonPanel.confirm;
+    cancelButton_ = buttonPanel.cancel;
     // Enter in the list opens the selected configuration.
-    Btn_OK->setDefault(true);
+    okButton_->setDefault(true);
 
     auto* middle = new QVBoxLayout;
     middle->setContentsMargins(12, 4, 12, 4);
     middle->setSpacing(4);
-    middle->addWidget(Label1);
-    middle->addWidget(ListBox1, 1);
+    middle->addWidget(listCaption_);
+    middle->addWidget(list_, 1);
     auto* page = new QVBoxLayout(this);
     page->setContentsMargins(0, 0, 0, 0);
     page->setSpacing(0);
-    page->addWidget(title.P_Title);
+    page->addWidget(title.panel);
     page->addLayout(middle, 1);
     page->addWidget(buttons);
 
-    connect(Btn_OK, &QPushButton::clicked, this, &QDialog::accept);
-    connect(Btn_Cancel, &QPushButton::clicked, this, &QDialog::reject);
+    connect(okButton_, &QPushButton::clicked, this, &QDialog::accept);
+    connect(cancelButton_, &QPushButton::clicked, this, &QDialog::reject);
     // Mouse and arrow keys alike choose a line.
-    connect(ListBox1, &QListWidget::itemSelectionChanged, this, &TFOpenConf::ListBox1Click);
+    connect(list_, &QListWidget::itemSelectionChanged, this, &OpenConfigurationDialog::takeSelectedLine);
     // A double click chooses the line and opens it, as in a file dialog.
-    connect(ListBox1, &QListWidget::itemDoubleClicked, this, [this] {
-        ListBox1Click();
+    connect(list_, &QListWidget::itemDoubleClicked, this, [this] {
+        takeSelectedLine();
         accept();
     });
 
-    // 1 to 3.
-    set_caption(L_SW_Code, ctx_.state.SoftwareCode);
+    setCaption(softwareCode_, ctx_.state.SoftwareCode);
     resize(kClientSize);
-    Set_Lang();
+    retranslate();
 }
 
-void TFOpenConf::Set_Lang()
+void OpenConfigurationDialog::retranslate()
 {
     const TextCatalogue& t = ctx_.catalogue;
     setWindowTitle(t[200]);
-    set_caption(L_SW_Desc, t[201]);
-    Label1->setText(t[202]);
-    Btn_OK->setText(t[203]);
-    Btn_Cancel->setText(t[204]);
-    ListBox1->setToolTip(t[205]);
-    Btn_OK->setToolTip(t[206]);
-    Btn_Cancel->setToolTip(t[207]);
+    setCaption(softwareDescription_, t[201]);
+    listCaption_->setText(t[202]);
+    okButton_->setText(t[203]);
+    cancelButton_->setText(t[204]);
+    list_->setToolTip(t[205]);
+    okButton_->setToolTip(t[206]);
+    cancelButton_->setToolTip(t[207]);
 }
 
-void TFOpenConf::Load_Existing_Configuration()
+void OpenConfigurationDialog::takeSelectedLine()
 {
-    SL = list_configurations(ctx_.state.ProjectsDir);
-}
-
-int TFOpenConf::Search_Open_Conf(const QString& name) const
-{
-    return search_configuration(SL, name);
-}
-
-void TFOpenConf::ListBox1Click()
-{
-    const QList<QListWidgetItem*> selected = ListBox1->selectedItems();
+    const QList<QListWidgetItem*> selected = list_->selectedItems();
     if (selected.isEmpty()) return;
-    Name_Conf = selected.first()->text();
+    chosenName_ = selected.first()->text();
 }
 
-void TFOpenConf::FormShow()
+void OpenConfigurationDialog::prepareForShowing()
 {
-    Load_Existing_Configuration();
-    ListBox1->clear();
-    ListBox1->addItems(SL);
-    const int found = Search_Open_Conf(open_configuration_name(ctx_.state));
-    const int row = found >= 0 ? found : (SL.isEmpty() ? -1 : 0);
+    configurations_ = list_configurations(ctx_.state.ProjectsDir);
+    list_->clear();
+    list_->addItems(configurations_);
+    const int found = search_configuration(configurations_, open_configuration_name(ctx_.state));
+    const int row = found >= 0 ? found : (configurations_.isEmpty() ? -1 : 0);
     if (row >= 0) {
-        ListBox1->setCurrentRow(row);
-        Name_Conf = SL[row];
+        list_->setCurrentRow(row);
+        chosenName_ = configurations_[row];
     }
-    ListBox1->setFocus(Qt::OtherFocusReason);
+    list_->setFocus(Qt::OtherFocusReason);
 }
 
-void TFOpenConf::showEvent(QShowEvent* event)
+void OpenConfigurationDialog::showEvent(QShowEvent* event)
 {
     QDialog::showEvent(event);
     if (event->spontaneous()) return;
-    center_on_screen(this);
-    FormShow();
+    centerOnScreen(this);
+    prepareForShowing();
 }
+
+} // namespace cs48213::gui

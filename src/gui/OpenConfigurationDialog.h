@@ -6,38 +6,43 @@
 class QLabel;
 class QListWidget;
 class QPushButton;
+
+namespace cs48213::gui {
+
 struct AppContext;
 
 // Lists the configurations inside PROJECTS and returns the chosen name.
-class TFOpenConf : public QDialog {
+class OpenConfigurationDialog : public QDialog {
     Q_OBJECT
 public:
     static constexpr QSize kClientSize{377, 351};
 
-    TFOpenConf(AppContext& ctx, QWidget* parent);
-    void Set_Lang();
-    void Load_Existing_Configuration();
-    int Search_Open_Conf(const QString& name) const;
-    void ListBox1Click();
+    OpenConfigurationDialog(AppContext& ctx, QWidget* parent);
+    void retranslate();
 
     // The configuration names found at the last showing, in list order.
-    QStringList SL;
+    const QStringList& configurations() const { return configurations_; }
     // The chosen name; kept between showings, empty before the first choice.
-    QString Name_Conf;
-
-    QLabel* L_SW_Code;
-    QLabel* L_SW_Desc;
-    QLabel* Label1;
-    QListWidget* ListBox1;
-    QPushButton* Btn_OK;
-    QPushButton* Btn_Cancel;
+    const QString& chosenName() const { return chosenName_; }
 
 protected:
     void showEvent(QShowEvent* event) override;
 
 private:
-    void FormCreate();
-    void FormShow();
+    void buildWindow();
+    void prepareForShowing();
+    void takeSelectedLine();
 
     AppContext& ctx_;
+    QStringList configurations_;
+    QString chosenName_;
+
+    QLabel* softwareCode_;
+    QLabel* softwareDescription_;
+    QLabel* listCaption_;     // Label1
+    QListWidget* list_;       // ListBox1
+    QPushButton* okButton_;
+    QPushButton* cancelButton_;
 };
+
+} // namespace cs48213::gui

@@ -27,6 +27,8 @@
 #include "core/texts/VersionQuery.h"
 #include "core/texts/WebAddresses.h"
 
+namespace cs48213::gui {
+
 namespace {
 
 constexpr QSize kFlagSize(48, 32);
@@ -53,7 +55,7 @@ protected:
 };
 
 template <class T>
-T* make_slot_control(QWidget* parent, const char* prefix, int slot)
+T* makeSlotControl(QWidget* parent, const char* prefix, int slot)
 {
     auto* control = new T(parent);
     control->setObjectName(QStringLiteral("%1%2").arg(QLatin1String(prefix)).arg(slot));
@@ -61,7 +63,7 @@ T* make_slot_control(QWidget* parent, const char* prefix, int slot)
 }
 
 // Hidden controls keep their place, so the page does not jump as it turns.
-void keep_place_when_hidden(QWidget* w)
+void keepPlaceWhenHidden(QWidget* w)
 {
     QSizePolicy policy = w->sizePolicy();
     policy.setRetainSizeWhenHidden(true);
@@ -73,7 +75,7 @@ void keep_place_when_hidden(QWidget* w)
 // flag uses magenta, so a flag that fills its picture stays whole.
 const QColor kFlagKeyColour(0xFF, 0x00, 0xFF);
 
-QPixmap transparent_flag(const QImage& image)
+QPixmap transparentFlag(const QImage& image)
 {
     QPixmap pixmap = QPixmap::fromImage(image);
     if (!image.hasAlphaChannel()) {
@@ -84,238 +86,238 @@ QPixmap transparent_flag(const QImage& image)
 
 } // namespace
 
-TFSoftOptions::TFSoftOptions(AppContext& ctx, QWidget* parent)
+OptionsDialog::OptionsDialog(AppContext& ctx, QWidget* parent)
     : QDialog(parent), ctx_(ctx), versionServer_(web_server_address())
 {
     setObjectName(QStringLiteral("FSoftOptions"));
-    ctx_.forms.FSoftOptions = this;
-    FormCreate();
+    ctx_.forms.optionsDialog = this;
+    buildWindow();
 }
 
-void TFSoftOptions::FormCreate()
+void OptionsDialog::buildWindow()
 {
     // A fixed dialog with only the close box.
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint
                    | Qt::MSWindowsFixedSizeDialogHint);
 
-    const TitlePanel title = make_title_panel(this);
-    P_Title = title.P_Title;
-    L_SW_Code = title.L_SW_Code;
-    L_SW_Desc = title.L_SW_Desc;
+    const TitlePanel title = makeTitlePanel(this);
+    softwareCode_ = title.code;
+    softwareDescription_ = title.description;
 
-    PC_Options = make_control<QTabWidget>(this, "PC_Options");
+    tabs_ = makeControl<QTabWidget>(this, "PC_Options");
 
     // Language page: slots 1 to 3 in the left column, 4 to 6 in the right,
     // each label to the right of its flag.
-    TS_Language = make_control<QWidget>(PC_Options, "TS_Language");
-    L_Sel_Lang = make_control<QLabel>(TS_Language, "L_Sel_Lang");
+    languagePage_ = makeControl<QWidget>(tabs_, "TS_Language");
+    selectedLanguage_ = makeControl<QLabel>(languagePage_, "L_Sel_Lang");
     auto* slotGrid = new QGridLayout;
     slotGrid->setHorizontalSpacing(10);
     slotGrid->setVerticalSpacing(8);
     for (int k = 0; k < kLanguageSlots; ++k) {
-        I_L[k] = make_slot_control<SlotLabel>(TS_Language, "I_L", k + 1);
-        L_L[k] = make_slot_control<SlotLabel>(TS_Language, "L_L", k + 1);
-        I_L[k]->setFixedSize(kFlagSize);
-        I_L[k]->setAlignment(Qt::AlignCenter);
-        I_L[k]->setScaledContents(false);
-        L_L[k]->setMinimumWidth(140);
-        L_L[k]->setFocusPolicy(Qt::StrongFocus);
-        L_L[k]->setStyleSheet(QStringLiteral("QLabel:focus { text-decoration: underline; }"));
-        for (ClickLabel* c : {I_L[k], L_L[k]}) {
+        flags_[k] = makeSlotControl<SlotLabel>(languagePage_, "I_L", k + 1);
+        names_[k] = makeSlotControl<SlotLabel>(languagePage_, "L_L", k + 1);
+        flags_[k]->setFixedSize(kFlagSize);
+        flags_[k]->setAlignment(Qt::AlignCenter);
+        flags_[k]->setScaledContents(false);
+        names_[k]->setMinimumWidth(140);
+        names_[k]->setFocusPolicy(Qt::StrongFocus);
+        names_[k]->setStyleSheet(QStringLiteral("QLabel:focus { text-decoration: underline; }"));
+        for (ClickLabel* c : {flags_[k], names_[k]}) {
             c->setCursor(Qt::PointingHandCursor);
-            keep_place_when_hidden(c);
-            connect(c, &ClickLabel::clicked, this, [this, c] { LangClick(c); });
+            keepPlaceWhenHidden(c);
+            connect(c, &ClickLabel::clicked, this, [this, k] { pickLanguage(k); });
         }
         const int row = k % 3;
         const int column = k < 3 ? 0 : 2;
-        slotGrid->addWidget(I_L[k], row, column);
-        slotGrid->addWidget(L_L[k], row, column + 1);
+        slotGrid->addWidget(flags_[k], row, column);
+        slotGrid->addWidget(names_[k], row, column + 1);
     }
-    L_Page_Lang = make_control<QLabel>(TS_Language, "L_Page_Lang");
-    L_Page_Lang->setAlignment(Qt::AlignCenter);
-    Btn_Prev = make_control<QPushButton>(TS_Language, "Btn_Prev");
-    Btn_Next = make_control<QPushButton>(TS_Language, "Btn_Next");
-    for (QPushButton* b : {Btn_Prev, Btn_Next}) {
-        keep_place_when_hidden(b);
+    pageCaption_ = makeControl<QLabel>(languagePage_, "L_Page_Lang");
+    pageCaption_->setAlignment(Qt::AlignCenter);
+    previousButton_ = makeControl<QPushButton>(languagePage_, "Btn_Prev");
+    nextButton_ = makeControl<QPushButton>(languagePage_, "Btn_Next");
+    for (QPushButton* b : {previousButton_, nextButton_}) {
+        keepPlaceWhenHidden(b);
         b->setAutoDefault(false);
-        connect(b, &QPushButton::clicked, this, [this, b] { Btn_NextClick(b); });
     }
+    connect(previousButton_, &QPushButton::clicked, this, &OptionsDialog::showPreviousPage);
+    connect(nextButton_, &QPushButton::clicked, this, &OptionsDialog::showNextPage);
     auto* paging = new QHBoxLayout;
-    paging->addWidget(Btn_Prev);
-    paging->addWidget(L_Page_Lang, 1);
-    paging->addWidget(Btn_Next);
-    auto* language = new QVBoxLayout(TS_Language);
-    language->addWidget(L_Sel_Lang);
+    paging->addWidget(previousButton_);
+    paging->addWidget(pageCaption_, 1);
+    paging->addWidget(nextButton_);
+    auto* language = new QVBoxLayout(languagePage_);
+    language->addWidget(selectedLanguage_);
     language->addLayout(slotGrid);
     language->addStretch();
     language->addLayout(paging);
 
     // Connection options.
-    TS_Con_Options = make_control<QWidget>(PC_Options, "TS_Con_Options");
-    CB_En_Con = make_control<QCheckBox>(TS_Con_Options, "CB_En_Con");
-    CB_Update = make_control<QCheckBox>(TS_Con_Options, "CB_Update");
-    Btn_Check_Update = make_control<QPushButton>(TS_Con_Options, "Btn_Check_Update");
-    Btn_Check_Update->setAutoDefault(false);
-    LL_Check_Update = make_control<QLabel>(TS_Con_Options, "LL_Check_Update");
-    LL_Check_Update->setTextFormat(Qt::RichText);
-    LL_Check_Update->setTextInteractionFlags(Qt::LinksAccessibleByMouse | Qt::LinksAccessibleByKeyboard);
-    LL_Check_Update->setOpenExternalLinks(false);
-    keep_place_when_hidden(LL_Check_Update);
+    connectionPage_ = makeControl<QWidget>(tabs_, "TS_Con_Options");
+    internetBox_ = makeControl<QCheckBox>(connectionPage_, "CB_En_Con");
+    updateCheckBox_ = makeControl<QCheckBox>(connectionPage_, "CB_Update");
+    checkNowButton_ = makeControl<QPushButton>(connectionPage_, "Btn_Check_Update");
+    checkNowButton_->setAutoDefault(false);
+    checkResult_ = makeControl<QLabel>(connectionPage_, "LL_Check_Update");
+    checkResult_->setTextFormat(Qt::RichText);
+    checkResult_->setTextInteractionFlags(Qt::LinksAccessibleByMouse | Qt::LinksAccessibleByKeyboard);
+    checkResult_->setOpenExternalLinks(false);
+    keepPlaceWhenHidden(checkResult_);
     auto* check = new QHBoxLayout;
-    check->addWidget(Btn_Check_Update);
-    check->addWidget(LL_Check_Update, 1);
-    auto* connection = new QVBoxLayout(TS_Con_Options);
-    connection->addWidget(CB_En_Con);
-    connection->addWidget(CB_Update);
+    check->addWidget(checkNowButton_);
+    check->addWidget(checkResult_, 1);
+    auto* connection = new QVBoxLayout(connectionPage_);
+    connection->addWidget(internetBox_);
+    connection->addWidget(updateCheckBox_);
     connection->addSpacing(12);
     connection->addLayout(check);
     connection->addStretch();
 
     // Table settings.
-    TS_Soft_Settings = make_control<QWidget>(PC_Options, "TS_Soft_Settings");
-    CB_Soft_Set_Jump_Table = make_control<QCheckBox>(TS_Soft_Settings, "CB_Soft_Set_Jump_Table");
-    CB_DoubleClick_Auto_Size = make_control<QCheckBox>(TS_Soft_Settings, "CB_DoubleClick_Auto_Size");
-    auto* tables = new QVBoxLayout(TS_Soft_Settings);
-    tables->addWidget(CB_Soft_Set_Jump_Table);
-    tables->addWidget(CB_DoubleClick_Auto_Size);
+    tablesPage_ = makeControl<QWidget>(tabs_, "TS_Soft_Settings");
+    jumpFieldTablesBox_ = makeControl<QCheckBox>(tablesPage_, "CB_Soft_Set_Jump_Table");
+    doubleClickAutoSizeBox_ = makeControl<QCheckBox>(tablesPage_, "CB_DoubleClick_Auto_Size");
+    auto* tables = new QVBoxLayout(tablesPage_);
+    tables->addWidget(jumpFieldTablesBox_);
+    tables->addWidget(doubleClickAutoSizeBox_);
     tables->addStretch();
 
-    PC_Options->addTab(TS_Language, QString());
-    PC_Options->addTab(TS_Con_Options, QString());
-    PC_Options->addTab(TS_Soft_Settings, QString());
+    tabs_->addTab(languagePage_, QString());
+    tabs_->addTab(connectionPage_, QString());
+    tabs_->addTab(tablesPage_, QString());
 
-    P_Button = make_control<QWidget>(this, "P_Button");
-    Btn_OK = make_control<QPushButton>(P_Button, "Btn_OK");
-    Btn_Cancel = make_control<QPushButton>(P_Button, "Btn_Cancel");
-    Btn_OK->setDefault(true);
-    auto* buttons = new QHBoxLayout(P_Button);
+    auto* buttonPanel = makeControl<QWidget>(this, "P_Button");
+    okButton_ = makeControl<QPushButton>(buttonPanel, "Btn_OK");
+    cancelButton_ = makeControl<QPushButton>(buttonPanel, "Btn_Cancel");
+    okButton_->setDefault(true);
+    auto* buttons = new QHBoxLayout(buttonPanel);
     buttons->addStretch();
-    buttons->addWidget(Btn_OK);
-    buttons->addWidget(Btn_Cancel);
+    buttons->addWidget(okButton_);
+    buttons->addWidget(cancelButton_);
 
     auto* page = new QVBoxLayout(this);
     page->setContentsMargins(0, 0, 0, 0);
-    page->addWidget(P_Title);
+    page->addWidget(title.panel);
     auto* body = new QVBoxLayout;
     body->setContentsMargins(10, 0, 10, 0);
-    body->addWidget(PC_Options);
+    body->addWidget(tabs_);
     page->addLayout(body);
-    page->addWidget(P_Button);
+    page->addWidget(buttonPanel);
     page->setSizeConstraint(QLayout::SetFixedSize);
-    PC_Options->setMinimumSize(520, 230);
+    tabs_->setMinimumSize(520, 230);
 
-    for (QCheckBox* box : {CB_En_Con, CB_Update, CB_Soft_Set_Jump_Table, CB_DoubleClick_Auto_Size}) {
-        connect(box, &QCheckBox::toggled, this, &TFSoftOptions::CB_En_ConClick);
+    for (QCheckBox* box : {internetBox_, updateCheckBox_, jumpFieldTablesBox_, doubleClickAutoSizeBox_}) {
+        connect(box, &QCheckBox::toggled, this, &OptionsDialog::applyEnablingRule);
     }
-    connect(Btn_Check_Update, &QPushButton::clicked, this, &TFSoftOptions::Btn_Check_UpdateClick);
-    connect(LL_Check_Update, &QLabel::linkActivated, this, &TFSoftOptions::LL_Check_UpdateLinkClick);
-    connect(Btn_OK, &QPushButton::clicked, this, &TFSoftOptions::Btn_OKClick);
-    connect(Btn_Cancel, &QPushButton::clicked, this, &QDialog::reject);
+    connect(checkNowButton_, &QPushButton::clicked, this, &OptionsDialog::checkForUpdateNow);
+    connect(checkResult_, &QLabel::linkActivated, this, &OptionsDialog::openLink);
+    connect(okButton_, &QPushButton::clicked, this, &OptionsDialog::acceptOptions);
+    connect(cancelButton_, &QPushButton::clicked, this, &QDialog::reject);
 
-    SL_Languages.clear();
-    set_caption(L_SW_Code, ctx_.state.SoftwareCode);
-    PC_Options->setTabVisible(PC_Options->indexOf(TS_Con_Options), true);
-    LL_Check_Update->hide();
-    Set_Lang();
+    languageFiles_.clear();
+    setCaption(softwareCode_, ctx_.state.SoftwareCode);
+    tabs_->setTabVisible(tabs_->indexOf(connectionPage_), true);
+    checkResult_->hide();
+    retranslate();
 }
 
-void TFSoftOptions::showEvent(QShowEvent* event)
+void OptionsDialog::showEvent(QShowEvent* event)
 {
     // Restoring a minimised window is not a new showing.
     if (!event->spontaneous()) {
-        FormShow();
-        center_on_screen(this);
+        prepareForShowing();
+        centerOnScreen(this);
     }
     QDialog::showEvent(event);
 }
 
-void TFSoftOptions::FormShow()
+void OptionsDialog::prepareForShowing()
 {
-    Language_In_Use = ctx_.state.LanguageName;
+    languageInUse_ = ctx_.state.LanguageName;
     reportedFlags_.clear();
-    Create_Lang_List();
-    Update_CheckBox();
-    LL_Check_Update->hide();
-    PC_Options->setCurrentWidget(TS_Language);
+    listLanguages();
+    applyEnablingRule();
+    checkResult_->hide();
+    tabs_->setCurrentWidget(languagePage_);
     // Each box that changes runs the enabling rule through its handler.
-    CB_En_Con->setChecked(ctx_.state.EnableInternet);
-    CB_Update->setChecked(ctx_.state.EnableUpdateCheck);
-    CB_Soft_Set_Jump_Table->setChecked(ctx_.state.JumpFieldTables);
-    CB_DoubleClick_Auto_Size->setChecked(ctx_.state.DoubleClickAutoSize);
+    internetBox_->setChecked(ctx_.state.EnableInternet);
+    updateCheckBox_->setChecked(ctx_.state.EnableUpdateCheck);
+    jumpFieldTablesBox_->setChecked(ctx_.state.JumpFieldTables);
+    doubleClickAutoSizeBox_->setChecked(ctx_.state.DoubleClickAutoSize);
 }
 
-void TFSoftOptions::Set_Lang()
+void OptionsDialog::retranslate()
 {
     const TextCatalogue& t = ctx_.catalogue;
     setWindowTitle(t[300]);
-    set_caption(L_SW_Desc, t[301]);
-    PC_Options->setTabText(PC_Options->indexOf(TS_Language), t[302]);
-    PC_Options->setTabText(PC_Options->indexOf(TS_Con_Options), t[303]);
-    set_caption(L_Sel_Lang, t[304]);
-    set_caption(L_Page_Lang, page_caption(1, 1));
-    Btn_Prev->setText(t[307]);
-    Btn_Next->setText(t[308]);
-    CB_En_Con->setText(t[309]);
-    CB_Update->setText(t[310]);
-    Btn_Check_Update->setText(t[311]);
-    Btn_OK->setText(t[312]);
-    Btn_Cancel->setText(t[313]);
-    PC_Options->setTabText(PC_Options->indexOf(TS_Soft_Settings), t[319]);
-    CB_Soft_Set_Jump_Table->setText(t[320]);
-    CB_DoubleClick_Auto_Size->setText(t[321]);
+    setCaption(softwareDescription_, t[301]);
+    tabs_->setTabText(tabs_->indexOf(languagePage_), t[302]);
+    tabs_->setTabText(tabs_->indexOf(connectionPage_), t[303]);
+    setCaption(selectedLanguage_, t[304]);
+    setCaption(pageCaption_, pageCaption(1, 1));
+    previousButton_->setText(t[307]);
+    nextButton_->setText(t[308]);
+    internetBox_->setText(t[309]);
+    updateCheckBox_->setText(t[310]);
+    checkNowButton_->setText(t[311]);
+    okButton_->setText(t[312]);
+    cancelButton_->setText(t[313]);
+    tabs_->setTabText(tabs_->indexOf(tablesPage_), t[319]);
+    jumpFieldTablesBox_->setText(t[320]);
+    doubleClickAutoSizeBox_->setText(t[321]);
 }
 
-int TFSoftOptions::page_count() const
+int OptionsDialog::pageCount() const
 {
-    return language_page_count(int(SL_Languages.size()));
+    return language_page_count(int(languageFiles_.size()));
 }
 
-QString TFSoftOptions::page_caption(qint32 page, int pages) const
+QString OptionsDialog::pageCaption(int page, int pages) const
 {
     const TextCatalogue& t = ctx_.catalogue;
     return t[305] + QString::number(page) + t[306] + QString::number(pages);
 }
 
-QString TFSoftOptions::selected_caption() const
+QString OptionsDialog::selectedCaption() const
 {
-    return ctx_.catalogue[304] + Language_In_Use;
+    return ctx_.catalogue[304] + languageInUse_;
 }
 
-void TFSoftOptions::Create_Lang_List()
+void OptionsDialog::listLanguages()
 {
-    SL_Languages = list_language_files(ctx_.state.LanguageDir);
-    Show_Page = 1;
-    Update_Lang_Page(1);
+    languageFiles_ = list_language_files(ctx_.state.LanguageDir);
+    page_ = 1;
+    showLanguagePage(1);
 }
 
-void TFSoftOptions::Update_Lang_Page(qint32 Num_Page)
+void OptionsDialog::showLanguagePage(int page)
 {
-    const int count = int(SL_Languages.size());
+    const int count = int(languageFiles_.size());
     const int pages = language_page_count(count);
-    set_caption(L_Sel_Lang, selected_caption());
-    set_caption(L_Page_Lang, page_caption(Num_Page, pages));
-    Btn_Prev->setVisible(Num_Page != 1);
-    Btn_Next->setVisible(Num_Page != pages);
-    const qint64 first = qint64(Num_Page - 1) * kLanguageSlots;
+    setCaption(selectedLanguage_, selectedCaption());
+    setCaption(pageCaption_, pageCaption(page, pages));
+    previousButton_->setVisible(page != 1);
+    nextButton_->setVisible(page != pages);
+    const qint64 first = qint64(page - 1) * kLanguageSlots;
     const qint64 onPage = std::min<qint64>(kLanguageSlots, count - first);
     for (int k = 0; k < kLanguageSlots; ++k) {
         const bool shown = k < onPage;
-        I_L[k]->setVisible(shown);
-        L_L[k]->setVisible(shown);
+        flags_[k]->setVisible(shown);
+        names_[k]->setVisible(shown);
         if (!shown) continue;
-        const QString name = SL_Languages[first + k].chopped(4);
-        set_caption(L_L[k], name);
-        L_L[k]->setToolTip(QString());
-        show_flag(k, name);
+        const QString name = languageFiles_[first + k].chopped(4);
+        setCaption(names_[k], name);
+        names_[k]->setToolTip(QString());
+        showFlag(k, name);
     }
 }
 
-void TFSoftOptions::show_flag(int slot, const QString& language)
+void OptionsDialog::showFlag(int slot, const QString& language)
 {
     const QString path = flag_picture_path(ctx_.state.LanguageDir, language);
     if (path.isEmpty()) {
-        I_L[slot]->clear();
-        I_L[slot]->hide();
+        flags_[slot]->clear();
+        flags_[slot]->hide();
         return;
     }
     const QImage image(path);
@@ -323,106 +325,98 @@ void TFSoftOptions::show_flag(int slot, const QString& language)
         // A flag that is not a picture is reported once a showing; the
         // language stays offered by its name, whose hint names the file.
         const QString problem = QStringLiteral("The flag picture \"%1\" cannot be read.").arg(path);
-        I_L[slot]->clear();
-        I_L[slot]->hide();
-        L_L[slot]->setToolTip(problem);
+        flags_[slot]->clear();
+        flags_[slot]->hide();
+        names_[slot]->setToolTip(problem);
         if (!reportedFlags_.contains(path)) {
             reportedFlags_ << path;
             ctx_.platform.dialogs->error(this, problem);
         }
         return;
     }
-    I_L[slot]->setPixmap(transparent_flag(image));
+    flags_[slot]->setPixmap(transparentFlag(image));
 }
 
-void TFSoftOptions::Btn_NextClick(QObject* sender)
+void OptionsDialog::showNextPage()
 {
-    const int pages = page_count();
-    if (sender == Btn_Next) {
-        if (pages >= Show_Page + 1) ++Show_Page;
-    } else if (sender == Btn_Prev) {
-        if (Show_Page >= 2) --Show_Page;
-    }
-    Update_Lang_Page(Show_Page);
+    if (pageCount() >= page_ + 1) ++page_;
+    showLanguagePage(page_);
 }
 
-void TFSoftOptions::LangClick(QObject* sender)
+void OptionsDialog::showPreviousPage()
 {
-    int slot = -1;
-    for (int k = 0; k < kLanguageSlots; ++k) {
-        if (sender == I_L[k] || sender == L_L[k]) slot = k;
-    }
-    const qint64 i = qint64(Show_Page - 1) * kLanguageSlots + slot;
-    if (slot < 0 || i < 0 || i >= SL_Languages.size()) return;
-    const QString name = SL_Languages[i].chopped(4);
+    if (page_ >= 2) --page_;
+    showLanguagePage(page_);
+}
+
+void OptionsDialog::pickLanguage(int slot)
+{
+    const qint64 i = qint64(page_ - 1) * kLanguageSlots + slot;
+    if (i < 0 || i >= languageFiles_.size()) return;
+    const QString name = languageFiles_[i].chopped(4);
 
     const TextCatalogue& t = ctx_.catalogue;
-    const QString question = t[316] + Language_In_Use + t[317] + name + t[318];
+    const QString question = t[316] + languageInUse_ + t[317] + name + t[318];
     if (!ctx_.platform.dialogs->confirm(this, question)) return;
 
-    const QString error = switch_language(name);
+    const QString error = switchLanguage(name);
     if (!error.isEmpty()) ctx_.platform.dialogs->error(this, error);
-    if (TFCantavoFirmWare* main = ctx_.forms.FCantavoFirmWare) main->Change_Language();
-    else Set_Lang();
-    set_caption(L_Sel_Lang, selected_caption());
-    set_caption(L_Page_Lang, page_caption(Show_Page, page_count()));
+    if (MainWindow* main = ctx_.forms.mainWindow) main->retranslateWindows();
+    else retranslate();
+    setCaption(selectedLanguage_, selectedCaption());
+    setCaption(pageCaption_, pageCaption(page_, pageCount()));
 }
 
 // Loads the catalogue of `name` while LanguageName, which the settings file
 // stores, keeps naming the language in use until OK.
-QString TFSoftOptions::switch_language(const QString& name)
+QString OptionsDialog::switchLanguage(const QString& name)
 {
     CommonState& s = ctx_.state;
-    const QString previous = Language_In_Use;
+    const QString previous = languageInUse_;
     const QString kept = s.LanguageName;
-    Language_In_Use = name;
+    languageInUse_ = name;
     s.LanguageName = name;
     QString error = Load_Language(ctx_.catalogue, s);
     // A file removed since the list was made falls back to English; the
     // window then names the language really loaded.
-    Language_In_Use = s.LanguageName;
+    languageInUse_ = s.LanguageName;
     if (!error.isEmpty()) {
         // The picked file cannot be read: the tool goes back to the language
         // it showed before the pick instead of staying on bare defaults.
         s.LanguageName = previous;
         const QString again = Load_Language(ctx_.catalogue, s);
         if (!again.isEmpty()) error += QLatin1Char('\n') + again;
-        Language_In_Use = s.LanguageName;
+        languageInUse_ = s.LanguageName;
     }
     s.LanguageName = kept;
     return error;
 }
 
-void TFSoftOptions::Update_CheckBox()
+void OptionsDialog::applyEnablingRule()
 {
-    CB_Update->setEnabled(CB_En_Con->isChecked());
-    Btn_Check_Update->setEnabled(CB_Update->isEnabled() && CB_Update->isChecked());
+    updateCheckBox_->setEnabled(internetBox_->isChecked());
+    checkNowButton_->setEnabled(updateCheckBox_->isEnabled() && updateCheckBox_->isChecked());
 }
 
-void TFSoftOptions::CB_En_ConClick()
-{
-    Update_CheckBox();
-}
-
-void TFSoftOptions::Btn_OKClick()
+void OptionsDialog::acceptOptions()
 {
     CommonState& s = ctx_.state;
-    s.LanguageName = Language_In_Use;
-    s.EnableInternet = CB_En_Con->isChecked();
+    s.LanguageName = languageInUse_;
+    s.EnableInternet = internetBox_->isChecked();
     // Stored as shown even while disabled: the choice comes back with internet.
-    s.EnableUpdateCheck = CB_Update->isChecked();
-    if (TFCantavoFirmWare* main = ctx_.forms.FCantavoFirmWare) main->Apply_Timer_Rule();
-    s.JumpFieldTables = CB_Soft_Set_Jump_Table->isChecked();
-    s.DoubleClickAutoSize = CB_DoubleClick_Auto_Size->isChecked();
+    s.EnableUpdateCheck = updateCheckBox_->isChecked();
+    if (MainWindow* main = ctx_.forms.mainWindow) main->applyTimerRule();
+    s.JumpFieldTables = jumpFieldTablesBox_->isChecked();
+    s.DoubleClickAutoSize = doubleClickAutoSizeBox_->isChecked();
     accept();
 }
 
-struct TFSoftOptions::VersionRequest {
+struct OptionsDialog::VersionRequest {
     std::atomic<bool> done{false};
     bool newer = false;
 };
 
-bool TFSoftOptions::Check_Version()
+bool OptionsDialog::newerVersionAvailable()
 {
     HttpGet* http = ctx_.platform.http;
     if (!http) return false;
@@ -439,31 +433,28 @@ bool TFSoftOptions::Check_Version()
         }).detach();
     }
     // The wait belongs to whichever window asked: this one, or the main window's timer.
-    QWidget* owner = isVisible() ? static_cast<QWidget*>(this) : ctx_.forms.FCantavoFirmWare;
-    wait_until(owner, QStringLiteral("Asking the maker's server for the latest version of %1").arg(kSoftwareCodeText),
+    QWidget* owner = isVisible() ? static_cast<QWidget*>(this) : ctx_.forms.mainWindow;
+    waitUntil(owner, QStringLiteral("Asking the maker's server for the latest version of %1").arg(kSoftwareCodeText),
                [request] { return request->done.load(); });
     return request->newer;
 }
 
-qint32 TFSoftOptions::Conv_Version(const QString& Ver_str)
-{
-    return ::Conv_Version(Ver_str);
-}
-
-void TFSoftOptions::Btn_Check_UpdateClick()
+void OptionsDialog::checkForUpdateNow()
 {
     const TextCatalogue& t = ctx_.catalogue;
     // Catalogue texts go into the rich-text label as text, never as markup.
-    if (Check_Version()) {
-        LL_Check_Update->setText(QStringLiteral("<a href=\"%1\">%2</a>")
+    if (newerVersionAvailable()) {
+        checkResult_->setText(QStringLiteral("<a href=\"%1\">%2</a>")
                                      .arg(download_page_address(), t[314].toHtmlEscaped()));
     } else {
-        LL_Check_Update->setText(t[315].toHtmlEscaped());
+        checkResult_->setText(t[315].toHtmlEscaped());
     }
-    LL_Check_Update->show();
+    checkResult_->show();
 }
 
-void TFSoftOptions::LL_Check_UpdateLinkClick(const QString& link)
+void OptionsDialog::openLink(const QString& link)
 {
     ctx_.platform.urls->open(link);
 }
+
+} // namespace cs48213::gui

@@ -1,16 +1,21 @@
 #pragma once
 
+#include <array>
 #include <memory>
 
 #include <QDialog>
 #include <QStringList>
 
+#include "core/texts/LanguageList.h"
 #include "gui/VersionCheck.h"
 
 class QCheckBox;
 class QLabel;
 class QPushButton;
 class QTabWidget;
+
+namespace cs48213::gui {
+
 class ClickLabel;
 struct AppContext;
 
@@ -19,78 +24,56 @@ struct AppContext;
 // newer version, and two table options. Everything but the language takes
 // effect only through OK. The window also owns the version check that the
 // main window's timer runs.
-class TFSoftOptions : public QDialog, public VersionCheck {
+class OptionsDialog : public QDialog, public VersionCheck {
     Q_OBJECT
 public:
-    TFSoftOptions(AppContext& ctx, QWidget* parent);
+    OptionsDialog(AppContext& ctx, QWidget* parent);
 
-    void Set_Lang();
+    void retranslate();
 
-    // The language list and its pages.
-    void Create_Lang_List();
-    void Update_Lang_Page(qint32 Num_Page);
-    void Btn_NextClick(QObject* sender);
-    void LangClick(QObject* sender);
-
-    // The enabling rule of the connection options, and the one click handler
-    // of the four check boxes.
-    void Update_CheckBox();
-    void CB_En_ConClick();
-
-    void Btn_OKClick();
+    // The language files listed at this showing, and the page of them shown.
+    const QStringList& languageFiles() const { return languageFiles_; }
+    int currentPage() const { return page_; }
+    // The language the window shows in; the settings take it only on OK.
+    const QString& languageInUse() const { return languageInUse_; }
+    // Next and Prev; neither goes past the first or the last page.
+    void showNextPage();
+    void showPreviousPage();
 
     // Asks the maker's server for the latest version. Waits without freezing
     // the windows; true only when the server names a newer version.
-    bool Check_Version() override;
-    static qint32 Conv_Version(const QString& Ver_str);
-    void Btn_Check_UpdateClick();
-    void LL_Check_UpdateLinkClick(const QString& link);
+    bool newerVersionAvailable() override;
+    // Btn_Check_Update: asks at once and shows the answer as a link or a text.
+    void checkForUpdateNow();
 
     // The server the version query goes to, "scheme://host[:port]"; the
     // maker's server unless set (the tests point it at a local one).
-    void Set_Version_Server(const QString& server) { versionServer_ = server; }
-    const QString& Version_Server() const { return versionServer_; }
-
-    qint32 Show_Page = 1;
-    QStringList SL_Languages;
-    QString Language_In_Use;
-
-    QWidget* P_Title;
-    QLabel* L_SW_Code;
-    QLabel* L_SW_Desc;
-    QTabWidget* PC_Options;
-    QWidget* TS_Language;
-    QLabel* L_Sel_Lang;
-    ClickLabel* I_L[6];
-    ClickLabel* L_L[6];
-    QLabel* L_Page_Lang;
-    QPushButton* Btn_Prev;
-    QPushButton* Btn_Next;
-    QWidget* TS_Con_Options;
-    QCheckBox* CB_En_Con;
-    QCheckBox* CB_Update;
-    QPushButton* Btn_Check_Update;
-    QLabel* LL_Check_Update;
-    QWidget* TS_Soft_Settings;
-    QCheckBox* CB_Soft_Set_Jump_Table;
-    QCheckBox* CB_DoubleClick_Auto_Size;
-    QWidget* P_Button;
-    QPushButton* Btn_OK;
-    QPushButton* Btn_Cancel;
+    void setVersionServer(const QString& server) { versionServer_ = server; }
+    const QString& versionServer() const { return versionServer_; }
 
 protected:
     void showEvent(QShowEvent* event) override;
 
 private:
-    void FormCreate();
-    void FormShow();
-    int page_count() const;
-    QString page_caption(qint32 page, int pages) const;
-    QString selected_caption() const;
-    void show_flag(int slot, const QString& language);
-    QString switch_language(const QString& name);
+    void buildWindow();
+    void prepareForShowing();
+    void listLanguages();
+    void showLanguagePage(int page);
+    void pickLanguage(int slot);
+    QString switchLanguage(const QString& name);
+    // CB_Update needs internet access; the check button needs both.
+    void applyEnablingRule();
+    void acceptOptions();
+    void openLink(const QString& link);
+    int pageCount() const;
+    QString pageCaption(int page, int pages) const;
+    QString selectedCaption() const;
+    void showFlag(int slot, const QString& language);
 
     AppContext& ctx_;
+    int page_ = 1;
+    QStringList languageFiles_;
+    QString languageInUse_;
     QString versionServer_;
     // Flag files already reported as unreadable during this showing.
     QStringList reportedFlags_;
@@ -98,4 +81,27 @@ private:
     // (a timer tick during the manual check), so only one request runs.
     struct VersionRequest;
     std::shared_ptr<VersionRequest> versionRequest_;
+
+    QLabel* softwareCode_;
+    QLabel* softwareDescription_;
+    QTabWidget* tabs_;                        // PC_Options
+    QWidget* languagePage_;                   // TS_Language
+    QLabel* selectedLanguage_;                // L_Sel_Lang
+    std::array<ClickLabel*, kLanguageSlots> flags_;   // I_L1 .. I_L6
+    std::array<ClickLabel*, kLanguageSlots> names_;   // L_L1 .. L_L6
+    QLabel* pageCaption_;                     // L_Page_Lang
+    QPushButton* previousButton_;
+    QPushButton* nextButton_;
+    QWidget* connectionPage_;                 // TS_Con_Options
+    QCheckBox* internetBox_;                  // CB_En_Con
+    QCheckBox* updateCheckBox_;               // CB_Update
+    QPushButton* checkNowButton_;             // Btn_Check_Update
+    QLabel* checkResult_;                     // LL_Check_Update
+    QWidget* tablesPage_;                     // TS_Soft_Settings
+    QCheckBox* jumpFieldTablesBox_;           // CB_Soft_Set_Jump_Table
+    QCheckBox* doubleClickAutoSizeBox_;       // CB_DoubleClick_Auto_Size
+    QPushButton* okButton_;
+    QPushButton* cancelButton_;
 };
+
+} // namespace cs48213::gui

@@ -22,6 +22,8 @@
 #include "gui/AppContext.h"
 #include "gui/widgets/Widgets.h"
 
+namespace cs48213::gui {
+
 namespace {
 
 // The grid inside a panel body: a label column and an input column.
@@ -39,14 +41,14 @@ constexpr int kBelowLastRow = 12;   // the panel-height rule's margin
 
 const QColor kBackground(248, 247, 237);
 
-int row_top(int row)
+int rowTop(int row)
 {
     return kFirstRowTop + row * kRowPitch;
 }
 
 // The values the controls hold when the window is created. They are seen
 // only when the first file read fails.
-ParGenSet design_values()
+ParGenSet designValues()
 {
     ParGenSet set = ParGenSet::no_file();
     set.set_index(Device_Type_Type, 0);
@@ -106,24 +108,24 @@ constexpr TextSlot kTexts[] = {
     {"CB_Device_Type_Type", 0, 456},
 };
 
-QLabel* make_row_label(QWidget* body, const char* name, int row)
+QLabel* makeRowLabel(QWidget* body, const char* name, int row)
 {
-    auto* label = make_control<QLabel>(body, name);
-    label->setGeometry(kLabelLeft, row_top(row), kLabelWidth, kRowHeight);
+    auto* label = makeControl<QLabel>(body, name);
+    label->setGeometry(kLabelLeft, rowTop(row), kLabelWidth, kRowHeight);
     return label;
 }
 
 } // namespace
 
-TFParGen::TFParGen(AppContext& ctx, QWidget* parent)
+ParametersDialog::ParametersDialog(AppContext& ctx, QWidget* parent)
     : QDialog(parent), ctx_(ctx)
 {
     setObjectName(QStringLiteral("FParGen"));
-    ctx_.forms.FParGen = this;
-    FormCreate();
+    ctx_.forms.parametersDialog = this;
+    buildWindow();
 }
 
-void TFParGen::FormCreate()
+void ParametersDialog::buildWindow()
 {
     // A title bar with the close box only.
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
@@ -136,115 +138,111 @@ void TFParGen::FormCreate()
     setPalette(palette);
     setAutoFillBackground(true);
 
-    const TitlePanel title = make_title_panel(this, 69);
-    L_SW_Code = title.L_SW_Code;
-    L_SW_Desc = title.L_SW_Desc;
+    const TitlePanel title = makeTitlePanel(this, 69);
+    softwareCode_ = title.code;
 
-    CPG = make_control<QScrollArea>(this, "CPG");
-    CPG->setFrameShape(QFrame::NoFrame);
-    CPG->setWidgetResizable(true);
-    CPG->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    CPG->setFocusPolicy(Qt::NoFocus);
-    CPG->viewport()->setBackgroundRole(QPalette::Window);
-    CPG->verticalScrollBar()->setSingleStep(kLineStep);
+    panelGroup_ = makeControl<QScrollArea>(this, "CPG");
+    panelGroup_->setFrameShape(QFrame::NoFrame);
+    panelGroup_->setWidgetResizable(true);
+    panelGroup_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    panelGroup_->setFocusPolicy(Qt::NoFocus);
+    panelGroup_->viewport()->setBackgroundRole(QPalette::Window);
+    panelGroup_->verticalScrollBar()->setSingleStep(kLineStep);
     auto* group = new QWidget;
     group->setObjectName(QStringLiteral("CPG_Panels"));
     auto* stack = new QVBoxLayout(group);
     stack->setContentsMargins(0, 0, 0, 0);
     stack->setSpacing(0);
-    CPG->setWidget(group);
+    panelGroup_->setWidget(group);
 
     // Enter means nothing in this window: no button is pressed by it.
-    const ButtonPanel buttonPanel = make_button_panel(this, "Btn_OK", "Btn_Cancel");
-    QWidget* buttons = buttonPanel.P_Button;
-    Btn_OK = buttonPanel.confirm;
-    Btn_Cancel = buttonPanel.cancel;
+    const ButtonPanel buttonPanel = makeButtonPanel(this, "Btn_OK", "Btn_Cancel");
+    QWidget* buttons = buttonPanel.panel;
+    okButton_ = buttonPanel.confirm;
+    cancelButton_ = buttonPanel.cancel;
 
     auto* page = new QVBoxLayout(this);
     page->setContentsMargins(0, 0, 0, 0);
     page->setSpacing(0);
-    page->addWidget(title.P_Title);
-    page->addWidget(CPG, 1);
+    page->addWidget(title.panel);
+    page->addWidget(panelGroup_, 1);
     page->addWidget(buttons);
 
-    ImageList1 = draw_chevrons(QColor(128, 128, 128));
-    build_panels();
-    show_values(design_values());
+    chevrons_ = drawChevrons(QColor(128, 128, 128));
+    buildPanels();
+    showValues(designValues());
 
-    connect(Btn_OK, &QPushButton::clicked, this, &TFParGen::Btn_OKClick);
-    connect(Btn_Cancel, &QPushButton::clicked, this, &QDialog::reject);
-    connect(CB_Device_Type_Type, &QComboBox::currentIndexChanged, this,
-            [this] { On_Change(CB_Device_Type_Type); });
+    connect(okButton_, &QPushButton::clicked, this, &ParametersDialog::saveAndClose);
+    connect(cancelButton_, &QPushButton::clicked, this, &QDialog::reject);
+    connect(deviceTypeList_, &QComboBox::currentIndexChanged, this, &ParametersDialog::fitPanels);
 
-    // 1, 2.
-    set_caption(L_SW_Code, ctx_.state.SoftwareCode);
+    setCaption(softwareCode_, ctx_.state.SoftwareCode);
     setMinimumSize(kClientWidth, 69 + 40 + 3 * kHeaderHeight);
     setMaximumWidth(kClientWidth);
     resize(kClientWidth, kClientHeight);
-    // 3, 4.
-    for (CategoryPanel* p : {CP_Ethernet, CP_Port0, CP_Port1, CP_Options, CP_Device_Type}) p->hide();
-    Order_TAB_Panels();
-    Move_GroupBoxs();
-    Set_Lang();
+    for (CategoryPanel* p : {ethernetPanel_, port0Panel_, port1Panel_, optionsPanel_, deviceTypePanel_}) p->hide();
+    arrangePanels();
+    fitPanels();
+    retranslate();
 }
 
-void TFParGen::build_panels()
+void ParametersDialog::buildPanels()
 {
-    QWidget* group = CPG->widget();
+    QWidget* group = panelGroup_->widget();
     const auto panel = [&](const char* name) {
-        return new CategoryPanel(group, name, kHeaderHeight, ImageList1);
+        return new CategoryPanel(group, name, kHeaderHeight, chevrons_);
     };
-    CP_Device_Type = panel("CP_Device_Type");
-    CP_Port0 = panel("CP_Port0");
-    CP_Port1 = panel("CP_Port1");
-    CP_Options = panel("CP_Options");
-    CP_Ethernet = panel("CP_Ethernet");
+    deviceTypePanel_ = panel("CP_Device_Type");
+    port0Panel_ = panel("CP_Port0");
+    port1Panel_ = panel("CP_Port1");
+    optionsPanel_ = panel("CP_Options");
+    ethernetPanel_ = panel("CP_Ethernet");
 
     // Each value's control carries the name the parameter table gives it.
     const auto control = [&]<class T>(T*& field, ParId id, QWidget* body) {
-        field = make_control<T>(body, kParElements[size_t(id)].control);
+        field = makeControl<T>(body, kParElements[size_t(id)].control);
         controls_[size_t(id)] = field;
         return field;
     };
-    const auto list_row = [&](QComboBox*& field, ParId id, CategoryPanel* p, const char* label, int row) {
-        make_row_label(p->body(), label, row);
+    const auto listRow = [&](QComboBox*& field, ParId id, CategoryPanel* p, const char* label, int row) {
+        makeRowLabel(p->body(), label, row);
         control(field, id, p->body());
         field->addItems(*kParElements[size_t(id)].entries);
-        field->setGeometry(kInputLeft, row_top(row), kListWidth, kRowHeight);
+        field->setGeometry(kInputLeft, rowTop(row), kListWidth, kRowHeight);
     };
-    const auto number_row = [&](QLineEdit*& field, ParId id, CategoryPanel* p, const char* label, int row) {
-        make_row_label(p->body(), label, row);
+    const auto numberRow = [&](QLineEdit*& field, ParId id, CategoryPanel* p, const char* label, int row) {
+        makeRowLabel(p->body(), label, row);
         control(field, id, p->body());
-        field->setGeometry(kInputLeft, row_top(row), kNumberWidth, kRowHeight);
+        field->setGeometry(kInputLeft, rowTop(row), kNumberWidth, kRowHeight);
     };
-    const auto flag_row = [&](QCheckBox*& field, ParId id, CategoryPanel* p, int row) {
+    const auto flagRow = [&](QCheckBox*& field, ParId id, CategoryPanel* p, int row) {
         control(field, id, p->body());
-        field->setGeometry(kLabelLeft, row_top(row), kInputLeft + kListWidth - kLabelLeft, kRowHeight);
+        field->setGeometry(kLabelLeft, rowTop(row), kInputLeft + kListWidth - kLabelLeft, kRowHeight);
     };
 
-    list_row(CB_Device_Type_Type, Device_Type_Type, CP_Device_Type, "L_Device_Type_Type", 0);
+    listRow(deviceTypeList_, Device_Type_Type, deviceTypePanel_, "L_Device_Type_Type", 0);
 
-    list_row(CB_Port0_Baudrate, Port_0_Baud, CP_Port0, "L_Port0_Baudrate", 0);
-    list_row(CB_Port0_Parity, Port_0_Par, CP_Port0, "L_Port0_Parity", 1);
-    number_row(E_Port0_Device_ID, Port_0_DevID, CP_Port0, "L_Port0_Device_ID", 2);
-    flag_row(CB_Port0_Enable_Broadcast, Port_0_BroadCast, CP_Port0, 3);
+    listRow(port0BaudList_, Port_0_Baud, port0Panel_, "L_Port0_Baudrate", 0);
+    listRow(port0ParityList_, Port_0_Par, port0Panel_, "L_Port0_Parity", 1);
+    numberRow(port0DeviceIdEdit_, Port_0_DevID, port0Panel_, "L_Port0_Device_ID", 2);
+    flagRow(port0BroadcastBox_, Port_0_BroadCast, port0Panel_, 3);
 
-    list_row(CB_Port1_Serial, Port_1_Port, CP_Port1, "L_Port1_Serial", 0);
-    list_row(CB_Port1_Baudrate, Port_1_Baud, CP_Port1, "L_Port1_Baudrate", 1);
-    list_row(CB_Port1_Parity, Port_1_Par, CP_Port1, "L_Port1_Parity", 2);
-    number_row(E_Port1_Device_ID, Port_1_DevID, CP_Port1, "L_Port1_Device_ID", 3);
-    flag_row(CB_Port1_Enable_Broadcast, Port_1_BroadCast, CP_Port1, 4);
+    listRow(port1SerialList_, Port_1_Port, port1Panel_, "L_Port1_Serial", 0);
+    listRow(port1BaudList_, Port_1_Baud, port1Panel_, "L_Port1_Baudrate", 1);
+    listRow(port1ParityList_, Port_1_Par, port1Panel_, "L_Port1_Parity", 2);
+    numberRow(port1DeviceIdEdit_, Port_1_DevID, port1Panel_, "L_Port1_Device_ID", 3);
+    flagRow(port1BroadcastBox_, Port_1_BroadCast, port1Panel_, 4);
 
-    number_row(E_Options_Offset_Registers, Opt_Off_Reg, CP_Options, "L_Options_Offset_Registers", 0);
-    number_row(E_Options_Offset_Status, Opt_Off_Status, CP_Options, "L_Options_Offset_Status", 1);
+    numberRow(registerOffsetEdit_, Opt_Off_Reg, optionsPanel_, "L_Options_Offset_Registers", 0);
+    numberRow(statusOffsetEdit_, Opt_Off_Status, optionsPanel_, "L_Options_Offset_Status", 1);
 
     // The address rows: four byte fields each, a full stop between two.
-    QWidget* eth = CP_Ethernet->body();
-    make_row_label(eth, "L_Ethernet_IP", 0);
-    make_row_label(eth, "L_Ethernet_SM", 1);
-    control(CB_Ethernet_En_GAT, Ethernet_EN_GAT, eth);
-    CB_Ethernet_En_GAT->setGeometry(kLabelLeft, row_top(2), kLabelWidth, kRowHeight);
-    const std::array<std::array<QLineEdit*, 4>*, 3> rows = {&E_Ethernet_IP, &E_Ethernet_SM, &E_Ethernet_GAT};
+    QWidget* eth = ethernetPanel_->body();
+    makeRowLabel(eth, "L_Ethernet_IP", 0);
+    makeRowLabel(eth, "L_Ethernet_SM", 1);
+    control(gatewayBox_, Ethernet_EN_GAT, eth);
+    gatewayBox_->setGeometry(kLabelLeft, rowTop(2), kLabelWidth, kRowHeight);
+    const std::array<std::array<QLineEdit*, 4>*, 3> rows = {&ipEdits_, &maskEdits_, &gatewayEdits_};
     const char* rowNames[3] = {"IP", "SM", "GAT"};
     for (int r = 0; r < 3; ++r) {
         for (int b = 0; b < 4; ++b) {
@@ -252,7 +250,7 @@ void TFParGen::build_panels()
             QLineEdit* field = nullptr;
             control(field, id, eth);
             const int left = kInputLeft + b * (kByteWidth + kDotWidth);
-            field->setGeometry(left, row_top(r), kByteWidth, kRowHeight);
+            field->setGeometry(left, rowTop(r), kByteWidth, kRowHeight);
             field->setAlignment(Qt::AlignCenter);
             (*rows[size_t(r)])[size_t(b)] = field;
             byteFields_[size_t(r * 4 + b)] = field;
@@ -261,7 +259,7 @@ void TFParGen::build_panels()
                 auto* dot = new QLabel(QStringLiteral("."), eth);
                 dot->setObjectName(QStringLiteral("L_Ethernet_%1_Dot%2").arg(QLatin1String(rowNames[r])).arg(b + 1));
                 dot->setAlignment(Qt::AlignHCenter | Qt::AlignBottom);
-                dot->setGeometry(left + kByteWidth, row_top(r), kDotWidth, kRowHeight - 4);
+                dot->setGeometry(left + kByteWidth, rowTop(r), kDotWidth, kRowHeight - 4);
             }
         }
     }
@@ -272,53 +270,47 @@ void TFParGen::build_panels()
     }
 }
 
-void TFParGen::Order_TAB_Panels()
+void ParametersDialog::arrangePanels()
 {
-    // 1.
-    for (CategoryPanel* p : {CP_Device_Type, CP_Port0, CP_Port1, CP_Options}) p->show();
-    CP_Ethernet->setVisible(CB_Device_Type_Type->currentIndex() == 1);
-    // 2. Stacked in a column: a hidden panel leaves no gap.
-    auto* stack = static_cast<QVBoxLayout*>(CPG->widget()->layout());
-    for (CategoryPanel* p : {CP_Device_Type, CP_Port0, CP_Port1, CP_Options, CP_Ethernet}) stack->addWidget(p);
+    for (CategoryPanel* p : {deviceTypePanel_, port0Panel_, port1Panel_, optionsPanel_}) p->show();
+    ethernetPanel_->setVisible(deviceTypeList_->currentIndex() == 1);
+    // Stacked in a column: a hidden panel leaves no gap.
+    auto* stack = static_cast<QVBoxLayout*>(panelGroup_->widget()->layout());
+    for (CategoryPanel* p : {deviceTypePanel_, port0Panel_, port1Panel_, optionsPanel_, ethernetPanel_}) stack->addWidget(p);
     stack->addStretch(1);
-    // 3. Set here only: the headings keep the language of this moment.
+    // Set here only: the headings keep the language of this moment.
     const TextCatalogue& t = ctx_.catalogue;
-    CP_Device_Type->setHeading(QStringLiteral("1. ") + t[454]);
-    CP_Port0->setHeading(QStringLiteral("2. ") + t[406]);
-    CP_Port1->setHeading(QStringLiteral("3. ") + t[415]);
-    CP_Options->setHeading(QStringLiteral("4. ") + t[426]);
-    CP_Ethernet->setHeading(QStringLiteral("5. ") + t[431]);
-    // 4. Row by row through the panels, then the two buttons.
+    deviceTypePanel_->setHeading(QStringLiteral("1. ") + t[454]);
+    port0Panel_->setHeading(QStringLiteral("2. ") + t[406]);
+    port1Panel_->setHeading(QStringLiteral("3. ") + t[415]);
+    optionsPanel_->setHeading(QStringLiteral("4. ") + t[426]);
+    ethernetPanel_->setHeading(QStringLiteral("5. ") + t[431]);
+    // Row by row through the panels, then the two buttons.
     QList<QWidget*> order;
     for (int i = 0; i < kParCount; ++i) {
         // The gateway check box leads its row.
         if (i == Ethernet_GAT1) order << controls_[Ethernet_EN_GAT];
         if (i != Ethernet_EN_GAT) order << controls_[size_t(i)];
     }
-    order << Btn_OK << Btn_Cancel;
+    order << okButton_ << cancelButton_;
     for (qsizetype i = 1; i < order.size(); ++i) setTabOrder(order[i - 1], order[i]);
 }
 
-void TFParGen::Move_GroupBoxs()
+void ParametersDialog::fitPanels()
 {
     const auto fit = [](CategoryPanel* panel, QWidget* last) {
         panel->setExpandedHeight(last->y() + last->height() + panel->headerHeight() + kBelowLastRow);
     };
-    fit(CP_Device_Type, CB_Device_Type_Type);
-    fit(CP_Port0, CB_Port0_Enable_Broadcast);
-    fit(CP_Port1, CB_Port1_Enable_Broadcast);
-    fit(CP_Options, E_Options_Offset_Status);
-    fit(CP_Ethernet, E_Ethernet_GAT[3]);
+    fit(deviceTypePanel_, deviceTypeList_);
+    fit(port0Panel_, port0BroadcastBox_);
+    fit(port1Panel_, port1BroadcastBox_);
+    fit(optionsPanel_, statusOffsetEdit_);
+    fit(ethernetPanel_, gatewayEdits_[3]);
     // No selection counts as a device with an Ethernet port.
-    CP_Ethernet->setVisible(CB_Device_Type_Type->currentIndex() != 0);
+    ethernetPanel_->setVisible(deviceTypeList_->currentIndex() != 0);
 }
 
-void TFParGen::On_Change(QObject* sender)
-{
-    if (sender == CB_Device_Type_Type) Move_GroupBoxs();
-}
-
-void TFParGen::Set_Lang()
+void ParametersDialog::retranslate()
 {
     const TextCatalogue& t = ctx_.catalogue;
     setWindowTitle(t[400]);
@@ -333,7 +325,7 @@ void TFParGen::Set_Lang()
     }
 }
 
-ParGenSet TFParGen::values() const
+ParGenSet ParametersDialog::values() const
 {
     ParGenSet set;
     for (int i = 0; i < kParCount; ++i) {
@@ -353,7 +345,7 @@ ParGenSet TFParGen::values() const
     return set;
 }
 
-void TFParGen::show_values(const ParGenSet& set)
+void ParametersDialog::showValues(const ParGenSet& set)
 {
     for (int i = 0; i < kParCount; ++i) {
         const ParId id = ParId(i);
@@ -371,30 +363,30 @@ void TFParGen::show_values(const ParGenSet& set)
     }
 }
 
-void TFParGen::FormShow()
+void ParametersDialog::prepareForShowing()
 {
     const ParGenLoad load = load_par_gen(ctx_.state.ParGenFile);
     if (load.error.isEmpty()) {
-        show_values(load.values);
+        showValues(load.values);
     } else {
         // The window still opens, with what it showed before; OK then
         // writes those values over the file that could not be read.
         ctx_.platform.dialogs->error(this, load.error);
     }
-    Move_GroupBoxs();
+    fitPanels();
 }
 
-bool TFParGen::Controllo_Dati()
+bool ParametersDialog::checkValues()
 {
-    const int failed = first_failed_rule(values(), CP_Ethernet->isVisibleTo(this));
+    const int failed = first_failed_rule(values(), ethernetPanel_->isVisibleTo(this));
     if (failed == 0) return true;
     ctx_.platform.dialogs->error(this, ctx_.catalogue[failed]);
     return false;
 }
 
-void TFParGen::Btn_OKClick()
+void ParametersDialog::saveAndClose()
 {
-    if (!Controllo_Dati()) return;
+    if (!checkValues()) return;
     const QString error = save_par_gen(ctx_.state.ParGenFile, values());
     if (!error.isEmpty()) {
         ctx_.platform.dialogs->error(this, error);
@@ -403,7 +395,7 @@ void TFParGen::Btn_OKClick()
     accept();
 }
 
-void TFParGen::KeyPress(QLineEdit* sender, QChar& key)
+void ParametersDialog::handleByteFieldKey(QLineEdit* sender, QChar& key)
 {
     if (key != u'.') return;
     const auto at = std::find(byteFields_.begin(), byteFields_.end(), sender);
@@ -414,19 +406,19 @@ void TFParGen::KeyPress(QLineEdit* sender, QChar& key)
         if (next->isVisible() && next->isEnabled()) {
             // As if tabbed into: the next byte is typed over the old one.
             next->setFocus(Qt::TabFocusReason);
-            CPG->ensureWidgetVisible(next);
+            panelGroup_->ensureWidgetVisible(next);
         }
     }
     key = QChar();
 }
 
-bool TFParGen::FormMouseWheel(int wheelDelta, const QPoint& globalPos)
+bool ParametersDialog::scrollByWheel(int wheelDelta, const QPoint& globalPos)
 {
-    QWidget* client = CPG->viewport();
+    QWidget* client = panelGroup_->viewport();
     if (!client->rect().contains(client->mapFromGlobal(globalPos))) return false;
     const int lines = QApplication::wheelScrollLines();
     if (lines < 1) return true;
-    QScrollBar* bar = CPG->verticalScrollBar();
+    QScrollBar* bar = panelGroup_->verticalScrollBar();
     for (int n = 0; n < lines; ++n) {
         bar->triggerAction(wheelDelta > 0 ? QAbstractSlider::SliderSingleStepSub
                                           : QAbstractSlider::SliderSingleStepAdd);
@@ -434,31 +426,31 @@ bool TFParGen::FormMouseWheel(int wheelDelta, const QPoint& globalPos)
     return true;
 }
 
-void TFParGen::showEvent(QShowEvent* event)
+void ParametersDialog::showEvent(QShowEvent* event)
 {
     QDialog::showEvent(event);
     if (event->spontaneous()) return;
-    FormShow();
-    center_on_screen(this);
+    prepareForShowing();
+    centerOnScreen(this);
     // The wheel is taken over wherever it turns in this window, before the
     // control under the pointer (a list would change its choice) sees it.
     qApp->installEventFilter(this);
 }
 
-void TFParGen::hideEvent(QHideEvent* event)
+void ParametersDialog::hideEvent(QHideEvent* event)
 {
     if (!event->spontaneous()) qApp->removeEventFilter(this);
     QDialog::hideEvent(event);
 }
 
-void TFParGen::resizeEvent(QResizeEvent* event)
+void ParametersDialog::resizeEvent(QResizeEvent* event)
 {
     QDialog::resizeEvent(event);
     // Only the height follows the user.
     if (width() != kClientWidth) resize(kClientWidth, height());
 }
 
-bool TFParGen::eventFilter(QObject* watched, QEvent* event)
+bool ParametersDialog::eventFilter(QObject* watched, QEvent* event)
 {
     if (event->type() == QEvent::Wheel) {
         auto* widget = qobject_cast<QWidget*>(watched);
@@ -468,7 +460,7 @@ bool TFParGen::eventFilter(QObject* watched, QEvent* event)
         // gesture, are not turns of the wheel.
         const bool turn = delta.y() != 0 || (delta.x() == 0 && wheel->phase() == Qt::NoScrollPhase);
         if (widget && widget->window() == this && turn) {
-            return FormMouseWheel(delta.y(), wheel->globalPosition().toPoint());
+            return scrollByWheel(delta.y(), wheel->globalPosition().toPoint());
         }
         return false;
     }
@@ -477,9 +469,11 @@ bool TFParGen::eventFilter(QObject* watched, QEvent* event)
         const QString text = static_cast<QKeyEvent*>(event)->text();
         if (field && text.size() == 1 && std::find(byteFields_.begin(), byteFields_.end(), field) != byteFields_.end()) {
             QChar key = text[0];
-            KeyPress(field, key);
+            handleByteFieldKey(field, key);
             return key.isNull();
         }
     }
     return QDialog::eventFilter(watched, event);
 }
+
+} // namespace cs48213::gui

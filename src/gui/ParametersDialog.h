@@ -13,6 +13,9 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class QScrollArea;
+
+namespace cs48213::gui {
+
 class CategoryPanel;
 struct AppContext;
 
@@ -20,7 +23,7 @@ struct AppContext;
 // ParGen.xml each time it opens, checks the values on OK and writes the file.
 // The 25 values live in the controls; ParGenSet carries them to and from the
 // file.
-class TFParGen : public QDialog {
+class ParametersDialog : public QDialog {
     Q_OBJECT
 public:
     static constexpr int kClientWidth = 460;
@@ -28,53 +31,14 @@ public:
     static constexpr int kHeaderHeight = 26;   // of every panel of CPG
     static constexpr int kLineStep = 20;       // pixels per scrolled line of CPG
 
-    TFParGen(AppContext& ctx, QWidget* parent);
+    ParametersDialog(AppContext& ctx, QWidget* parent);
 
-    void Set_Lang();
-    void Btn_OKClick();
-    // Part of what OK does: runs the rules, shows the first failure, and
-    // returns whether every rule that applies holds.
-    bool Controllo_Dati();
-    void Move_GroupBoxs();
-    void On_Change(QObject* sender);
+    void retranslate();
+    // The values the controls hold.
+    ParGenSet values() const;
     // A character typed in one of the twelve byte fields; a full stop is
     // swallowed (set to the null character) and moves the focus on.
-    void KeyPress(QLineEdit* sender, QChar& key);
-    // Returns the handled flag: false when the pointer is not over CPG.
-    bool FormMouseWheel(int wheelDelta, const QPoint& globalPos);
-
-    // The values the controls hold, and putting a set into them.
-    ParGenSet values() const;
-    void show_values(const ParGenSet& set);
-
-    QLabel* L_SW_Code;
-    QLabel* L_SW_Desc;
-    QScrollArea* CPG;
-    CategoryPanel* CP_Device_Type;
-    CategoryPanel* CP_Port0;
-    CategoryPanel* CP_Port1;
-    CategoryPanel* CP_Options;
-    CategoryPanel* CP_Ethernet;
-    QComboBox* CB_Device_Type_Type;
-    QComboBox* CB_Port0_Baudrate;
-    QComboBox* CB_Port0_Parity;
-    QLineEdit* E_Port0_Device_ID;
-    QCheckBox* CB_Port0_Enable_Broadcast;
-    QComboBox* CB_Port1_Serial;
-    QComboBox* CB_Port1_Baudrate;
-    QComboBox* CB_Port1_Parity;
-    QLineEdit* E_Port1_Device_ID;
-    QCheckBox* CB_Port1_Enable_Broadcast;
-    QLineEdit* E_Options_Offset_Registers;
-    QLineEdit* E_Options_Offset_Status;
-    std::array<QLineEdit*, 4> E_Ethernet_IP;    // E_Ethernet_IP1 .. E_Ethernet_IP4
-    std::array<QLineEdit*, 4> E_Ethernet_SM;
-    std::array<QLineEdit*, 4> E_Ethernet_GAT;
-    QCheckBox* CB_Ethernet_En_GAT;
-    QPushButton* Btn_OK;
-    QPushButton* Btn_Cancel;
-    // The chevrons of the panel headers: expanded, collapsed.
-    std::array<QPixmap, 2> ImageList1;
+    void handleByteFieldKey(QLineEdit* field, QChar& key);
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -83,12 +47,52 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    void FormCreate();
-    void FormShow();
-    void Order_TAB_Panels();
-    void build_panels();
+    void buildWindow();
+    void buildPanels();
+    void arrangePanels();
+    void prepareForShowing();
+    // Each panel as high as its rows; the Ethernet panel only for a device
+    // that has the port.
+    void fitPanels();
+    void showValues(const ParGenSet& set);
+    // Runs the rules, shows the first failure, and returns whether every rule
+    // that applies holds.
+    bool checkValues();
+    void saveAndClose();
+    // Returns the handled flag: false when the pointer is not over CPG.
+    bool scrollByWheel(int wheelDelta, const QPoint& globalPos);
 
     AppContext& ctx_;
     std::array<QWidget*, kParCount> controls_{};   // by ParId
     std::array<QLineEdit*, 12> byteFields_{};      // the full-stop chain
+    // The chevrons of the panel headers: expanded, collapsed.
+    std::array<QPixmap, 2> chevrons_;
+
+    QLabel* softwareCode_;
+    QScrollArea* panelGroup_;                 // CPG
+    CategoryPanel* deviceTypePanel_;
+    CategoryPanel* port0Panel_;
+    CategoryPanel* port1Panel_;
+    CategoryPanel* optionsPanel_;
+    CategoryPanel* ethernetPanel_;
+    QComboBox* deviceTypeList_;
+    QComboBox* port0BaudList_;
+    QComboBox* port0ParityList_;
+    QLineEdit* port0DeviceIdEdit_;
+    QCheckBox* port0BroadcastBox_;
+    QComboBox* port1SerialList_;
+    QComboBox* port1BaudList_;
+    QComboBox* port1ParityList_;
+    QLineEdit* port1DeviceIdEdit_;
+    QCheckBox* port1BroadcastBox_;
+    QLineEdit* registerOffsetEdit_;
+    QLineEdit* statusOffsetEdit_;
+    std::array<QLineEdit*, 4> ipEdits_;        // E_Ethernet_IP1 .. E_Ethernet_IP4
+    std::array<QLineEdit*, 4> maskEdits_;      // E_Ethernet_SM1 ..
+    std::array<QLineEdit*, 4> gatewayEdits_;   // E_Ethernet_GAT1 ..
+    QCheckBox* gatewayBox_;                    // CB_Ethernet_En_GAT
+    QPushButton* okButton_;
+    QPushButton* cancelButton_;
 };
+
+} // namespace cs48213::gui

@@ -24,6 +24,8 @@
 #include "core/update/EchoCheck.h"
 #include "core/update/UpdateJob.h"
 
+namespace cs48213::gui {
+
 namespace {
 
 // The designed panel heights; the window's height is the sum of the panels
@@ -36,14 +38,14 @@ constexpr int kOptionsHeight = 72;
 constexpr int kButtonHeight = 40;
 constexpr int kListColumnWidth = 180;
 
-QWidget* make_panel(QWidget* parent, const char* name, int height)
+QWidget* makePanel(QWidget* parent, const char* name, int height)
 {
-    auto* panel = make_control<QWidget>(parent, name);
+    auto* panel = makeControl<QWidget>(parent, name);
     panel->setFixedHeight(height);
     return panel;
 }
 
-QHBoxLayout* row_layout()
+QHBoxLayout* rowLayout()
 {
     auto* row = new QHBoxLayout;
     row->setContentsMargins(0, 0, 0, 0);
@@ -51,7 +53,7 @@ QHBoxLayout* row_layout()
     return row;
 }
 
-QVBoxLayout* panel_layout(QWidget* panel)
+QVBoxLayout* panelLayout(QWidget* panel)
 {
     auto* layout = new QVBoxLayout(panel);
     layout->setContentsMargins(12, 4, 12, 4);
@@ -59,52 +61,52 @@ QVBoxLayout* panel_layout(QWidget* panel)
     return layout;
 }
 
-bool can_take_focus(const QWidget* w)
+bool canTakeFocus(const QWidget* w)
 {
     return w->isVisible() && w->isEnabled() && w->focusPolicy() != Qt::NoFocus;
 }
 
-struct PingOutcome {
+struct EchoOutcome {
     bool answered = false;
-    qint32 ping_res = 0;
+    qint32 result = 0;
     QString error;
     bool notPermitted = false;
 };
 
 } // namespace
 
-TFBoot::TFBoot(AppContext& ctx, QWidget* parent)
+UpdateDialog::UpdateDialog(AppContext& ctx, QWidget* parent)
     : QDialog(parent), ctx_(ctx)
 {
     setObjectName(QStringLiteral("FBoot"));
-    ctx_.forms.FBoot = this;
+    ctx_.forms.updateDialog = this;
     // A fixed single border with the system menu only.
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint
                    | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
 
-    const TitlePanel title = make_title_panel(this, kTitleHeight);
-    P_Title = title.P_Title;
-    L_SW_Code = title.L_SW_Code;
-    L_SW_Desc = title.L_SW_Desc;
+    const TitlePanel title = makeTitlePanel(this, kTitleHeight);
+    titlePanel_ = title.panel;
+    softwareCode_ = title.code;
+    softwareDescription_ = title.description;
 
-    P_IP_Address = make_panel(this, "P_IP_Address", kAddressHeight);
-    L_IP_Address = make_control<QLabel>(P_IP_Address, "L_IP_Address");
-    E_IP1 = make_control<QLineEdit>(P_IP_Address, "E_IP1");
-    E_IP2 = make_control<QLineEdit>(P_IP_Address, "E_IP2");
-    E_IP3 = make_control<QLineEdit>(P_IP_Address, "E_IP3");
-    E_IP4 = make_control<QLineEdit>(P_IP_Address, "E_IP4");
+    addressPanel_ = makePanel(this, "P_IP_Address", kAddressHeight);
+    addressCaption_ = makeControl<QLabel>(addressPanel_, "L_IP_Address");
+    for (int n = 0; n < 4; ++n) {
+        addressEdits_[size_t(n)] = new QLineEdit(addressPanel_);
+        addressEdits_[size_t(n)]->setObjectName(QStringLiteral("E_IP%1").arg(n + 1));
+    }
     {
-        auto* layout = panel_layout(P_IP_Address);
-        layout->addWidget(L_IP_Address);
-        auto* row = row_layout();
+        auto* layout = panelLayout(addressPanel_);
+        layout->addWidget(addressCaption_);
+        auto* row = rowLayout();
         int dot = 0;
-        for (QLineEdit* e : {E_IP1, E_IP2, E_IP3, E_IP4}) {
+        for (QLineEdit* e : addressEdits_) {
             e->setText(QStringLiteral("0"));
             e->setFixedWidth(48);
             e->setAlignment(Qt::AlignRight);
             e->installEventFilter(this);
-            if (e != E_IP1) {
-                auto* separator = new QLabel(QStringLiteral("."), P_IP_Address);
+            if (e != addressEdits_[0]) {
+                auto* separator = new QLabel(QStringLiteral("."), addressPanel_);
                 separator->setObjectName(QStringLiteral("L_Dot%1").arg(++dot));
                 row->addWidget(separator);
             }
@@ -114,127 +116,124 @@ TFBoot::TFBoot(AppContext& ctx, QWidget* parent)
         layout->addLayout(row);
     }
 
-    P_Serial = make_panel(this, "P_Serial", kSerialHeight);
-    L_COM_Port = make_control<QLabel>(P_Serial, "L_COM_Port");
-    CB_COM_Port = make_control<QComboBox>(P_Serial, "CB_COM_Port");
-    Btn_COM_List = make_control<QPushButton>(P_Serial, "Btn_COM_List");
+    serialPanel_ = makePanel(this, "P_Serial", kSerialHeight);
+    portCaption_ = makeControl<QLabel>(serialPanel_, "L_COM_Port");
+    portList_ = makeControl<QComboBox>(serialPanel_, "CB_COM_Port");
+    rescanPortsButton_ = makeControl<QPushButton>(serialPanel_, "Btn_COM_List");
     {
         // Fixed texts of the window, the same in every language.
-        L_COM_Port->setText(QStringLiteral("Select the COM port for the Update"));
-        Btn_COM_List->setToolTip(QStringLiteral("Update COM Ports List"));
-        Btn_COM_List->setIcon(style()->standardIcon(QStyle::SP_BrowserReload));
-        Btn_COM_List->setFixedSize(26, 24);
-        CB_COM_Port->setMinimumWidth(120);
-        auto* layout = panel_layout(P_Serial);
-        layout->addWidget(L_COM_Port);
-        auto* row = row_layout();
-        row->addWidget(CB_COM_Port);
-        row->addWidget(Btn_COM_List);
+        portCaption_->setText(QStringLiteral("Select the COM port for the Update"));
+        rescanPortsButton_->setToolTip(QStringLiteral("Update COM Ports List"));
+        rescanPortsButton_->setIcon(style()->standardIcon(QStyle::SP_BrowserReload));
+        rescanPortsButton_->setFixedSize(26, 24);
+        portList_->setMinimumWidth(120);
+        auto* layout = panelLayout(serialPanel_);
+        layout->addWidget(portCaption_);
+        auto* row = rowLayout();
+        row->addWidget(portList_);
+        row->addWidget(rescanPortsButton_);
         row->addStretch();
         layout->addLayout(row);
     }
 
-    P_Eth_Search = make_panel(this, "P_Eth_Search", kSearchHeight);
-    L_List_Device = make_control<QLabel>(P_Eth_Search, "L_List_Device");
-    Btn_Search = make_control<QPushButton>(P_Eth_Search, "Btn_Search");
-    ACG_List_Devices = make_control<QTableWidget>(P_Eth_Search, "ACG_List_Devices");
-    CB_Find_All_ORV = make_control<QCheckBox>(P_Eth_Search, "CB_Find_All_ORV");
+    searchPanel_ = makePanel(this, "P_Eth_Search", kSearchHeight);
+    deviceListCaption_ = makeControl<QLabel>(searchPanel_, "L_List_Device");
+    searchButton_ = makeControl<QPushButton>(searchPanel_, "Btn_Search");
+    deviceList_ = makeControl<QTableWidget>(searchPanel_, "ACG_List_Devices");
+    findAllBox_ = makeControl<QCheckBox>(searchPanel_, "CB_Find_All_ORV");
     {
-        ACG_List_Devices->setColumnCount(2);
-        ACG_List_Devices->setColumnWidth(0, kListColumnWidth);
-        ACG_List_Devices->setColumnWidth(1, kListColumnWidth);
-        ACG_List_Devices->verticalHeader()->hide();
-        ACG_List_Devices->setEditTriggers(QAbstractItemView::NoEditTriggers);
-        CB_Find_All_ORV->setChecked(true);
-        auto* layout = panel_layout(P_Eth_Search);
-        auto* row = row_layout();
-        row->addWidget(L_List_Device);
+        deviceList_->setColumnCount(2);
+        deviceList_->setColumnWidth(0, kListColumnWidth);
+        deviceList_->setColumnWidth(1, kListColumnWidth);
+        deviceList_->verticalHeader()->hide();
+        deviceList_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+        findAllBox_->setChecked(true);
+        auto* layout = panelLayout(searchPanel_);
+        auto* row = rowLayout();
+        row->addWidget(deviceListCaption_);
         row->addStretch();
-        row->addWidget(CB_Find_All_ORV);
-        row->addWidget(Btn_Search);
+        row->addWidget(findAllBox_);
+        row->addWidget(searchButton_);
         layout->addLayout(row);
-        layout->addWidget(ACG_List_Devices);
+        layout->addWidget(deviceList_);
     }
 
-    P_Options = make_panel(this, "P_Options", kOptionsHeight);
-    L_Update_Option = make_control<QLabel>(P_Options, "L_Update_Option");
-    CB_Update_Options = make_control<QComboBox>(P_Options, "CB_Update_Options");
-    CB_Update_Option_Read_Back = make_control<QCheckBox>(P_Options, "CB_Update_Option_Read_Back");
+    optionsPanel_ = makePanel(this, "P_Options", kOptionsHeight);
+    optionCaption_ = makeControl<QLabel>(optionsPanel_, "L_Update_Option");
+    optionList_ = makeControl<QComboBox>(optionsPanel_, "CB_Update_Options");
+    readBackBox_ = makeControl<QCheckBox>(optionsPanel_, "CB_Update_Option_Read_Back");
     {
-        CB_Update_Option_Read_Back->setChecked(true);
-        CB_Update_Options->setMinimumWidth(220);
-        auto* layout = panel_layout(P_Options);
-        layout->addWidget(L_Update_Option);
-        auto* row = row_layout();
-        row->addWidget(CB_Update_Options);
+        readBackBox_->setChecked(true);
+        optionList_->setMinimumWidth(220);
+        auto* layout = panelLayout(optionsPanel_);
+        layout->addWidget(optionCaption_);
+        auto* row = rowLayout();
+        row->addWidget(optionList_);
         row->addSpacing(12);
-        row->addWidget(CB_Update_Option_Read_Back);
+        row->addWidget(readBackBox_);
         row->addStretch();
         layout->addLayout(row);
         layout->addStretch();
     }
 
-    P_Button = make_panel(this, "P_Button", kButtonHeight);
-    Btn_Cancel = make_control<QPushButton>(P_Button, "Btn_Cancel");
-    Btn_Update = make_control<QPushButton>(P_Button, "Btn_Update");
+    buttonPanel_ = makePanel(this, "P_Button", kButtonHeight);
+    cancelButton_ = makeControl<QPushButton>(buttonPanel_, "Btn_Cancel");
+    updateButton_ = makeControl<QPushButton>(buttonPanel_, "Btn_Update");
     {
         // No default button: Enter in the port list or an address edit must
         // not start a firmware update by accident; Enter on a focused button
         // presses it.
-        auto* row = new QHBoxLayout(P_Button);
+        auto* row = new QHBoxLayout(buttonPanel_);
         row->setContentsMargins(12, 4, 12, 6);
         row->addStretch();
-        row->addWidget(Btn_Cancel);
-        row->addWidget(Btn_Update);
+        row->addWidget(cancelButton_);
+        row->addWidget(updateButton_);
     }
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
-    for (QWidget* panel : {P_Title, P_IP_Address, P_Serial, P_Eth_Search, P_Options, P_Button}) {
+    for (QWidget* panel : {titlePanel_, addressPanel_, serialPanel_, searchPanel_, optionsPanel_, buttonPanel_}) {
         layout->addWidget(panel);
     }
-    P_Eth_Search->hide();
+    searchPanel_->hide();
 
-    connect(Btn_Cancel, &QPushButton::clicked, this, &QDialog::reject);
-    connect(Btn_Update, &QPushButton::clicked, this, &TFBoot::Btn_UpdateClick);
-    connect(Btn_COM_List, &QPushButton::clicked, this, &TFBoot::Btn_COM_ListClick);
+    connect(cancelButton_, &QPushButton::clicked, this, &QDialog::reject);
+    connect(updateButton_, &QPushButton::clicked, this, &UpdateDialog::startUpdate);
+    connect(rescanPortsButton_, &QPushButton::clicked, this, &UpdateDialog::refreshPorts);
 
-    set_caption(L_SW_Code, ctx_.state.SoftwareCode);
-    Set_Lang();
+    setCaption(softwareCode_, ctx_.state.SoftwareCode);
+    retranslate();
 }
 
-void TFBoot::Set_Lang()
+void UpdateDialog::retranslate()
 {
     const TextCatalogue& t = ctx_.catalogue;
-    setWindowTitle(t[Form_Type == 0 ? 1000 : 1002]);
-    set_caption(L_SW_Desc, t[Form_Type == 0 ? 1001 : 1003]);
-    L_IP_Address->setText(t[1006]);
-    L_List_Device->setText(t[1009]);
-    Btn_Search->setText(t[1010]);
-    ACG_List_Devices->setHorizontalHeaderLabels({t[1011], t[1012]});
-    CB_Find_All_ORV->setText(t[1013]);
-    L_Update_Option->setText(t[1014]);
-    CB_Update_Options->clear();
-    CB_Update_Options->addItems({t[1015], t[1016], t[1017]});
-    CB_Update_Options->setCurrentIndex(0);
-    CB_Update_Option_Read_Back->setText(t[1018]);
-    Btn_Cancel->setText(t[1019]);
-    Btn_Update->setText(t[1020]);
-    E_IP1->setToolTip(t[1021]);
-    E_IP2->setToolTip(t[1022]);
-    E_IP3->setToolTip(t[1023]);
-    E_IP4->setToolTip(t[1024]);
-    Btn_Search->setToolTip(t[1029]);
-    ACG_List_Devices->setToolTip(t[1030]);
-    CB_Find_All_ORV->setToolTip(t[1031]);
-    CB_Update_Options->setToolTip(t[1032]);
-    CB_Update_Option_Read_Back->setToolTip(t[1033]);
-    Btn_Cancel->setToolTip(t[1034]);
-    Btn_Update->setToolTip(t[1035]);
+    setWindowTitle(t[deviceType_ == 0 ? 1000 : 1002]);
+    setCaption(softwareDescription_, t[deviceType_ == 0 ? 1001 : 1003]);
+    addressCaption_->setText(t[1006]);
+    deviceListCaption_->setText(t[1009]);
+    searchButton_->setText(t[1010]);
+    deviceList_->setHorizontalHeaderLabels({t[1011], t[1012]});
+    findAllBox_->setText(t[1013]);
+    optionCaption_->setText(t[1014]);
+    optionList_->clear();
+    optionList_->addItems({t[1015], t[1016], t[1017]});
+    optionList_->setCurrentIndex(0);
+    readBackBox_->setText(t[1018]);
+    cancelButton_->setText(t[1019]);
+    updateButton_->setText(t[1020]);
+    for (int n = 0; n < 4; ++n) addressEdits_[size_t(n)]->setToolTip(t[1021 + n]);
+    searchButton_->setToolTip(t[1029]);
+    deviceList_->setToolTip(t[1030]);
+    findAllBox_->setToolTip(t[1031]);
+    optionList_->setToolTip(t[1032]);
+    readBackBox_->setToolTip(t[1033]);
+    cancelButton_->setToolTip(t[1034]);
+    updateButton_->setToolTip(t[1035]);
 }
 
-void TFBoot::showEvent(QShowEvent* event)
+void UpdateDialog::showEvent(QShowEvent* event)
 {
     // A restore from the task bar shows the window again; the choices made
     // in it stay.
@@ -242,58 +241,55 @@ void TFBoot::showEvent(QShowEvent* event)
         QDialog::showEvent(event);
         return;
     }
-    FormShow();
+    prepareForShowing();
     QDialog::showEvent(event);
-    center_on_screen(this);
+    centerOnScreen(this);
 }
 
-void TFBoot::FormShow()
+void UpdateDialog::prepareForShowing()
 {
-    Set_Lang();
-    set_caption(L_SW_Code, ctx_.state.SoftwareCode);
-    for (QWidget* panel : {P_IP_Address, P_Eth_Search, P_Options, P_Serial}) panel->hide();
+    retranslate();
+    setCaption(softwareCode_, ctx_.state.SoftwareCode);
+    for (QWidget* panel : {addressPanel_, searchPanel_, optionsPanel_, serialPanel_}) panel->hide();
     const CommonState& s = ctx_.state;
-    if (Form_Type == 0) {
-        P_Options->show();
-        P_Serial->show();
-        setFixedSize(kClientWidth, P_Title->height() + P_Serial->height() + P_Options->height() + P_Button->height());
+    if (deviceType_ == 0) {
+        optionsPanel_->show();
+        serialPanel_->show();
+        setFixedSize(kClientWidth, titlePanel_->height() + serialPanel_->height() + optionsPanel_->height() + buttonPanel_->height());
     } else {
-        P_IP_Address->show();
-        P_Options->show();
+        addressPanel_->show();
+        optionsPanel_->show();
         setFixedSize(kClientWidth,
-                     P_Title->height() + P_IP_Address->height() + P_Options->height() + P_Button->height());
+                     titlePanel_->height() + addressPanel_->height() + optionsPanel_->height() + buttonPanel_->height());
         if (!s.LastIpAddress.isEmpty()) {
             const SplitIp split = Split_IP(s.LastIpAddress);
             if (split.accepted) {
-                E_IP1->setText(split.octet[0]);
-                E_IP2->setText(split.octet[1]);
-                E_IP3->setText(split.octet[2]);
-                E_IP4->setText(split.octet[3]);
+                for (size_t n = 0; n < 4; ++n) addressEdits_[n]->setText(split.octet[n]);
             }
         }
     }
-    Set_Tab_Order();
-    CB_Update_Options->setCurrentIndex(s.LastUpdateOption);
-    CB_Update_Option_Read_Back->setChecked(s.LastReadBack);
-    if (Form_Type == 0) {
-        update_ComPort();
-        CB_COM_Port->setFocus();
+    orderTabs();
+    optionList_->setCurrentIndex(s.LastUpdateOption);
+    readBackBox_->setChecked(s.LastReadBack);
+    if (deviceType_ == 0) {
+        refreshPorts();
+        portList_->setFocus();
     } else {
-        E_IP1->setFocus();
+        addressEdits_[0]->setFocus();
     }
 }
 
-void TFBoot::Set_Tab_Order()
+void UpdateDialog::orderTabs()
 {
     // Panel by panel in the order of the mode; hidden panels are skipped by
     // the focus anyway, but keep their place at the end.
-    const std::vector<QWidget*> serial = {CB_COM_Port, Btn_COM_List};
-    const std::vector<QWidget*> address = {E_IP1, E_IP2, E_IP3, E_IP4};
-    const std::vector<QWidget*> search = {Btn_Search, ACG_List_Devices, CB_Find_All_ORV};
-    const std::vector<QWidget*> options = {CB_Update_Options, CB_Update_Option_Read_Back};
-    const std::vector<QWidget*> buttons = {Btn_Cancel, Btn_Update};
+    const std::vector<QWidget*> serial = {portList_, rescanPortsButton_};
+    const std::vector<QWidget*> address(addressEdits_.begin(), addressEdits_.end());
+    const std::vector<QWidget*> search = {searchButton_, deviceList_, findAllBox_};
+    const std::vector<QWidget*> options = {optionList_, readBackBox_};
+    const std::vector<QWidget*> buttons = {cancelButton_, updateButton_};
     const std::vector<const std::vector<QWidget*>*> panels =
-        Form_Type == 0 ? std::vector<const std::vector<QWidget*>*>{&serial, &options, &buttons, &address, &search}
+        deviceType_ == 0 ? std::vector<const std::vector<QWidget*>*>{&serial, &options, &buttons, &address, &search}
                        : std::vector<const std::vector<QWidget*>*>{&address, &search, &options, &buttons, &serial};
     QWidget* previous = nullptr;
     for (const auto* panel : panels) {
@@ -304,89 +300,88 @@ void TFBoot::Set_Tab_Order()
     }
 }
 
-bool TFBoot::eventFilter(QObject* watched, QEvent* event)
+bool UpdateDialog::eventFilter(QObject* watched, QEvent* event)
 {
     if (event->type() == QEvent::KeyPress) {
         const auto* key = static_cast<QKeyEvent*>(event);
-        if (KeyPress(watched, key->text())) return true;
+        if (handleAddressKey(watched, key->text())) return true;
     }
     return QDialog::eventFilter(watched, event);
 }
 
-bool TFBoot::KeyPress(QObject* sender, const QString& key)
+bool UpdateDialog::handleAddressKey(QObject* sender, const QString& key)
 {
     if (key != u".") return false;
-    QLineEdit* next = sender == E_IP1 ? E_IP2 : sender == E_IP2 ? E_IP3 : sender == E_IP3 ? E_IP4 : nullptr;
-    if (next && can_take_focus(next)) {
+    const auto at = std::find(addressEdits_.begin(), addressEdits_.end(), sender);
+    if (at == addressEdits_.end()) return false;
+    QLineEdit* next = at + 1 != addressEdits_.end() ? *(at + 1) : nullptr;
+    if (next && canTakeFocus(next)) {
         next->setFocus(Qt::TabFocusReason);
         next->selectAll();
     }
-    return sender == E_IP1 || sender == E_IP2 || sender == E_IP3 || sender == E_IP4;
+    return true;
 }
 
-QString TFBoot::Update_Options(const QString& s_opt) const
+QString UpdateDialog::updateOptions(const QString& prefix) const
 {
-    return ::Update_Options(s_opt, CB_Update_Options->currentIndex(), CB_Update_Option_Read_Back->isChecked());
+    return Update_Options(prefix, optionList_->currentIndex(), readBackBox_->isChecked());
 }
 
-QString TFBoot::typed_address() const
+QString UpdateDialog::typedAddress() const
 {
-    return E_IP1->text() + u'.' + E_IP2->text() + u'.' + E_IP3->text() + u'.' + E_IP4->text();
+    QStringList parts;
+    for (const QLineEdit* e : addressEdits_) parts << e->text();
+    return parts.join(u'.');
 }
 
-void TFBoot::update_ComPort()
+void UpdateDialog::refreshPorts()
 {
-    CB_COM_Port->clear();
+    portList_->clear();
     if (ctx_.platform.ports) {
         for (const QString& number : List_COM_Ports(*ctx_.platform.ports)) {
-            CB_COM_Port->addItem(QStringLiteral("COM") + number);
+            portList_->addItem(QStringLiteral("COM") + number);
         }
     }
-    CB_COM_Port->setCurrentIndex(CB_COM_Port->count() > 0 ? 0 : -1);
+    portList_->setCurrentIndex(portList_->count() > 0 ? 0 : -1);
 }
 
-void TFBoot::Btn_COM_ListClick()
+bool UpdateDialog::runEchoCheck()
 {
-    update_ComPort();
-}
-
-bool TFBoot::Send_Ping()
-{
-    const QString address = typed_address();
+    const QString address = typedAddress();
     Pinger* pinger = ctx_.platform.pinger;
-    const std::function<qint64()> clock = Ping_Clock;
-    const PingOutcome outcome = run_in_background<PingOutcome>(
+    const std::function<qint64()> clock = echoClock_;
+    const EchoOutcome outcome = runInBackground<EchoOutcome>(
         this, QStringLiteral("Checking that the device at %1 answers...").arg(address), [pinger, address, clock] {
-            PingOutcome o;
+            EchoOutcome o;
             if (!pinger) {
                 o.error = QStringLiteral("No echo check is available.");
                 return o;
             }
             EchoCheck check(*pinger, clock);
             o.answered = check.Send_Ping(address);
-            o.ping_res = check.ping_res;
+            o.result = check.ping_res;
             o.error = check.error;
             o.notPermitted = check.notPermitted;
             return o;
         });
-    ping_res = outcome.ping_res;
-    pingError_ = outcome.error;
-    pingNotPermitted_ = outcome.notPermitted;
+    echoResult_ = outcome.result;
+    echoError_ = outcome.error;
+    echoNotPermitted_ = outcome.notPermitted;
     return outcome.answered;
 }
 
-void TFBoot::Remember_Options()
+void UpdateDialog::rememberOptions()
 {
-    ctx_.state.LastUpdateOption = CB_Update_Options->currentIndex();
-    ctx_.state.LastReadBack = CB_Update_Option_Read_Back->isChecked();
+    ctx_.state.LastUpdateOption = optionList_->currentIndex();
+    ctx_.state.LastReadBack = readBackBox_->isChecked();
 }
 
-bool TFBoot::Compile_XML_Parameter_New_Boot()
+bool UpdateDialog::writeEthernetJob()
 {
     EthernetJob job;
-    job.ipAddress = typed_address();
-    job.option = CB_Update_Options->currentIndex();
-    job.readBack = CB_Update_Option_Read_Back->isChecked();
+    job.ipAddress = typedAddress();
+    job.option = optionList_->currentIndex();
+    job.readBack = readBackBox_->isChecked();
     job.masterDir = ctx_.state.MasterDir;
     job.projectDir = ctx_.state.ProjectDir;
     const QString error = save_ethernet_update_job(ctx_.state.ExeDir, job);
@@ -395,29 +390,31 @@ bool TFBoot::Compile_XML_Parameter_New_Boot()
     return false;
 }
 
-void TFBoot::Btn_UpdateClick()
+void UpdateDialog::startUpdate()
 {
     CommonState& s = ctx_.state;
-    TFCantavoFirmWare* main = ctx_.forms.FCantavoFirmWare;
-    if (Form_Type == 0) {
-        Remember_Options();
-        const QString line = serial_command_line(CB_COM_Port->currentText(), CB_Update_Options->currentIndex(),
-                                                 CB_Update_Option_Read_Back->isChecked(), s.MasterDir, s.ProjectDir);
-        main->Start_Program(QDir::toNativeSeparators(join_path(s.ExeDir, kSerialUpdaterName)), line, false);
+    MainWindow* main = ctx_.forms.mainWindow;
+    if (deviceType_ == 0) {
+        rememberOptions();
+        const QString line = serial_command_line(portList_->currentText(), optionList_->currentIndex(),
+                                                 readBackBox_->isChecked(), s.MasterDir, s.ProjectDir);
+        main->startProgram(QDir::toNativeSeparators(join_path(s.ExeDir, kSerialUpdaterName)), line, false);
         return;
     }
-    if (!Send_Ping()) {
-        if (pingNotPermitted_) {
-            ctx_.platform.dialogs->error(this, pingError_);
-        } else if (ping_res == 2) {
+    if (!runEchoCheck()) {
+        if (echoNotPermitted_) {
+            ctx_.platform.dialogs->error(this, echoError_);
+        } else if (echoResult_ == 2) {
             ctx_.platform.dialogs->warning(this, ctx_.catalogue[1036]);
         } else {
             ctx_.platform.dialogs->error(this, ctx_.catalogue[1037]);
         }
         return;
     }
-    s.LastIpAddress = typed_address();
-    Remember_Options();
-    if (!Compile_XML_Parameter_New_Boot()) return;
-    main->Start_Program(QDir::toNativeSeparators(join_path(s.ExeDir, kEthernetUpdaterName)), QString(), false);
+    s.LastIpAddress = typedAddress();
+    rememberOptions();
+    if (!writeEthernetJob()) return;
+    main->startProgram(QDir::toNativeSeparators(join_path(s.ExeDir, kEthernetUpdaterName)), QString(), false);
 }
+
+} // namespace cs48213::gui

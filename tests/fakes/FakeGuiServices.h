@@ -9,7 +9,7 @@
 #include "gui/services/UrlOpener.h"
 #include "gui/VersionCheck.h"
 
-class FakeDialogs final : public Dialogs {
+class FakeDialogs final : public cs48213::gui::Dialogs {
 public:
     enum class Kind { Error, Warning, Information, Confirm };
     struct Shown {
@@ -35,17 +35,17 @@ public:
     }
 };
 
-class FakeUrlOpener final : public UrlOpener {
+class FakeUrlOpener final : public cs48213::gui::UrlOpener {
 public:
     QStringList opened;
     void open(const QString& address) override { opened << address; }
 };
 
-class FakeVersionCheck final : public VersionCheck {
+class FakeVersionCheck final : public cs48213::gui::VersionCheck {
 public:
     bool answer = false;
     int calls = 0;
-    bool Check_Version() override
+    bool newerVersionAvailable() override
     {
         ++calls;
         return answer;

@@ -7,9 +7,12 @@
 #include "core/BuildConfig.h"
 #include "gui/MainWindow.h"
 #include "gui/widgets/Widgets.h"
+#include "support/Find.h"
 #include "support/GuiApp.h"
 #include "gui/AboutDialog.h"
 #include "core/texts/WebAddresses.h"
+
+using namespace cs48213::gui;
 
 static void PrintTo(const QString& text, std::ostream* out)
 {
@@ -28,10 +31,10 @@ QString text_of(QDialog& d, const char* name)
 TEST(About, ShownFromTheMainWindowWithItsFixedTexts)
 {
     GuiApp app;
-    TFCantavoFirmWare& w = app.start();
-    with_modal([&] { QTest::mouseClick(w.Btn_Info, Qt::LeftButton); },
+    MainWindow& w = app.start();
+    with_modal([&] { QTest::mouseClick(find<QPushButton>(w, "Btn_Info"), Qt::LeftButton); },
                [&](QDialog& d) {
-                   EXPECT_EQ(&d, app.ctx.forms.FAbout);
+                   EXPECT_EQ(&d, app.ctx.forms.aboutDialog);
                    EXPECT_EQ(d.windowTitle(), QStringLiteral("About..."));
                    const std::pair<const char*, const char*> texts[] = {
                        {"Label1", "Software Cantavo "},
@@ -67,21 +70,21 @@ TEST(About, AddressAndLogoOpenTheHomePage)
 {
     GuiApp app;
     app.start();
-    TFAbout& about = *app.ctx.forms.FAbout;
+    AboutDialog& about = *app.ctx.forms.aboutDialog;
     about.show();
     // Shown as a link.
-    EXPECT_TRUE(about.Label4->font().underline());
-    EXPECT_EQ(about.Label4->cursor().shape(), Qt::PointingHandCursor);
-    EXPECT_EQ(about.Image2->cursor().shape(), Qt::PointingHandCursor);
-    EXPECT_EQ(about.Label4->palette().color(QPalette::WindowText), QColor(Qt::blue));
-    EXPECT_FALSE(about.Image2->pixmap().isNull());
+    EXPECT_TRUE(find<ClickLabel>(about, "Label4")->font().underline());
+    EXPECT_EQ(find<ClickLabel>(about, "Label4")->cursor().shape(), Qt::PointingHandCursor);
+    EXPECT_EQ(find<ClickLabel>(about, "Image2")->cursor().shape(), Qt::PointingHandCursor);
+    EXPECT_EQ(find<ClickLabel>(about, "Label4")->palette().color(QPalette::WindowText), QColor(Qt::blue));
+    EXPECT_FALSE(find<ClickLabel>(about, "Image2")->pixmap().isNull());
     // The address sits at the bottom right, the logo at the left.
-    EXPECT_GT(about.Label4->x(), about.width() / 2);
-    EXPECT_GT(about.Label4->y(), about.height() / 2);
-    EXPECT_LT(about.Image2->x(), about.Label1->x());
+    EXPECT_GT(find<ClickLabel>(about, "Label4")->x(), about.width() / 2);
+    EXPECT_GT(find<ClickLabel>(about, "Label4")->y(), about.height() / 2);
+    EXPECT_LT(find<ClickLabel>(about, "Image2")->x(), find<QLabel>(about, "Label1")->x());
 
-    QTest::mouseClick(static_cast<QWidget*>(about.Label4), Qt::LeftButton);
-    QTest::mouseClick(static_cast<QWidget*>(about.Image2), Qt::LeftButton);
+    QTest::mouseClick(static_cast<QWidget*>(find<ClickLabel>(about, "Label4")), Qt::LeftButton);
+    QTest::mouseClick(static_cast<QWidget*>(find<ClickLabel>(about, "Image2")), Qt::LeftButton);
     EXPECT_EQ(app.urls.opened, (QStringList{home_page_address(), home_page_address()}));
     EXPECT_EQ(app.urls.opened[0], QStringLiteral("http://%1/HOME/default.asp?frompg=CS48213").arg(kWebHost));
     EXPECT_TRUE(about.isVisible()) << "the box stays open";

@@ -15,6 +15,8 @@
 #include "support/GuiApp.h"
 #include "core/texts/LanguageFile.h"
 
+using namespace cs48213::gui;
+
 namespace {
 
 QStringList list_lines(QListWidget* list)
@@ -27,25 +29,25 @@ QStringList list_lines(QListWidget* list)
 // Creates `name` through the main window's step-1 button; `how` finishes the
 // window (click OK, press Enter, ...). Returns the messages shown.
 QStringList create_through_window(GuiApp& app, const QString& name,
-                                  const std::function<void(TFNew_Project&)>& how)
+                                  const std::function<void(NewConfigurationDialog&)>& how)
 {
     app.dialogs.shown.clear();
-    with_modal([&] { QTest::mouseClick(app.main->Btn_New, Qt::LeftButton); },
+    with_modal([&] { QTest::mouseClick(find<QPushButton>(*app.main, "Btn_New"), Qt::LeftButton); },
                [&](QDialog& d) {
-                   auto& w = static_cast<TFNew_Project&>(d);
-                   EXPECT_EQ(&d, app.ctx.forms.FNew_Project);
-                   EXPECT_TRUE(w.E_New_Proj->text().isEmpty());
+                   auto& w = static_cast<NewConfigurationDialog&>(d);
+                   EXPECT_EQ(&d, app.ctx.forms.newConfigurationDialog);
+                   EXPECT_TRUE(find<QLineEdit>(w, "E_New_Proj")->text().isEmpty());
                    EXPECT_TRUE(QTest::qWaitForWindowActive(&w));
-                   EXPECT_TRUE(w.E_New_Proj->hasFocus());
-                   w.E_New_Proj->setText(name);
+                   EXPECT_TRUE(find<QLineEdit>(w, "E_New_Proj")->hasFocus());
+                   find<QLineEdit>(w, "E_New_Proj")->setText(name);
                    how(w);
                });
     return app.dialogs.texts();
 }
 
-void click_ok(TFNew_Project& w)
+void click_ok(NewConfigurationDialog& w)
 {
-    QTest::mouseClick(w.Btn_OK, Qt::LeftButton);
+    QTest::mouseClick(find<QPushButton>(w, "Btn_OK"), Qt::LeftButton);
 }
 
 TEST(NewProjectWindow, ErrorsInTheirOrderKeepTheWindowAndTheText)
@@ -64,10 +66,10 @@ TEST(NewProjectWindow, ErrorsInTheirOrderKeepTheWindowAndTheText)
         {QStringLiteral(".."), QStringLiteral("Error! Name project is not valid")},
     };
     for (const Case& c : cases) {
-        const QStringList shown = create_through_window(app, c.name, [&](TFNew_Project& w) {
+        const QStringList shown = create_through_window(app, c.name, [&](NewConfigurationDialog& w) {
             click_ok(w);
             EXPECT_TRUE(w.isVisible()) << c.name.toStdString();
-            EXPECT_EQ(w.E_New_Proj->text(), c.name);
+            EXPECT_EQ(find<QLineEdit>(w, "E_New_Proj")->text(), c.name);
         });
         EXPECT_EQ(shown, QStringList{c.message}) << c.name.toStdString();
         ASSERT_EQ(app.dialogs.shown.size(), 1u);
@@ -82,15 +84,15 @@ TEST(NewProjectWindow, EnterActsExactlyLikeOk)
     GuiApp app;
     app.start();
     // Enter with an empty name: the same error box, the window stays.
-    QStringList shown = create_through_window(app, QString(), [](TFNew_Project& w) {
-        QTest::keyClick(w.E_New_Proj, Qt::Key_Return);
+    QStringList shown = create_through_window(app, QString(), [](NewConfigurationDialog& w) {
+        QTest::keyClick(find<QLineEdit>(w, "E_New_Proj"), Qt::Key_Return);
         EXPECT_TRUE(w.isVisible());
     });
     EXPECT_EQ(shown, QStringList{QStringLiteral("Error! Name Project is not valid")});
 
     // The keypad's Enter creates the configuration and closes the window.
-    shown = create_through_window(app, QStringLiteral(" Line 2 "), [](TFNew_Project& w) {
-        QTest::keyClick(w.E_New_Proj, Qt::Key_Enter, Qt::KeypadModifier);
+    shown = create_through_window(app, QStringLiteral(" Line 2 "), [](NewConfigurationDialog& w) {
+        QTest::keyClick(find<QLineEdit>(w, "E_New_Proj"), Qt::Key_Enter, Qt::KeypadModifier);
         EXPECT_FALSE(w.isVisible());
     });
     EXPECT_TRUE(shown.isEmpty());
@@ -101,7 +103,7 @@ TEST(NewProjectWindow, EnterActsExactlyLikeOk)
 TEST(NewProjectWindow, CreatedConfigurationBecomesTheOpenOne)
 {
     GuiApp app;
-    TFCantavoFirmWare& main = app.start();
+    MainWindow& main = app.start();
     create_through_window(app, QStringLiteral("Plant North"), click_ok);
     EXPECT_TRUE(app.dialogs.shown.empty());
     const CommonState& s = app.ctx.state;
@@ -117,12 +119,12 @@ TEST(NewProjectWindow, CreatedConfigurationBecomesTheOpenOne)
 
     // The open window shown next pre-selects it.
     app.root.mkdir("PROJECTS/Alpha");
-    with_modal([&] { QTest::mouseClick(main.Btn_Open, Qt::LeftButton); },
+    with_modal([&] { QTest::mouseClick(find<QPushButton>(main, "Btn_Open"), Qt::LeftButton); },
                [&](QDialog& d) {
-                   auto& w = static_cast<TFOpenConf&>(d);
-                   EXPECT_EQ(list_lines(w.ListBox1), (QStringList{"Alpha", "Plant North"}));
-                   EXPECT_EQ(w.ListBox1->currentRow(), 1);
-                   EXPECT_EQ(w.Name_Conf, QStringLiteral("Plant North"));
+                   auto& w = static_cast<OpenConfigurationDialog&>(d);
+                   EXPECT_EQ(list_lines(find<QListWidget>(w, "ListBox1")), (QStringList{"Alpha", "Plant North"}));
+                   EXPECT_EQ(find<QListWidget>(w, "ListBox1")->currentRow(), 1);
+                   EXPECT_EQ(w.chosenName(), QStringLiteral("Plant North"));
                });
 }
 
@@ -133,13 +135,13 @@ TEST(NewProjectWindow, CancelChangesNothing)
     StoredSettings settings;
     settings.ProjectName = QStringLiteral("Plant");
     app.root.write(kSettingsFileName, write_settings(settings));
-    TFCantavoFirmWare& main = app.start();
+    MainWindow& main = app.start();
     for (const bool byCloseBox : {false, true}) {
-        create_through_window(app, QStringLiteral("Other"), [&](TFNew_Project& w) {
+        create_through_window(app, QStringLiteral("Other"), [&](NewConfigurationDialog& w) {
             if (byCloseBox) {
                 w.close();
             } else {
-                QTest::mouseClick(w.Btn_Cancel, Qt::LeftButton);
+                QTest::mouseClick(find<QPushButton>(w, "Btn_Cancel"), Qt::LeftButton);
             }
             EXPECT_FALSE(w.isVisible());
         });
@@ -156,7 +158,7 @@ TEST(NewProjectWindow, LayoutTextsAndLanguage)
                    "STR100 = Nuova\nSTR101 = Crea\nSTR102 = Nome\nSTR103 = Va bene\nSTR104 = Annulla\n"
                    "STR108 = Nome qui\nSTR109 = Conferma\nSTR110 = Annulla la creazione\n");
     app.start();
-    TFNew_Project& w = *app.ctx.forms.FNew_Project;
+    NewConfigurationDialog& w = *app.ctx.forms.newConfigurationDialog;
     EXPECT_EQ(w.size(), QSize(331, 162));
     EXPECT_EQ(w.minimumSize(), w.maximumSize());
     EXPECT_FALSE(w.windowFlags() & Qt::WindowMinimizeButtonHint);
@@ -164,8 +166,8 @@ TEST(NewProjectWindow, LayoutTextsAndLanguage)
     EXPECT_EQ(label(w, "L_SW_Code"), QStringLiteral("CS48213"));
     const auto texts = [&] {
         return QStringList{w.windowTitle(),          label(w, "L_SW_Desc"),   label(w, "Label1"),
-                           w.Btn_OK->text(),         w.Btn_Cancel->text(),    w.E_New_Proj->toolTip(),
-                           w.Btn_OK->toolTip(),      w.Btn_Cancel->toolTip()};
+                           find<QPushButton>(w, "Btn_OK")->text(),         find<QPushButton>(w, "Btn_Cancel")->text(),    find<QLineEdit>(w, "E_New_Proj")->toolTip(),
+                           find<QPushButton>(w, "Btn_OK")->toolTip(),      find<QPushButton>(w, "Btn_Cancel")->toolTip()};
     };
     EXPECT_EQ(texts(), (QStringList{"Create New Configuration", "Create New Configuration",
                                     "Name of the new Configuration", "OK", "Cancel",
@@ -173,7 +175,7 @@ TEST(NewProjectWindow, LayoutTextsAndLanguage)
                                     "Confirm the Name of new Configuration", "Cancel the New Configuration"}));
     app.ctx.state.LanguageName = QStringLiteral("Italiano");
     Load_Language(app.ctx.catalogue, app.ctx.state);
-    app.main->Change_Language();
+    app.main->retranslateWindows();
     EXPECT_EQ(texts(), (QStringList{"Nuova", "Crea", "Nome", "Va bene", "Annulla", "Nome qui", "Conferma",
                                     "Annulla la creazione"}));
     // The refusals come in the language in use.
@@ -182,12 +184,12 @@ TEST(NewProjectWindow, LayoutTextsAndLanguage)
 }
 
 // Shows the open window through the main window and runs `script` in it.
-void in_open_window(GuiApp& app, const std::function<void(TFOpenConf&)>& script)
+void in_open_window(GuiApp& app, const std::function<void(OpenConfigurationDialog&)>& script)
 {
-    with_modal([&] { QTest::mouseClick(app.main->Btn_Open, Qt::LeftButton); },
+    with_modal([&] { QTest::mouseClick(find<QPushButton>(*app.main, "Btn_Open"), Qt::LeftButton); },
                [&](QDialog& d) {
-                   ASSERT_EQ(&d, app.ctx.forms.FOpenConf);
-                   script(static_cast<TFOpenConf&>(d));
+                   ASSERT_EQ(&d, app.ctx.forms.openConfigurationDialog);
+                   script(static_cast<OpenConfigurationDialog&>(d));
                });
 }
 
@@ -198,30 +200,30 @@ TEST(OpenConfWindow, ListsFoldersSortedAndPreSelectsTheFirstWhenNoneIsOpen)
         app.root.mkdir(dir);
     }
     app.root.write("PROJECTS/readme.txt", "not a configuration");
-    TFCantavoFirmWare& main = app.start();
-    in_open_window(app, [&](TFOpenConf& w) {
-        EXPECT_EQ(w.SL, (QStringList{"Alpha", "beta", "zeta"}));
-        EXPECT_EQ(list_lines(w.ListBox1), w.SL);
-        EXPECT_EQ(w.ListBox1->currentRow(), 0);
-        EXPECT_EQ(w.Name_Conf, QStringLiteral("Alpha"));
+    MainWindow& main = app.start();
+    in_open_window(app, [&](OpenConfigurationDialog& w) {
+        EXPECT_EQ(w.configurations(), (QStringList{"Alpha", "beta", "zeta"}));
+        EXPECT_EQ(list_lines(find<QListWidget>(w, "ListBox1")), w.configurations());
+        EXPECT_EQ(find<QListWidget>(w, "ListBox1")->currentRow(), 0);
+        EXPECT_EQ(w.chosenName(), QStringLiteral("Alpha"));
         EXPECT_TRUE(QTest::qWaitForWindowActive(&w));
-        EXPECT_TRUE(w.ListBox1->hasFocus());
+        EXPECT_TRUE(find<QListWidget>(w, "ListBox1")->hasFocus());
         // Choosing another line with the mouse, then OK.
-        const QRect line = w.ListBox1->visualItemRect(w.ListBox1->item(2));
-        QTest::mouseClick(w.ListBox1->viewport(), Qt::LeftButton, {}, line.center());
-        EXPECT_EQ(w.Name_Conf, QStringLiteral("zeta"));
-        QTest::mouseClick(w.Btn_OK, Qt::LeftButton);
+        const QRect line = find<QListWidget>(w, "ListBox1")->visualItemRect(find<QListWidget>(w, "ListBox1")->item(2));
+        QTest::mouseClick(find<QListWidget>(w, "ListBox1")->viewport(), Qt::LeftButton, {}, line.center());
+        EXPECT_EQ(w.chosenName(), QStringLiteral("zeta"));
+        QTest::mouseClick(find<QPushButton>(w, "Btn_OK"), Qt::LeftButton);
     });
     EXPECT_EQ(app.ctx.state.ProjectName, QStringLiteral("zeta"));
     EXPECT_EQ(app.ctx.state.ProjectDir, app.root.file("PROJECTS/zeta"));
     EXPECT_EQ(app.ctx.state.ParGenFile, app.root.file("PROJECTS/zeta/ParGen.xml"));
     EXPECT_EQ(label(main, "L_Name_Conf_L2"), QStringLiteral("zeta"));
     // The next showing pre-selects the open configuration; arrow keys choose too.
-    in_open_window(app, [&](TFOpenConf& w) {
-        EXPECT_EQ(w.ListBox1->currentRow(), 2);
-        QTest::keyClick(w.ListBox1, Qt::Key_Up);
-        EXPECT_EQ(w.Name_Conf, QStringLiteral("beta"));
-        QTest::keyClick(w.ListBox1, Qt::Key_Return);   // Enter opens, as OK does
+    in_open_window(app, [&](OpenConfigurationDialog& w) {
+        EXPECT_EQ(find<QListWidget>(w, "ListBox1")->currentRow(), 2);
+        QTest::keyClick(find<QListWidget>(w, "ListBox1"), Qt::Key_Up);
+        EXPECT_EQ(w.chosenName(), QStringLiteral("beta"));
+        QTest::keyClick(find<QListWidget>(w, "ListBox1"), Qt::Key_Return);   // Enter opens, as OK does
         EXPECT_FALSE(w.isVisible());
     });
     EXPECT_EQ(app.ctx.state.ProjectName, QStringLiteral("beta"));
@@ -250,9 +252,9 @@ TEST(OpenConfWindow, OpenNameDifferingOnlyInAsciiCaseIsFound)
         }
         app.start();
         app.ctx.state.ProjectDir = join_path(app.ctx.state.ProjectsDir, QString::fromUtf8(c.openFolder));
-        in_open_window(app, [&](TFOpenConf& w) {
-            EXPECT_EQ(w.ListBox1->currentRow(), c.row) << c.openFolder;
-            EXPECT_EQ(w.Name_Conf, w.SL.value(c.row)) << c.openFolder;
+        in_open_window(app, [&](OpenConfigurationDialog& w) {
+            EXPECT_EQ(find<QListWidget>(w, "ListBox1")->currentRow(), c.row) << c.openFolder;
+            EXPECT_EQ(w.chosenName(), w.configurations().value(c.row)) << c.openFolder;
         });
     }
 }
@@ -260,11 +262,11 @@ TEST(OpenConfWindow, OpenNameDifferingOnlyInAsciiCaseIsFound)
 TEST(OpenConfWindow, EmptyListAndOkLeavesNoConfigurationOpenWhenNoneWasChosen)
 {
     GuiApp app;
-    TFCantavoFirmWare& main = app.start();
-    in_open_window(app, [&](TFOpenConf& w) {
-        EXPECT_EQ(w.ListBox1->count(), 0);
-        EXPECT_TRUE(w.Name_Conf.isEmpty());
-        QTest::mouseClick(w.Btn_OK, Qt::LeftButton);
+    MainWindow& main = app.start();
+    in_open_window(app, [&](OpenConfigurationDialog& w) {
+        EXPECT_EQ(find<QListWidget>(w, "ListBox1")->count(), 0);
+        EXPECT_TRUE(w.chosenName().isEmpty());
+        QTest::mouseClick(find<QPushButton>(w, "Btn_OK"), Qt::LeftButton);
     });
     EXPECT_TRUE(app.ctx.state.ProjectDir.isEmpty());
     EXPECT_EQ(label(main, "L_Name_Conf"), QStringLiteral("None Configuration Opened "));
@@ -276,14 +278,14 @@ TEST(OpenConfWindow, NameConfIsKeptBetweenShowingsWhenTheListIsEmpty)
     GuiApp app;
     app.root.mkdir("PROJECTS/Plant");
     app.start();
-    in_open_window(app, [&](TFOpenConf& w) { QTest::mouseClick(w.Btn_Cancel, Qt::LeftButton); });
+    in_open_window(app, [&](OpenConfigurationDialog& w) { QTest::mouseClick(find<QPushButton>(w, "Btn_Cancel"), Qt::LeftButton); });
     EXPECT_TRUE(app.ctx.state.ProjectDir.isEmpty());   // Cancel opened nothing
-    EXPECT_EQ(app.ctx.forms.FOpenConf->Name_Conf, QStringLiteral("Plant"));
+    EXPECT_EQ(app.ctx.forms.openConfigurationDialog->chosenName(), QStringLiteral("Plant"));
     QDir(app.root.file("PROJECTS/Plant")).removeRecursively();
-    in_open_window(app, [&](TFOpenConf& w) {
-        EXPECT_EQ(w.ListBox1->count(), 0);
-        EXPECT_EQ(w.ListBox1->selectedItems().size(), 0);
-        EXPECT_EQ(w.Name_Conf, QStringLiteral("Plant"));
+    in_open_window(app, [&](OpenConfigurationDialog& w) {
+        EXPECT_EQ(find<QListWidget>(w, "ListBox1")->count(), 0);
+        EXPECT_EQ(find<QListWidget>(w, "ListBox1")->selectedItems().size(), 0);
+        EXPECT_EQ(w.chosenName(), QStringLiteral("Plant"));
     });
 }
 
@@ -292,16 +294,16 @@ TEST(OpenConfWindow, CancelChangesNothingIncludingTheLabels)
     GuiApp app;
     app.root.mkdir("PROJECTS/Alpha");
     app.root.mkdir("PROJECTS/Beta");
-    TFCantavoFirmWare& main = app.start();
-    in_open_window(app, [&](TFOpenConf& w) { QTest::mouseClick(w.Btn_OK, Qt::LeftButton); });
+    MainWindow& main = app.start();
+    in_open_window(app, [&](OpenConfigurationDialog& w) { QTest::mouseClick(find<QPushButton>(w, "Btn_OK"), Qt::LeftButton); });
     ASSERT_EQ(app.ctx.state.ProjectName, QStringLiteral("Alpha"));
     for (const bool byCloseBox : {false, true}) {
-        in_open_window(app, [&](TFOpenConf& w) {
-            w.ListBox1->setCurrentRow(1);
+        in_open_window(app, [&](OpenConfigurationDialog& w) {
+            find<QListWidget>(w, "ListBox1")->setCurrentRow(1);
             if (byCloseBox) {
                 w.close();
             } else {
-                QTest::mouseClick(w.Btn_Cancel, Qt::LeftButton);
+                QTest::mouseClick(find<QPushButton>(w, "Btn_Cancel"), Qt::LeftButton);
             }
         });
         EXPECT_EQ(app.ctx.state.ProjectName, QStringLiteral("Alpha"));
@@ -316,13 +318,13 @@ TEST(OpenConfWindow, DoubleClickOpensTheLine)
     app.root.mkdir("PROJECTS/Alpha");
     app.root.mkdir("PROJECTS/Beta");
     app.start();
-    in_open_window(app, [&](TFOpenConf& w) {
-        const QRect line = w.ListBox1->visualItemRect(w.ListBox1->item(1));
+    in_open_window(app, [&](OpenConfigurationDialog& w) {
+        const QRect line = find<QListWidget>(w, "ListBox1")->visualItemRect(find<QListWidget>(w, "ListBox1")->item(1));
         // As the window system sends it: a click, then the second press
         // as a double click, then its release.
-        QTest::mouseClick(w.ListBox1->viewport(), Qt::LeftButton, {}, line.center());
-        QTest::mouseDClick(w.ListBox1->viewport(), Qt::LeftButton, {}, line.center());
-        QTest::mouseRelease(w.ListBox1->viewport(), Qt::LeftButton, {}, line.center());
+        QTest::mouseClick(find<QListWidget>(w, "ListBox1")->viewport(), Qt::LeftButton, {}, line.center());
+        QTest::mouseDClick(find<QListWidget>(w, "ListBox1")->viewport(), Qt::LeftButton, {}, line.center());
+        QTest::mouseRelease(find<QListWidget>(w, "ListBox1")->viewport(), Qt::LeftButton, {}, line.center());
     });
     EXPECT_EQ(app.ctx.state.ProjectName, QStringLiteral("Beta"));
 }
@@ -334,14 +336,14 @@ TEST(OpenConfWindow, SizeTextsAndLanguage)
                    "STR200 = Offnen\nSTR201 = Bestehende\nSTR202 = Liste\nSTR203 = Gut\nSTR204 = Abbruch\n"
                    "STR205 = Waehlen\nSTR206 = Oeffnet\nSTR207 = Bricht ab\n");
     app.start();
-    TFOpenConf& w = *app.ctx.forms.FOpenConf;
+    OpenConfigurationDialog& w = *app.ctx.forms.openConfigurationDialog;
     EXPECT_EQ(w.size(), QSize(377, 351));
     EXPECT_LT(w.minimumWidth(), w.maximumWidth());   // the user may resize it
     EXPECT_EQ(label(w, "L_SW_Code"), QStringLiteral("CS48213"));
     const auto texts = [&] {
         return QStringList{w.windowTitle(),     label(w, "L_SW_Desc"), label(w, "Label1"),
-                           w.Btn_OK->text(),    w.Btn_Cancel->text(),  w.ListBox1->toolTip(),
-                           w.Btn_OK->toolTip(), w.Btn_Cancel->toolTip()};
+                           find<QPushButton>(w, "Btn_OK")->text(),    find<QPushButton>(w, "Btn_Cancel")->text(),  find<QListWidget>(w, "ListBox1")->toolTip(),
+                           find<QPushButton>(w, "Btn_OK")->toolTip(), find<QPushButton>(w, "Btn_Cancel")->toolTip()};
     };
     EXPECT_EQ(texts(), (QStringList{"Open Configuration", "Open an Existing Configuration",
                                     "List of Avaliable Configurations", "OK", "Cancel",
@@ -349,17 +351,17 @@ TEST(OpenConfWindow, SizeTextsAndLanguage)
                                     "Open the Selected Configuration", "Cancel open of Configuration"}));
     app.ctx.state.LanguageName = QStringLiteral("Deutsch");
     Load_Language(app.ctx.catalogue, app.ctx.state);
-    app.main->Change_Language();
+    app.main->retranslateWindows();
     EXPECT_EQ(texts(), (QStringList{"Offnen", "Bestehende", "Liste", "Gut", "Abbruch", "Waehlen", "Oeffnet",
                                     "Bricht ab"}));
 
     // The list grows with the window.
     w.show();
-    const QSize before = w.ListBox1->size();
+    const QSize before = find<QListWidget>(w, "ListBox1")->size();
     w.resize(500, 500);
     QTest::qWait(1);
-    EXPECT_EQ(w.ListBox1->width() - before.width(), 500 - 377);
-    EXPECT_EQ(w.ListBox1->height() - before.height(), 500 - 351);
+    EXPECT_EQ(find<QListWidget>(w, "ListBox1")->width() - before.width(), 500 - 377);
+    EXPECT_EQ(find<QListWidget>(w, "ListBox1")->height() - before.height(), 500 - 351);
     w.hide();
 }
 

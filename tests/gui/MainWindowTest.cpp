@@ -18,6 +18,8 @@
 #include "gui/widgets/Widgets.h"
 #include "gui/ParametersDialog.h"
 
+using namespace cs48213::gui;
+
 namespace {
 
 void write_settings_file(GuiApp& app, std::function<void(StoredSettings&)> change)
@@ -30,11 +32,11 @@ void write_settings_file(GuiApp& app, std::function<void(StoredSettings&)> chang
 TEST(MainWindow, FirstStartInAnEmptyFolder)
 {
     GuiApp app;
-    TFCantavoFirmWare& w = app.start();
+    MainWindow& w = app.start();
     for (const char* dir : {"MASTER", "PROJECTS", "LANGUAGE"}) EXPECT_TRUE(app.root.exists(dir)) << dir;
     EXPECT_EQ(label(w, "L_Name_Conf"), QStringLiteral("None Configuration Opened "));
     EXPECT_EQ(label(w, "L_Name_Conf_L2"), QStringLiteral("Use Step1 to open or create new configuration"));
-    EXPECT_FALSE(w.Timer_Update->isActive());
+    EXPECT_FALSE(find<QTimer>(w, "Timer_Update")->isActive());
     EXPECT_EQ(w.windowTitle(), QStringLiteral("Orvane - Configurator CS48213 - Modbus Slave / Modbus Slave "));
     EXPECT_EQ(label(w, "L_SW_Code"), QStringLiteral("CS48213"));
     EXPECT_EQ(label(w, "L_SW_Desc"), QStringLiteral("Vadezo Zuruz / Oruvaz Uzudu - Vuredazez"));
@@ -44,7 +46,7 @@ TEST(MainWindow, FirstStartInAnEmptyFolder)
 TEST(MainWindow, LayoutOfThePage)
 {
     GuiApp app;
-    TFCantavoFirmWare& w = app.start();
+    MainWindow& w = app.start();
     w.show();
     EXPECT_EQ(w.size(), QSize(694, 352));
     struct Place {
@@ -84,7 +86,7 @@ TEST(MainWindow, LayoutOfThePage)
 TEST(MainWindow, CaptionsAndHintsComeFromTheCatalogue)
 {
     GuiApp app;
-    TFCantavoFirmWare& w = app.start();
+    MainWindow& w = app.start();
     EXPECT_EQ(label(w, "L_Begin"), QStringLiteral("Begin"));
     EXPECT_EQ(label(w, "L_Step_3"), QStringLiteral("Step 3"));
     EXPECT_EQ(find<QPushButton>(w, "Btn_New")->text(), QStringLiteral("New Configuration"));
@@ -104,14 +106,14 @@ TEST(MainWindow, CaptionsAndHintsComeFromTheCatalogue)
 TEST(MainWindow, StepsTwoAndThreeAreGuardedWhileNoConfigurationIsOpen)
 {
     GuiApp app;
-    TFCantavoFirmWare& w = app.start();
+    MainWindow& w = app.start();
     for (const char* step : {"Btn_Prm_Gen", "Btn_CreateBin"}) {
         app.dialogs.shown.clear();
         QTest::mouseClick(find<QPushButton>(w, step), Qt::LeftButton);
         ASSERT_EQ(app.dialogs.shown.size(), 1u) << step;
         EXPECT_EQ(app.dialogs.shown[0].kind, FakeDialogs::Kind::Error);
         EXPECT_EQ(app.dialogs.shown[0].text, QStringLiteral("Error! Project not Valid"));
-        EXPECT_FALSE(app.ctx.forms.FParGen->isVisible());
+        EXPECT_FALSE(app.ctx.forms.parametersDialog->isVisible());
     }
 }
 
@@ -119,9 +121,9 @@ TEST(MainWindow, RememberedConfigurationWhoseFolderIsGone)
 {
     GuiApp app;
     write_settings_file(app, [](StoredSettings& s) { s.ProjectName = QStringLiteral("Gone"); });
-    TFCantavoFirmWare& w = app.start();
+    MainWindow& w = app.start();
     EXPECT_EQ(label(w, "L_Name_Conf"), QStringLiteral("None Configuration Opened "));
-    QTest::mouseClick(w.Btn_Prm_Gen, Qt::LeftButton);
+    QTest::mouseClick(find<QPushButton>(w, "Btn_Prm_Gen"), Qt::LeftButton);
     EXPECT_EQ(app.dialogs.texts(), QStringList{QStringLiteral("Error! Project not Valid")});
     w.close();
     EXPECT_EQ(read_settings(app.root.read(kSettingsFileName)).ProjectName, QStringLiteral("Gone"));
@@ -132,11 +134,11 @@ TEST(MainWindow, OpenConfigurationShowsItsNameAndOpensStepTwo)
     GuiApp app;
     app.root.mkdir("PROJECTS/Plant/bin");
     write_settings_file(app, [](StoredSettings& s) { s.ProjectName = QStringLiteral("Plant"); });
-    TFCantavoFirmWare& w = app.start();
+    MainWindow& w = app.start();
     EXPECT_EQ(label(w, "L_Name_Conf"), QStringLiteral("Opened Configuration of the Converter : "));
     EXPECT_EQ(label(w, "L_Name_Conf_L2"), QStringLiteral("Plant"));
-    with_modal([&] { QTest::mouseClick(w.Btn_Prm_Gen, Qt::LeftButton); },
-               [&](QDialog& d) { EXPECT_EQ(&d, app.ctx.forms.FParGen); });
+    with_modal([&] { QTest::mouseClick(find<QPushButton>(w, "Btn_Prm_Gen"), Qt::LeftButton); },
+               [&](QDialog& d) { EXPECT_EQ(&d, app.ctx.forms.parametersDialog); });
     EXPECT_TRUE(app.dialogs.shown.empty());
 }
 
@@ -149,9 +151,9 @@ TEST(MainWindow, TimerFollowsBothInternetOptions)
             s.EnableInternet = internet;
             s.EnableUpdateCheck = update;
         });
-        TFCantavoFirmWare& w = app.start();
-        EXPECT_EQ(w.Timer_Update->isActive(), internet && update);
-        EXPECT_EQ(w.Timer_Update->interval(), 60000);
+        MainWindow& w = app.start();
+        EXPECT_EQ(find<QTimer>(w, "Timer_Update")->isActive(), internet && update);
+        EXPECT_EQ(find<QTimer>(w, "Timer_Update")->interval(), 60000);
     }
 }
 
@@ -159,68 +161,68 @@ TEST(MainWindow, TimerTickShowsOrHidesTheLinkAndWaitsTwoHours)
 {
     GuiApp app;
     write_settings_file(app, [](StoredSettings& s) { s.EnableInternet = s.EnableUpdateCheck = true; });
-    TFCantavoFirmWare& w = app.start();
+    MainWindow& w = app.start();
     w.show();
 
     app.versionCheck.answer = true;
-    w.Timer_UpdateTimer();
+    w.checkForUpdate();
     EXPECT_EQ(app.versionCheck.calls, 1);
-    EXPECT_TRUE(w.LL_Update->isVisible());
-    EXPECT_TRUE(w.LL_Update->text().contains(QStringLiteral("New Version Available. Click Here for more Details")));
+    EXPECT_TRUE(find<QLabel>(w, "LL_Update")->isVisible());
+    EXPECT_TRUE(find<QLabel>(w, "LL_Update")->text().contains(QStringLiteral("New Version Available. Click Here for more Details")));
     const QString target = QStringLiteral("http://%1/Home/download/download.asp#CD48213").arg(kWebHost);
-    EXPECT_TRUE(w.LL_Update->text().contains(QStringLiteral("href=\"%1\"").arg(target)));
-    EXPECT_TRUE(w.Timer_Update->isActive());
-    EXPECT_EQ(w.Timer_Update->interval(), 7200000);
+    EXPECT_TRUE(find<QLabel>(w, "LL_Update")->text().contains(QStringLiteral("href=\"%1\"").arg(target)));
+    EXPECT_TRUE(find<QTimer>(w, "Timer_Update")->isActive());
+    EXPECT_EQ(find<QTimer>(w, "Timer_Update")->interval(), 7200000);
 
     // A later check that fails hides the link again.
     app.versionCheck.answer = false;
-    w.Timer_UpdateTimer();
-    EXPECT_FALSE(w.LL_Update->isVisible());
-    EXPECT_TRUE(w.Timer_Update->isActive());
-    EXPECT_EQ(w.Timer_Update->interval(), 7200000);
+    w.checkForUpdate();
+    EXPECT_FALSE(find<QLabel>(w, "LL_Update")->isVisible());
+    EXPECT_TRUE(find<QTimer>(w, "Timer_Update")->isActive());
+    EXPECT_EQ(find<QTimer>(w, "Timer_Update")->interval(), 7200000);
 
     // Options off and on again after the first tick: no new one-minute delay.
     app.ctx.state.EnableInternet = false;
-    w.Apply_Timer_Rule();
-    EXPECT_FALSE(w.Timer_Update->isActive());
+    w.applyTimerRule();
+    EXPECT_FALSE(find<QTimer>(w, "Timer_Update")->isActive());
     app.ctx.state.EnableInternet = true;
-    w.Apply_Timer_Rule();
-    EXPECT_TRUE(w.Timer_Update->isActive());
-    EXPECT_EQ(w.Timer_Update->interval(), 7200000);
+    w.applyTimerRule();
+    EXPECT_TRUE(find<QTimer>(w, "Timer_Update")->isActive());
+    EXPECT_EQ(find<QTimer>(w, "Timer_Update")->interval(), 7200000);
 }
 
 TEST(MainWindow, TheRealTimerDrivesTheCheck)
 {
     GuiApp app;
     write_settings_file(app, [](StoredSettings& s) { s.EnableInternet = s.EnableUpdateCheck = true; });
-    TFCantavoFirmWare& w = app.start();
+    MainWindow& w = app.start();
     app.versionCheck.answer = true;
-    w.Timer_Update->setInterval(5);   // instead of a minute
+    find<QTimer>(w, "Timer_Update")->setInterval(5);   // instead of a minute
     QTRY_COMPARE_WITH_TIMEOUT(app.versionCheck.calls, 1, 2000);
-    EXPECT_EQ(w.Timer_Update->interval(), 7200000);
-    EXPECT_FALSE(w.LL_Update->isHidden());
+    EXPECT_EQ(find<QTimer>(w, "Timer_Update")->interval(), 7200000);
+    EXPECT_FALSE(find<QLabel>(w, "LL_Update")->isHidden());
 }
 
 TEST(MainWindow, EnablingARunningTimerKeepsItsCountdown)
 {
     GuiApp app;
     write_settings_file(app, [](StoredSettings& s) { s.EnableInternet = s.EnableUpdateCheck = true; });
-    TFCantavoFirmWare& w = app.start();
+    MainWindow& w = app.start();
     QTest::qWait(30);
-    const int before = w.Timer_Update->remainingTime();
-    w.Apply_Timer_Rule();
-    EXPECT_LE(w.Timer_Update->remainingTime(), before);
+    const int before = find<QTimer>(w, "Timer_Update")->remainingTime();
+    w.applyTimerRule();
+    EXPECT_LE(find<QTimer>(w, "Timer_Update")->remainingTime(), before);
 }
 
 TEST(MainWindow, LinksOpenTheMakersPages)
 {
     GuiApp app;
-    TFCantavoFirmWare& w = app.start();
+    MainWindow& w = app.start();
     w.show();
-    QTest::mouseClick(static_cast<QWidget*>(w.L_Orvane), Qt::LeftButton);
+    QTest::mouseClick(static_cast<QWidget*>(find<ClickLabel>(w, "L_Orvane")), Qt::LeftButton);
     ASSERT_EQ(app.urls.opened.size(), 1);
     EXPECT_EQ(app.urls.opened[0], QStringLiteral("http://%1/HOME/default.asp?frompg=CS48213").arg(kWebHost));
-    emit w.LL_Update->linkActivated(QStringLiteral("http://x.example/Home/download/download.asp#CD48213"));
+    emit find<QLabel>(w, "LL_Update")->linkActivated(QStringLiteral("http://x.example/Home/download/download.asp#CD48213"));
     EXPECT_EQ(app.urls.opened.value(1), QStringLiteral("http://x.example/Home/download/download.asp#CD48213"));
 }
 
@@ -231,28 +233,28 @@ TEST(MainWindow, LanguageChangeReachesEveryCaptionButNotTheTitle)
                    QStringLiteral("\uFEFFSTR0 = Inizio\nSTR3 = Passo 3\nSTR9 = \u00B6Nessuna configurazione \u00B6\n"
                                   "STR10 = Usa il passo 1\nSTR12 = Informazioni\nSTR15 = Nuova\nSTR26 = Aggiorna\n")
                        .toUtf8());
-    TFCantavoFirmWare& w = app.start();
+    MainWindow& w = app.start();
     app.ctx.state.LanguageName = QStringLiteral("Italiano");
     Load_Language(app.ctx.catalogue, app.ctx.state);
-    w.Change_Language();
+    w.retranslateWindows();
     EXPECT_EQ(label(w, "L_Begin"), QStringLiteral("Inizio"));
     EXPECT_EQ(label(w, "L_Step_3"), QStringLiteral("Passo 3"));
     EXPECT_EQ(label(w, "L_Name_Conf"), QStringLiteral("Nessuna configurazione "));
     EXPECT_EQ(label(w, "L_Name_Conf_L2"), QStringLiteral("Usa il passo 1"));
-    EXPECT_EQ(w.Btn_Info->toolTip(), QStringLiteral("Informazioni"));
-    EXPECT_EQ(w.Btn_New->text(), QStringLiteral("Nuova"));
-    EXPECT_EQ(w.Btn_CreateBin->toolTip(), QStringLiteral("Aggiorna"));
-    EXPECT_EQ(w.Btn_Open->text(), QStringLiteral("Open Configuration"));
+    EXPECT_EQ(find<QPushButton>(w, "Btn_Info")->toolTip(), QStringLiteral("Informazioni"));
+    EXPECT_EQ(find<QPushButton>(w, "Btn_New")->text(), QStringLiteral("Nuova"));
+    EXPECT_EQ(find<QPushButton>(w, "Btn_CreateBin")->toolTip(), QStringLiteral("Aggiorna"));
+    EXPECT_EQ(find<QPushButton>(w, "Btn_Open")->text(), QStringLiteral("Open Configuration"));
     EXPECT_EQ(w.windowTitle(), QStringLiteral("Orvane - Configurator CS48213 - Modbus Slave / Modbus Slave "));
 }
 
 TEST(MainWindow, ClosingWritesTheSettingsFile)
 {
     GuiApp app;
-    TFCantavoFirmWare& w = app.start();
+    MainWindow& w = app.start();
     w.show();
     app.ctx.state.LastIpAddress = QStringLiteral("10.0.0.9");
-    QTest::mouseClick(w.Btn_Close, Qt::LeftButton);
+    QTest::mouseClick(find<QPushButton>(w, "Btn_Close"), Qt::LeftButton);
     EXPECT_FALSE(w.isVisible());
     EXPECT_EQ(app.root.read(kSettingsFileName),
               QByteArray("<Conf_Settings><lastproj><projectname></projectname></lastproj>"
@@ -267,7 +269,7 @@ TEST(MainWindow, SettingsThatCannotBeWrittenAreReportedAndTheWindowStillCloses)
 {
     GuiApp app;
     app.root.mkdir(kSettingsFileName);   // a folder where the file belongs
-    TFCantavoFirmWare& w = app.start();
+    MainWindow& w = app.start();
     w.show();
     EXPECT_TRUE(w.close());
     EXPECT_FALSE(w.isVisible());
@@ -280,9 +282,9 @@ TEST(MainWindow, BrokenSettingsFileIsReportedOnceAndKept)
 {
     GuiApp app;
     app.root.write(kSettingsFileName, "<Conf_Settings><lastlang>");
-    TFCantavoFirmWare& w = app.start();
-    w.Report_Startup_Problems();
-    w.Report_Startup_Problems();
+    MainWindow& w = app.start();
+    w.reportStartupProblems();
+    w.reportStartupProblems();
     ASSERT_EQ(app.dialogs.shown.size(), 1u);
     EXPECT_TRUE(app.dialogs.shown[0].text.contains(app.root.file(kSettingsFileName)));
     EXPECT_EQ(app.ctx.state.LanguageName, QStringLiteral("English"));
@@ -294,26 +296,26 @@ TEST(MainWindow, BrokenSettingsFileIsReportedOnceAndKept)
 TEST(MainWindow, OptionsOkSavesAndCancelDoesNot)
 {
     GuiApp app;
-    TFCantavoFirmWare& w = app.start();
-    with_modal([&] { QTest::mouseClick(w.Btn_Opz, Qt::LeftButton); }, [](QDialog& d) { d.reject(); });
+    MainWindow& w = app.start();
+    with_modal([&] { QTest::mouseClick(find<QPushButton>(w, "Btn_Opz"), Qt::LeftButton); }, [](QDialog& d) { d.reject(); });
     EXPECT_FALSE(app.root.exists(kSettingsFileName));
-    EXPECT_FALSE(w.Timer_Update->isActive());
+    EXPECT_FALSE(find<QTimer>(w, "Timer_Update")->isActive());
 
-    with_modal([&] { QTest::mouseClick(w.Btn_Opz, Qt::LeftButton); },
+    with_modal([&] { QTest::mouseClick(find<QPushButton>(w, "Btn_Opz"), Qt::LeftButton); },
                [&](QDialog& d) {
                    app.ctx.state.EnableInternet = app.ctx.state.EnableUpdateCheck = true;
                    d.accept();
                });
     EXPECT_TRUE(read_settings(app.root.read(kSettingsFileName)).EnableUpdateCheck);
-    EXPECT_TRUE(w.Timer_Update->isActive());
+    EXPECT_TRUE(find<QTimer>(w, "Timer_Update")->isActive());
 }
 
 TEST(MainWindow, StartupCreatesTheSevenWindowsInOrder)
 {
     GuiApp app;
-    TFCantavoFirmWare& w = app.start();
+    MainWindow& w = app.start();
     const Forms& f = app.ctx.forms;
-    EXPECT_EQ(f.FCantavoFirmWare, &w);
+    EXPECT_EQ(f.mainWindow, &w);
     QStringList order;
     for (QObject* child : w.children()) {
         if (qobject_cast<QDialog*>(child)) order << child->objectName();

@@ -22,11 +22,14 @@
 #include "gui/NewConfigurationDialog.h"
 #include "gui/OpenConfigurationDialog.h"
 #include "gui/widgets/Widgets.h"
+#include "support/Find.h"
 #include "support/GuiApp.h"
 #include "support/LocalHttpServer.h"
 #include "gui/OptionsDialog.h"
 #include "core/texts/VersionQuery.h"
 #include "core/texts/WebAddresses.h"
+
+using namespace cs48213::gui;
 
 // Readable failure messages for texts.
 static void PrintTo(const QString& text, std::ostream* out)
@@ -38,9 +41,9 @@ namespace {
 
 const QString kPilcrow = QStringLiteral("\u00B6");
 
-TFSoftOptions& options(GuiApp& app)
+OptionsDialog& options(GuiApp& app)
 {
-    return *app.ctx.forms.FSoftOptions;
+    return *app.ctx.forms.optionsDialog;
 }
 
 void write_language(GuiApp& app, const QString& name, const QByteArray& content = "STR0 = x\n")
@@ -73,11 +76,12 @@ QColor flag_centre(const ClickLabel* image)
     return picture.pixelColor(picture.width() / 2, picture.height() / 2);
 }
 
-QStringList shown_names(TFSoftOptions& o)
+QStringList shown_names(OptionsDialog& o)
 {
     QStringList names;
-    for (ClickLabel* label : o.L_L) {
-        if (!label->isHidden()) names << label->text();
+    for (int k = 1; k <= 6; ++k) {
+        auto* name = find<ClickLabel>(o, QStringLiteral("L_L%1").arg(k));
+        if (!name->isHidden()) names << name->text();
     }
     return names;
 }
@@ -120,31 +124,31 @@ TEST(SoftOptions, PagesOfLanguages)
         GuiApp app;
         for (int n = 1; n <= c.count; ++n) write_language(app, QStringLiteral("Lang%1").arg(n, 2, 10, QChar(u'0')));
         app.start();
-        TFSoftOptions& o = options(app);
+        OptionsDialog& o = options(app);
         o.show();
         const int pages = c.count == 0 ? 0 : int(c.pages.size());
         for (const View& v : c.pages) {
             SCOPED_TRACE(v.page);
-            EXPECT_EQ(o.Show_Page, v.page);
-            EXPECT_EQ(o.L_Page_Lang->text(), QStringLiteral("Page %1 / %2").arg(v.page).arg(pages));
-            EXPECT_EQ(!o.Btn_Prev->isHidden(), v.prev);
-            EXPECT_EQ(!o.Btn_Next->isHidden(), v.next);
+            EXPECT_EQ(o.currentPage(), v.page);
+            EXPECT_EQ(find<QLabel>(o, "L_Page_Lang")->text(), QStringLiteral("Page %1 / %2").arg(v.page).arg(pages));
+            EXPECT_EQ(!find<QPushButton>(o, "Btn_Prev")->isHidden(), v.prev);
+            EXPECT_EQ(!find<QPushButton>(o, "Btn_Next")->isHidden(), v.next);
             QStringList expected;
             for (int n = 0; n < v.shown; ++n) expected << QStringLiteral("Lang%1").arg(v.firstName + n, 2, 10, QChar(u'0'));
             EXPECT_EQ(shown_names(o), expected);
             for (int k = 0; k < 6; ++k) {
-                EXPECT_EQ(!o.L_L[k]->isHidden(), k < v.shown) << k;
-                EXPECT_TRUE(o.I_L[k]->isHidden()) << k << ": no flag picture, no image";
+                EXPECT_EQ(!find<ClickLabel>(o, QStringLiteral("L_L%1").arg(k + 1))->isHidden(), k < v.shown) << k;
+                EXPECT_TRUE(find<ClickLabel>(o, QStringLiteral("I_L%1").arg(k + 1))->isHidden()) << k << ": no flag picture, no image";
             }
-            if (v.next) QTest::mouseClick(o.Btn_Next, Qt::LeftButton);
+            if (v.next) QTest::mouseClick(find<QPushButton>(o, "Btn_Next"), Qt::LeftButton);
         }
         // Past the last page Next changes nothing; Prev walks back to page 1.
-        o.Btn_NextClick(o.Btn_Next);
-        EXPECT_EQ(o.Show_Page, std::max(pages, 1));
-        for (int p = pages; p > 1; --p) QTest::mouseClick(o.Btn_Prev, Qt::LeftButton);
-        EXPECT_EQ(o.Show_Page, 1);
-        o.Btn_NextClick(o.Btn_Prev);
-        EXPECT_EQ(o.Show_Page, 1);
+        o.showNextPage();
+        EXPECT_EQ(o.currentPage(), std::max(pages, 1));
+        for (int p = pages; p > 1; --p) QTest::mouseClick(find<QPushButton>(o, "Btn_Prev"), Qt::LeftButton);
+        EXPECT_EQ(o.currentPage(), 1);
+        o.showPreviousPage();
+        EXPECT_EQ(o.currentPage(), 1);
         o.hide();
     }
 }
@@ -157,24 +161,24 @@ TEST(SoftOptions, FlagsOwnDefaultNoneAndUnreadable)
     write_flag(app, "Deutsch.bmp", Qt::black);
     app.root.write("LANGUAGE/Norsk.bmp", "this is not a picture");
     app.start();
-    TFSoftOptions& o = options(app);
+    OptionsDialog& o = options(app);
 
     // Without DefaultFlag.bmp a language with no flag shows only its name.
     o.show();
     ASSERT_EQ(shown_names(o), (QStringList{"Deutsch", "English", "Italiano", "Norsk"}));
-    EXPECT_FALSE(o.I_L[0]->isHidden());
-    EXPECT_TRUE(o.I_L[1]->isHidden());
-    EXPECT_FALSE(o.L_L[1]->isHidden());
-    EXPECT_EQ(flag_centre(o.I_L[2]), QColor(Qt::green));
+    EXPECT_FALSE(find<ClickLabel>(o, "I_L1")->isHidden());
+    EXPECT_TRUE(find<ClickLabel>(o, "I_L2")->isHidden());
+    EXPECT_FALSE(find<ClickLabel>(o, "L_L2")->isHidden());
+    EXPECT_EQ(flag_centre(find<ClickLabel>(o, "I_L3")), QColor(Qt::green));
     // The magenta frame is see-through, the flag itself is not.
-    const QImage italy = o.I_L[2]->pixmap().toImage();
+    const QImage italy = find<ClickLabel>(o, "I_L3")->pixmap().toImage();
     EXPECT_EQ(qAlpha(italy.pixel(0, italy.height() - 1)), 0);
     EXPECT_EQ(qAlpha(italy.pixel(italy.width() / 2, italy.height() / 2)), 255);
     // A flag that is not a picture is reported; the name stays and says why
     // there is no flag.
-    EXPECT_TRUE(o.I_L[3]->isHidden());
-    EXPECT_FALSE(o.L_L[3]->isHidden());
-    EXPECT_TRUE(o.L_L[3]->toolTip().contains(QStringLiteral("Norsk.bmp")));
+    EXPECT_TRUE(find<ClickLabel>(o, "I_L4")->isHidden());
+    EXPECT_FALSE(find<ClickLabel>(o, "L_L4")->isHidden());
+    EXPECT_TRUE(find<ClickLabel>(o, "L_L4")->toolTip().contains(QStringLiteral("Norsk.bmp")));
     ASSERT_EQ(app.dialogs.shown.size(), 1u);
     EXPECT_EQ(app.dialogs.shown[0].kind, FakeDialogs::Kind::Error);
     EXPECT_TRUE(app.dialogs.shown[0].text.contains(QStringLiteral("Norsk.bmp")));
@@ -184,10 +188,10 @@ TEST(SoftOptions, FlagsOwnDefaultNoneAndUnreadable)
     o.show();
     // Every showing reports it again, the file being still unreadable.
     EXPECT_EQ(app.dialogs.shown.size(), 2u);
-    EXPECT_FALSE(o.I_L[1]->isHidden());
-    EXPECT_EQ(flag_centre(o.I_L[1]), QColor(Qt::blue));
-    EXPECT_EQ(flag_centre(o.I_L[0]), QColor(Qt::black));
-    EXPECT_EQ(flag_centre(o.I_L[2]), QColor(Qt::green));
+    EXPECT_FALSE(find<ClickLabel>(o, "I_L2")->isHidden());
+    EXPECT_EQ(flag_centre(find<ClickLabel>(o, "I_L2")), QColor(Qt::blue));
+    EXPECT_EQ(flag_centre(find<ClickLabel>(o, "I_L1")), QColor(Qt::black));
+    EXPECT_EQ(flag_centre(find<ClickLabel>(o, "I_L3")), QColor(Qt::green));
     o.hide();
 }
 
@@ -199,11 +203,11 @@ TEST(SoftOptions, AnUnreadableFlagIsReportedOnceAShowingWhateverThePaging)
     }
     app.root.write("LANGUAGE/Norsk.bmp", "this is not a picture");
     app.start();
-    TFSoftOptions& o = options(app);
+    OptionsDialog& o = options(app);
     o.show();
-    QTest::mouseClick(o.Btn_Next, Qt::LeftButton);
-    QTest::mouseClick(o.Btn_Prev, Qt::LeftButton);
-    EXPECT_TRUE(o.L_L[5]->toolTip().contains(QStringLiteral("Norsk.bmp")));
+    QTest::mouseClick(find<QPushButton>(o, "Btn_Next"), Qt::LeftButton);
+    QTest::mouseClick(find<QPushButton>(o, "Btn_Prev"), Qt::LeftButton);
+    EXPECT_TRUE(find<ClickLabel>(o, "L_L6")->toolTip().contains(QStringLiteral("Norsk.bmp")));
     EXPECT_EQ(app.dialogs.shown.size(), 1u);
     o.hide();
 }
@@ -214,9 +218,9 @@ TEST(SoftOptions, ReadOnlyFilesAreNotOfferedAndCaseIsIgnored)
     for (const char* name : {"English", "deutsch", "Italiano", "Locked"}) write_language(app, QLatin1String(name));
     ASSERT_TRUE(QFile::setPermissions(app.root.file("LANGUAGE/Locked.lng"), QFile::ReadOwner | QFile::ReadGroup));
     app.start();
-    TFSoftOptions& o = options(app);
+    OptionsDialog& o = options(app);
     o.show();
-    EXPECT_EQ(o.SL_Languages, (QStringList{"deutsch.lng", "English.lng", "Italiano.lng"}));
+    EXPECT_EQ(o.languageFiles(), (QStringList{"deutsch.lng", "English.lng", "Italiano.lng"}));
     EXPECT_EQ(shown_names(o), (QStringList{"deutsch", "English", "Italiano"}));
 }
 
@@ -231,29 +235,29 @@ TEST(SoftOptions, FirstShowingReadsTheOptionsAndAppliesTheRule)
         s.LanguageName = QStringLiteral("English");
     });
     app.start();
-    TFSoftOptions& o = options(app);
-    o.PC_Options->setCurrentWidget(o.TS_Soft_Settings);
-    o.LL_Check_Update->show();
+    OptionsDialog& o = options(app);
+    find<QTabWidget>(o, "PC_Options")->setCurrentWidget(find<QWidget>(o, "TS_Soft_Settings"));
+    find<QLabel>(o, "LL_Check_Update")->show();
     o.show();
-    EXPECT_EQ(o.PC_Options->currentWidget(), o.TS_Language);
-    EXPECT_TRUE(o.LL_Check_Update->isHidden());
-    EXPECT_FALSE(o.CB_En_Con->isChecked());
-    EXPECT_TRUE(o.CB_Update->isChecked());
-    EXPECT_FALSE(o.CB_Update->isEnabled());
-    EXPECT_FALSE(o.Btn_Check_Update->isEnabled());
-    EXPECT_TRUE(o.CB_Soft_Set_Jump_Table->isChecked());
-    EXPECT_FALSE(o.CB_DoubleClick_Auto_Size->isChecked());
-    EXPECT_EQ(o.L_Sel_Lang->text(), QStringLiteral("Selected Language : English"));
-    EXPECT_EQ(o.L_SW_Code->text(), QStringLiteral("CS48213"));
-    EXPECT_EQ(o.PC_Options->count(), 3);
-    EXPECT_TRUE(o.PC_Options->isTabVisible(o.PC_Options->indexOf(o.TS_Con_Options)));
+    EXPECT_EQ(find<QTabWidget>(o, "PC_Options")->currentWidget(), find<QWidget>(o, "TS_Language"));
+    EXPECT_TRUE(find<QLabel>(o, "LL_Check_Update")->isHidden());
+    EXPECT_FALSE(find<QCheckBox>(o, "CB_En_Con")->isChecked());
+    EXPECT_TRUE(find<QCheckBox>(o, "CB_Update")->isChecked());
+    EXPECT_FALSE(find<QCheckBox>(o, "CB_Update")->isEnabled());
+    EXPECT_FALSE(find<QPushButton>(o, "Btn_Check_Update")->isEnabled());
+    EXPECT_TRUE(find<QCheckBox>(o, "CB_Soft_Set_Jump_Table")->isChecked());
+    EXPECT_FALSE(find<QCheckBox>(o, "CB_DoubleClick_Auto_Size")->isChecked());
+    EXPECT_EQ(find<QLabel>(o, "L_Sel_Lang")->text(), QStringLiteral("Selected Language : English"));
+    EXPECT_EQ(find<QLabel>(o, "L_SW_Code")->text(), QStringLiteral("CS48213"));
+    EXPECT_EQ(find<QTabWidget>(o, "PC_Options")->count(), 3);
+    EXPECT_TRUE(find<QTabWidget>(o, "PC_Options")->isTabVisible(find<QTabWidget>(o, "PC_Options")->indexOf(find<QWidget>(o, "TS_Con_Options"))));
 }
 
 TEST(SoftOptions, EnablingRule)
 {
     GuiApp app;
     app.start();
-    TFSoftOptions& o = options(app);
+    OptionsDialog& o = options(app);
     o.show();
     struct Case {
         bool internet, update;
@@ -266,52 +270,52 @@ TEST(SoftOptions, EnablingRule)
         {true, true, true, true},
     };
     for (const Case& c : cases) {
-        o.CB_En_Con->setChecked(true);   // so CB_Update takes the click
-        if (o.CB_Update->isChecked() != c.update) o.CB_Update->click();
-        if (o.CB_En_Con->isChecked() != c.internet) o.CB_En_Con->click();
-        EXPECT_EQ(o.CB_Update->isEnabled(), c.updateEnabled) << c.internet << c.update;
-        EXPECT_EQ(o.Btn_Check_Update->isEnabled(), c.checkEnabled) << c.internet << c.update;
-        EXPECT_EQ(o.CB_Update->isChecked(), c.update) << "a disabled box keeps its state";
+        find<QCheckBox>(o, "CB_En_Con")->setChecked(true);   // so CB_Update takes the click
+        if (find<QCheckBox>(o, "CB_Update")->isChecked() != c.update) find<QCheckBox>(o, "CB_Update")->click();
+        if (find<QCheckBox>(o, "CB_En_Con")->isChecked() != c.internet) find<QCheckBox>(o, "CB_En_Con")->click();
+        EXPECT_EQ(find<QCheckBox>(o, "CB_Update")->isEnabled(), c.updateEnabled) << c.internet << c.update;
+        EXPECT_EQ(find<QPushButton>(o, "Btn_Check_Update")->isEnabled(), c.checkEnabled) << c.internet << c.update;
+        EXPECT_EQ(find<QCheckBox>(o, "CB_Update")->isChecked(), c.update) << "a disabled box keeps its state";
     }
     // Unchecking internet and checking it again brings both back with update checked.
-    o.CB_En_Con->click();
-    EXPECT_FALSE(o.CB_Update->isEnabled());
-    EXPECT_FALSE(o.Btn_Check_Update->isEnabled());
-    o.CB_En_Con->click();
-    EXPECT_TRUE(o.CB_Update->isEnabled());
-    EXPECT_TRUE(o.Btn_Check_Update->isEnabled());
+    find<QCheckBox>(o, "CB_En_Con")->click();
+    EXPECT_FALSE(find<QCheckBox>(o, "CB_Update")->isEnabled());
+    EXPECT_FALSE(find<QPushButton>(o, "Btn_Check_Update")->isEnabled());
+    find<QCheckBox>(o, "CB_En_Con")->click();
+    EXPECT_TRUE(find<QCheckBox>(o, "CB_Update")->isEnabled());
+    EXPECT_TRUE(find<QPushButton>(o, "Btn_Check_Update")->isEnabled());
     // The table boxes run the same handler without changing the rule.
-    o.CB_Soft_Set_Jump_Table->click();
-    o.CB_DoubleClick_Auto_Size->click();
-    EXPECT_TRUE(o.Btn_Check_Update->isEnabled());
+    find<QCheckBox>(o, "CB_Soft_Set_Jump_Table")->click();
+    find<QCheckBox>(o, "CB_DoubleClick_Auto_Size")->click();
+    EXPECT_TRUE(find<QPushButton>(o, "Btn_Check_Update")->isEnabled());
     // With update unchecked, internet on again enables only the box.
-    o.CB_Update->click();
-    o.CB_En_Con->click();
-    o.CB_En_Con->click();
-    EXPECT_TRUE(o.CB_Update->isEnabled());
-    EXPECT_FALSE(o.Btn_Check_Update->isEnabled());
+    find<QCheckBox>(o, "CB_Update")->click();
+    find<QCheckBox>(o, "CB_En_Con")->click();
+    find<QCheckBox>(o, "CB_En_Con")->click();
+    EXPECT_TRUE(find<QCheckBox>(o, "CB_Update")->isEnabled());
+    EXPECT_FALSE(find<QPushButton>(o, "Btn_Check_Update")->isEnabled());
 }
 
 TEST(SoftOptions, OkStoresTheUpdateCheckEvenWhileItIsDisabled)
 {
     GuiApp app;
-    TFCantavoFirmWare& w = app.start();
-    with_modal([&] { QTest::mouseClick(w.Btn_Opz, Qt::LeftButton); },
+    MainWindow& w = app.start();
+    with_modal([&] { QTest::mouseClick(find<QPushButton>(w, "Btn_Opz"), Qt::LeftButton); },
                [&](QDialog& d) {
-                   auto& o = static_cast<TFSoftOptions&>(d);
-                   o.CB_En_Con->click();
-                   o.CB_Update->click();
-                   o.CB_En_Con->click();
-                   o.CB_Soft_Set_Jump_Table->click();
-                   ASSERT_FALSE(o.CB_Update->isEnabled());
-                   QTest::mouseClick(o.Btn_OK, Qt::LeftButton);
+                   auto& o = static_cast<OptionsDialog&>(d);
+                   find<QCheckBox>(o, "CB_En_Con")->click();
+                   find<QCheckBox>(o, "CB_Update")->click();
+                   find<QCheckBox>(o, "CB_En_Con")->click();
+                   find<QCheckBox>(o, "CB_Soft_Set_Jump_Table")->click();
+                   ASSERT_FALSE(find<QCheckBox>(o, "CB_Update")->isEnabled());
+                   QTest::mouseClick(find<QPushButton>(o, "Btn_OK"), Qt::LeftButton);
                    EXPECT_EQ(d.result(), QDialog::Accepted);
                });
     EXPECT_FALSE(app.ctx.state.EnableInternet);
     EXPECT_TRUE(app.ctx.state.EnableUpdateCheck);
     EXPECT_TRUE(app.ctx.state.JumpFieldTables);
     EXPECT_FALSE(app.ctx.state.DoubleClickAutoSize);
-    EXPECT_FALSE(w.Timer_Update->isActive());
+    EXPECT_FALSE(find<QTimer>(w, "Timer_Update")->isActive());
     const StoredSettings saved = read_settings(app.root.read(kSettingsFileName));
     EXPECT_FALSE(saved.EnableInternet);
     EXPECT_TRUE(saved.EnableUpdateCheck);
@@ -322,35 +326,35 @@ TEST(SoftOptions, OkStoresTheUpdateCheckEvenWhileItIsDisabled)
 TEST(SoftOptions, OkWithBothInternetOptionsStartsTheTimerAndCancelCommitsNothing)
 {
     GuiApp app;
-    TFCantavoFirmWare& w = app.start();
+    MainWindow& w = app.start();
     // Cancel, and the close box, after changing every box.
     for (const bool closeBox : {false, true}) {
-        with_modal([&] { QTest::mouseClick(w.Btn_Opz, Qt::LeftButton); },
+        with_modal([&] { QTest::mouseClick(find<QPushButton>(w, "Btn_Opz"), Qt::LeftButton); },
                    [&](QDialog& d) {
-                       auto& o = static_cast<TFSoftOptions&>(d);
-                       for (QCheckBox* b : {o.CB_En_Con, o.CB_Update, o.CB_Soft_Set_Jump_Table,
-                                            o.CB_DoubleClick_Auto_Size}) {
+                       auto& o = static_cast<OptionsDialog&>(d);
+                       for (QCheckBox* b : {find<QCheckBox>(o, "CB_En_Con"), find<QCheckBox>(o, "CB_Update"), find<QCheckBox>(o, "CB_Soft_Set_Jump_Table"),
+                                            find<QCheckBox>(o, "CB_DoubleClick_Auto_Size")}) {
                            b->click();
                        }
                        if (closeBox) d.close();
-                       else QTest::mouseClick(o.Btn_Cancel, Qt::LeftButton);
+                       else QTest::mouseClick(find<QPushButton>(o, "Btn_Cancel"), Qt::LeftButton);
                        EXPECT_EQ(d.result(), QDialog::Rejected);
                    });
         EXPECT_FALSE(app.ctx.state.EnableInternet || app.ctx.state.EnableUpdateCheck || app.ctx.state.JumpFieldTables
                      || app.ctx.state.DoubleClickAutoSize);
         EXPECT_FALSE(app.root.exists(kSettingsFileName));
-        EXPECT_FALSE(w.Timer_Update->isActive());
+        EXPECT_FALSE(find<QTimer>(w, "Timer_Update")->isActive());
     }
-    with_modal([&] { QTest::mouseClick(w.Btn_Opz, Qt::LeftButton); },
+    with_modal([&] { QTest::mouseClick(find<QPushButton>(w, "Btn_Opz"), Qt::LeftButton); },
                [&](QDialog& d) {
-                   auto& o = static_cast<TFSoftOptions&>(d);
-                   o.CB_En_Con->click();
-                   o.CB_Update->click();
-                   o.CB_DoubleClick_Auto_Size->click();
-                   QTest::mouseClick(o.Btn_OK, Qt::LeftButton);
+                   auto& o = static_cast<OptionsDialog&>(d);
+                   find<QCheckBox>(o, "CB_En_Con")->click();
+                   find<QCheckBox>(o, "CB_Update")->click();
+                   find<QCheckBox>(o, "CB_DoubleClick_Auto_Size")->click();
+                   QTest::mouseClick(find<QPushButton>(o, "Btn_OK"), Qt::LeftButton);
                });
-    EXPECT_TRUE(w.Timer_Update->isActive());
-    EXPECT_EQ(w.Timer_Update->interval(), 60000);
+    EXPECT_TRUE(find<QTimer>(w, "Timer_Update")->isActive());
+    EXPECT_EQ(find<QTimer>(w, "Timer_Update")->interval(), 60000);
     const StoredSettings saved = read_settings(app.root.read(kSettingsFileName));
     EXPECT_TRUE(saved.EnableInternet && saved.EnableUpdateCheck && saved.DoubleClickAutoSize);
     EXPECT_FALSE(saved.JumpFieldTables);
@@ -361,44 +365,44 @@ TEST(SoftOptions, PickingALanguageSwitchesEveryWindowAndCancelKeepsTheSetting)
     GuiApp app;
     write_language(app, QStringLiteral("English"), "STR0 = Begin\n");
     write_language(app, QStringLiteral("Italiano"), italian_file());
-    TFCantavoFirmWare& w = app.start();
+    MainWindow& w = app.start();
 
-    with_modal([&] { QTest::mouseClick(w.Btn_Opz, Qt::LeftButton); },
+    with_modal([&] { QTest::mouseClick(find<QPushButton>(w, "Btn_Opz"), Qt::LeftButton); },
                [&](QDialog& d) {
-                   auto& o = static_cast<TFSoftOptions&>(d);
-                   ASSERT_EQ(o.L_L[1]->text(), QStringLiteral("Italiano"));
-                   QTest::mouseClick(o.L_L[1], Qt::LeftButton);
+                   auto& o = static_cast<OptionsDialog&>(d);
+                   ASSERT_EQ(find<ClickLabel>(o, "L_L2")->text(), QStringLiteral("Italiano"));
+                   QTest::mouseClick(find<ClickLabel>(o, "L_L2"), Qt::LeftButton);
                    ASSERT_EQ(app.dialogs.shown.size(), 1u);
                    EXPECT_EQ(app.dialogs.shown[0].kind, FakeDialogs::Kind::Confirm);
                    EXPECT_EQ(app.dialogs.shown[0].text,
                              QStringLiteral("Do you want to change the Language from English to Italiano?"));
                    // Every window now speaks Italian; the setting is untouched.
-                   EXPECT_EQ(w.L_Begin->text(), QStringLiteral("Inizio"));
-                   EXPECT_EQ(w.Btn_New->text(), QStringLiteral("Nuova configurazione"));
-                   EXPECT_EQ(app.ctx.forms.FNew_Project->windowTitle(), QStringLiteral("Nuova"));
-                   EXPECT_EQ(app.ctx.forms.FOpenConf->windowTitle(), QStringLiteral("Apri"));
+                   EXPECT_EQ(find<QLabel>(w, "L_Begin")->text(), QStringLiteral("Inizio"));
+                   EXPECT_EQ(find<QPushButton>(w, "Btn_New")->text(), QStringLiteral("Nuova configurazione"));
+                   EXPECT_EQ(app.ctx.forms.newConfigurationDialog->windowTitle(), QStringLiteral("Nuova"));
+                   EXPECT_EQ(app.ctx.forms.openConfigurationDialog->windowTitle(), QStringLiteral("Apri"));
                    EXPECT_EQ(o.windowTitle(), QStringLiteral("I300"));
-                   EXPECT_EQ(o.L_Sel_Lang->text(), QStringLiteral("Lingua selezionata : Italiano"));
-                   EXPECT_EQ(o.L_Page_Lang->text(), QStringLiteral("Pagina 1 di 1"));
-                   EXPECT_EQ(o.Language_In_Use, QStringLiteral("Italiano"));
+                   EXPECT_EQ(find<QLabel>(o, "L_Sel_Lang")->text(), QStringLiteral("Lingua selezionata : Italiano"));
+                   EXPECT_EQ(find<QLabel>(o, "L_Page_Lang")->text(), QStringLiteral("Pagina 1 di 1"));
+                   EXPECT_EQ(o.languageInUse(), QStringLiteral("Italiano"));
                    EXPECT_EQ(app.ctx.state.LanguageName, QStringLiteral("English"));
-                   QTest::mouseClick(o.Btn_Cancel, Qt::LeftButton);
+                   QTest::mouseClick(find<QPushButton>(o, "Btn_Cancel"), Qt::LeftButton);
                });
     EXPECT_EQ(app.ctx.state.LanguageName, QStringLiteral("English"));
     EXPECT_FALSE(app.root.exists(kSettingsFileName));
-    EXPECT_EQ(w.L_Begin->text(), QStringLiteral("Inizio"));
+    EXPECT_EQ(find<QLabel>(w, "L_Begin")->text(), QStringLiteral("Inizio"));
 
     // The next showing names the earlier language, in the new texts.
-    with_modal([&] { QTest::mouseClick(w.Btn_Opz, Qt::LeftButton); },
+    with_modal([&] { QTest::mouseClick(find<QPushButton>(w, "Btn_Opz"), Qt::LeftButton); },
                [&](QDialog& d) {
-                   auto& o = static_cast<TFSoftOptions&>(d);
-                   EXPECT_EQ(o.Language_In_Use, QStringLiteral("English"));
-                   EXPECT_EQ(o.L_Sel_Lang->text(), QStringLiteral("Lingua selezionata : English"));
+                   auto& o = static_cast<OptionsDialog&>(d);
+                   EXPECT_EQ(o.languageInUse(), QStringLiteral("English"));
+                   EXPECT_EQ(find<QLabel>(o, "L_Sel_Lang")->text(), QStringLiteral("Lingua selezionata : English"));
                    // This time through the flag's place and OK.
-                   QTest::mouseClick(o.I_L[1], Qt::LeftButton);
+                   QTest::mouseClick(find<ClickLabel>(o, "I_L2"), Qt::LeftButton);
                    EXPECT_EQ(app.dialogs.shown.back().text,
                              QStringLiteral("Cambiare la lingua da English a ItalianoI318"));
-                   QTest::mouseClick(o.Btn_OK, Qt::LeftButton);
+                   QTest::mouseClick(find<QPushButton>(o, "Btn_OK"), Qt::LeftButton);
                });
     EXPECT_EQ(app.ctx.state.LanguageName, QStringLiteral("Italiano"));
     EXPECT_EQ(read_settings(app.root.read(kSettingsFileName)).LanguageName, QStringLiteral("Italiano"));
@@ -408,17 +412,17 @@ TEST(SoftOptions, AnsweringNoChangesNothing)
 {
     GuiApp app;
     write_language(app, QStringLiteral("Italiano"), italian_file());
-    TFCantavoFirmWare& w = app.start();
+    MainWindow& w = app.start();
     app.dialogs.confirmAnswer = false;
-    TFSoftOptions& o = options(app);
+    OptionsDialog& o = options(app);
     o.show();
-    const QString before = o.L_Sel_Lang->text();
-    QTest::mouseClick(o.L_L[0], Qt::LeftButton);
+    const QString before = find<QLabel>(o, "L_Sel_Lang")->text();
+    QTest::mouseClick(find<ClickLabel>(o, "L_L1"), Qt::LeftButton);
     EXPECT_EQ(app.dialogs.shown.size(), 1u);
-    EXPECT_EQ(o.Language_In_Use, QStringLiteral("English"));
-    EXPECT_EQ(o.L_Sel_Lang->text(), before);
+    EXPECT_EQ(o.languageInUse(), QStringLiteral("English"));
+    EXPECT_EQ(find<QLabel>(o, "L_Sel_Lang")->text(), before);
     EXPECT_EQ(app.ctx.catalogue[0], QStringLiteral("Begin"));
-    EXPECT_EQ(w.L_Begin->text(), QStringLiteral("Begin"));
+    EXPECT_EQ(find<QLabel>(w, "L_Begin")->text(), QStringLiteral("Begin"));
     EXPECT_EQ(o.windowTitle(), QStringLiteral("Software Options"));
 }
 
@@ -428,10 +432,10 @@ TEST(SoftOptions, TheKeyboardPicksALanguageToo)
     write_language(app, QStringLiteral("Italiano"), italian_file());
     app.start();
     app.dialogs.confirmAnswer = false;
-    TFSoftOptions& o = options(app);
+    OptionsDialog& o = options(app);
     o.show();
-    o.L_L[0]->setFocus();
-    QTest::keyClick(o.L_L[0], Qt::Key_Space);
+    find<ClickLabel>(o, "L_L1")->setFocus();
+    QTest::keyClick(find<ClickLabel>(o, "L_L1"), Qt::Key_Space);
     ASSERT_EQ(app.dialogs.shown.size(), 1u);
     EXPECT_TRUE(app.dialogs.shown[0].text.endsWith(QStringLiteral(" to Italiano?")));
 }
@@ -441,9 +445,9 @@ TEST(SoftOptions, TheSameLanguageIsAskedAboutAsWell)
     GuiApp app;
     write_language(app, QStringLiteral("English"));
     app.start();
-    TFSoftOptions& o = options(app);
+    OptionsDialog& o = options(app);
     o.show();
-    QTest::mouseClick(o.L_L[0], Qt::LeftButton);
+    QTest::mouseClick(find<ClickLabel>(o, "L_L1"), Qt::LeftButton);
     EXPECT_EQ(app.dialogs.texts(),
               QStringList{QStringLiteral("Do you want to change the Language from English to English?")});
 }
@@ -454,10 +458,10 @@ TEST(SoftOptions, LanguageOnALaterPage)
     for (int n = 1; n <= 7; ++n) write_language(app, QStringLiteral("L%1").arg(n));
     app.start();
     app.dialogs.confirmAnswer = false;
-    TFSoftOptions& o = options(app);
+    OptionsDialog& o = options(app);
     o.show();
-    QTest::mouseClick(o.Btn_Next, Qt::LeftButton);
-    QTest::mouseClick(o.L_L[0], Qt::LeftButton);
+    QTest::mouseClick(find<QPushButton>(o, "Btn_Next"), Qt::LeftButton);
+    QTest::mouseClick(find<ClickLabel>(o, "L_L1"), Qt::LeftButton);
     ASSERT_EQ(app.dialogs.shown.size(), 1u);
     EXPECT_TRUE(app.dialogs.shown[0].text.endsWith(QStringLiteral(" to L7?")));
 }
@@ -466,13 +470,13 @@ TEST(SoftOptions, ALanguageFileRemovedAfterListingFallsBackToEnglish)
 {
     GuiApp app;
     write_language(app, QStringLiteral("Italiano"), italian_file());
-    TFCantavoFirmWare& w = app.start();
-    TFSoftOptions& o = options(app);
+    MainWindow& w = app.start();
+    OptionsDialog& o = options(app);
     o.show();
     ASSERT_TRUE(QFile::remove(app.root.file("LANGUAGE/Italiano.lng")));
-    QTest::mouseClick(o.L_L[0], Qt::LeftButton);
-    EXPECT_EQ(o.Language_In_Use, QStringLiteral("English"));
-    EXPECT_EQ(w.L_Begin->text(), QStringLiteral("Begin"));
+    QTest::mouseClick(find<ClickLabel>(o, "L_L1"), Qt::LeftButton);
+    EXPECT_EQ(o.languageInUse(), QStringLiteral("English"));
+    EXPECT_EQ(find<QLabel>(w, "L_Begin")->text(), QStringLiteral("Begin"));
     EXPECT_EQ(app.ctx.state.LanguageName, QStringLiteral("English"));
 }
 
@@ -483,17 +487,17 @@ TEST(SoftOptions, AnUnreadableLanguageFileIsReportedAndTheLanguageInUseStays)
     write_language(app, QStringLiteral("Deutsch"), "STR0 = Anfang\n");
     write_language(app, QStringLiteral("Italiano"), italian_file());
     write_settings_file(app, [](StoredSettings& s) { s.LanguageName = QStringLiteral("Deutsch"); });
-    TFCantavoFirmWare& w = app.start();
-    ASSERT_EQ(w.L_Begin->text(), QStringLiteral("Anfang"));
-    TFSoftOptions& o = options(app);
+    MainWindow& w = app.start();
+    ASSERT_EQ(find<QLabel>(w, "L_Begin")->text(), QStringLiteral("Anfang"));
+    OptionsDialog& o = options(app);
     o.show();
     ASSERT_TRUE(QFile::setPermissions(app.root.file("LANGUAGE/Italiano.lng"), QFile::WriteOwner));
-    QTest::mouseClick(o.L_L[1], Qt::LeftButton);
+    QTest::mouseClick(find<ClickLabel>(o, "L_L2"), Qt::LeftButton);
     ASSERT_EQ(app.dialogs.shown.size(), 2u);
     EXPECT_EQ(app.dialogs.shown[1].kind, FakeDialogs::Kind::Error);
     EXPECT_TRUE(app.dialogs.shown[1].text.contains(QStringLiteral("Italiano.lng")));
-    EXPECT_EQ(o.Language_In_Use, QStringLiteral("Deutsch"));
-    EXPECT_EQ(w.L_Begin->text(), QStringLiteral("Anfang"));
+    EXPECT_EQ(o.languageInUse(), QStringLiteral("Deutsch"));
+    EXPECT_EQ(find<QLabel>(w, "L_Begin")->text(), QStringLiteral("Anfang"));
     EXPECT_EQ(app.ctx.state.LanguageName, QStringLiteral("Deutsch"));
 }
 
@@ -503,25 +507,25 @@ TEST(SoftOptions, SetLangTakesEveryTextFromTheCatalogue)
     write_language(app, QStringLiteral("Italiano"), italian_file());
     write_settings_file(app, [](StoredSettings& s) { s.LanguageName = QStringLiteral("Italiano"); });
     app.start();
-    TFSoftOptions& o = options(app);
-    const auto tab = [&](QWidget* page) { return o.PC_Options->tabText(o.PC_Options->indexOf(page)); };
+    OptionsDialog& o = options(app);
+    const auto tab = [&](QWidget* page) { return find<QTabWidget>(o, "PC_Options")->tabText(find<QTabWidget>(o, "PC_Options")->indexOf(page)); };
     const std::pair<QString, QString> texts[] = {
         {o.windowTitle(), "I300"},
-        {o.L_SW_Desc->text(), "I301"},
-        {tab(o.TS_Language), "I302"},
-        {tab(o.TS_Con_Options), "I303"},
-        {o.L_Sel_Lang->text(), "Lingua selezionata : "},
-        {o.L_Page_Lang->text(), "Pagina 1 di 1"},
-        {o.Btn_Prev->text(), "I307"},
-        {o.Btn_Next->text(), "I308"},
-        {o.CB_En_Con->text(), "I309"},
-        {o.CB_Update->text(), "I310"},
-        {o.Btn_Check_Update->text(), "I311"},
-        {o.Btn_OK->text(), "I312"},
-        {o.Btn_Cancel->text(), "I313"},
-        {tab(o.TS_Soft_Settings), "I319"},
-        {o.CB_Soft_Set_Jump_Table->text(), "I320"},
-        {o.CB_DoubleClick_Auto_Size->text(), "I321"},
+        {find<QLabel>(o, "L_SW_Desc")->text(), "I301"},
+        {tab(find<QWidget>(o, "TS_Language")), "I302"},
+        {tab(find<QWidget>(o, "TS_Con_Options")), "I303"},
+        {find<QLabel>(o, "L_Sel_Lang")->text(), "Lingua selezionata : "},
+        {find<QLabel>(o, "L_Page_Lang")->text(), "Pagina 1 di 1"},
+        {find<QPushButton>(o, "Btn_Prev")->text(), "I307"},
+        {find<QPushButton>(o, "Btn_Next")->text(), "I308"},
+        {find<QCheckBox>(o, "CB_En_Con")->text(), "I309"},
+        {find<QCheckBox>(o, "CB_Update")->text(), "I310"},
+        {find<QPushButton>(o, "Btn_Check_Update")->text(), "I311"},
+        {find<QPushButton>(o, "Btn_OK")->text(), "I312"},
+        {find<QPushButton>(o, "Btn_Cancel")->text(), "I313"},
+        {tab(find<QWidget>(o, "TS_Soft_Settings")), "I319"},
+        {find<QCheckBox>(o, "CB_Soft_Set_Jump_Table")->text(), "I320"},
+        {find<QCheckBox>(o, "CB_DoubleClick_Auto_Size")->text(), "I321"},
     };
     for (const auto& [shown, expected] : texts) EXPECT_EQ(shown, expected);
 }
@@ -546,27 +550,27 @@ TEST(SoftOptions, ManualCheckShowsTheLinkOrNoUpdate)
         write_settings_file(app, [](StoredSettings& s) { s.EnableInternet = s.EnableUpdateCheck = true; });
         app.start();
         c.setUp(app.http);
-        TFSoftOptions& o = options(app);
+        OptionsDialog& o = options(app);
         o.show();
-        o.PC_Options->setCurrentWidget(o.TS_Con_Options);
-        ASSERT_TRUE(o.Btn_Check_Update->isEnabled());
-        QTest::mouseClick(o.Btn_Check_Update, Qt::LeftButton);
+        find<QTabWidget>(o, "PC_Options")->setCurrentWidget(find<QWidget>(o, "TS_Con_Options"));
+        ASSERT_TRUE(find<QPushButton>(o, "Btn_Check_Update")->isEnabled());
+        QTest::mouseClick(find<QPushButton>(o, "Btn_Check_Update"), Qt::LeftButton);
         ASSERT_EQ(app.http.requests().size(), 1u);
         EXPECT_EQ(app.http.requests()[0].url, version_query_address(web_server_address()));
-        EXPECT_FALSE(o.LL_Check_Update->isHidden());
+        EXPECT_FALSE(find<QLabel>(o, "LL_Check_Update")->isHidden());
         if (c.link) {
-            EXPECT_EQ(o.LL_Check_Update->text(),
+            EXPECT_EQ(find<QLabel>(o, "LL_Check_Update")->text(),
                       QStringLiteral("<a href=\"%1\">New Version Available. Click Here for more Details</a>")
                           .arg(download_page_address()));
-            emit o.LL_Check_Update->linkActivated(download_page_address());
+            emit find<QLabel>(o, "LL_Check_Update")->linkActivated(download_page_address());
             EXPECT_EQ(app.urls.opened, QStringList{download_page_address()});
         } else {
-            EXPECT_EQ(o.LL_Check_Update->text(), QStringLiteral("No Update Available"));
+            EXPECT_EQ(find<QLabel>(o, "LL_Check_Update")->text(), QStringLiteral("No Update Available"));
         }
         // The next showing hides the result again.
         o.hide();
         o.show();
-        EXPECT_TRUE(o.LL_Check_Update->isHidden());
+        EXPECT_TRUE(find<QLabel>(o, "LL_Check_Update")->isHidden());
     }
 }
 
@@ -575,12 +579,12 @@ TEST(SoftOptions, CheckButtonIsInertWhileDisabled)
     GuiApp app;
     app.start();
     app.http.answer("VER. 2.002");
-    TFSoftOptions& o = options(app);
+    OptionsDialog& o = options(app);
     o.show();
-    o.PC_Options->setCurrentWidget(o.TS_Con_Options);
-    QTest::mouseClick(o.Btn_Check_Update, Qt::LeftButton);
+    find<QTabWidget>(o, "PC_Options")->setCurrentWidget(find<QWidget>(o, "TS_Con_Options"));
+    QTest::mouseClick(find<QPushButton>(o, "Btn_Check_Update"), Qt::LeftButton);
     EXPECT_TRUE(app.http.requests().empty());
-    EXPECT_TRUE(o.LL_Check_Update->isHidden());
+    EXPECT_TRUE(find<QLabel>(o, "LL_Check_Update")->isHidden());
 }
 
 TEST(SoftOptions, LinkTextFromALanguageFileStaysText)
@@ -593,16 +597,16 @@ TEST(SoftOptions, LinkTextFromALanguageFileStaysText)
         s.EnableInternet = s.EnableUpdateCheck = true;
     });
     app.start();
-    TFSoftOptions& o = options(app);
+    OptionsDialog& o = options(app);
     o.show();
     app.http.answer("VER. 2.002");
-    o.Btn_Check_UpdateClick();
-    EXPECT_EQ(o.LL_Check_Update->text(),
+    o.checkForUpdateNow();
+    EXPECT_EQ(find<QLabel>(o, "LL_Check_Update")->text(),
               QStringLiteral("<a href=\"%1\">&lt;a href=&quot;file:///etc/passwd&quot;&gt;x&lt;/a&gt;</a>")
                   .arg(download_page_address()));
     app.http.answer("VER. 0.000");
-    o.Btn_Check_UpdateClick();
-    EXPECT_EQ(o.LL_Check_Update->text(), QStringLiteral("&lt;b&gt;no&lt;/b&gt;"));
+    o.checkForUpdateNow();
+    EXPECT_EQ(find<QLabel>(o, "LL_Check_Update")->text(), QStringLiteral("&lt;b&gt;no&lt;/b&gt;"));
 }
 
 // The real client against a server on this machine.
@@ -615,16 +619,16 @@ TEST(SoftOptionsVersionCheck, ManualCheckAgainstALocalServer)
     app.ctx.platform.http = &http;
     write_settings_file(app, [](StoredSettings& s) { s.EnableInternet = s.EnableUpdateCheck = true; });
     app.start();
-    TFSoftOptions& o = options(app);
-    o.Set_Version_Server(server.base_url());
+    OptionsDialog& o = options(app);
+    o.setVersionServer(server.base_url());
     o.show();
-    QTest::mouseClick(o.Btn_Check_Update, Qt::LeftButton);
+    QTest::mouseClick(find<QPushButton>(o, "Btn_Check_Update"), Qt::LeftButton);
     EXPECT_EQ(server.request_count(), 1);
-    EXPECT_TRUE(o.LL_Check_Update->text().startsWith(QStringLiteral("<a href=\"%1\">").arg(download_page_address())));
+    EXPECT_TRUE(find<QLabel>(o, "LL_Check_Update")->text().startsWith(QStringLiteral("<a href=\"%1\">").arg(download_page_address())));
 
-    o.Set_Version_Server(QStringLiteral("http://127.0.0.1:%1").arg(LocalHttpServer::closed_port()));
-    QTest::mouseClick(o.Btn_Check_Update, Qt::LeftButton);
-    EXPECT_EQ(o.LL_Check_Update->text(), QStringLiteral("No Update Available"));
+    o.setVersionServer(QStringLiteral("http://127.0.0.1:%1").arg(LocalHttpServer::closed_port()));
+    QTest::mouseClick(find<QPushButton>(o, "Btn_Check_Update"), Qt::LeftButton);
+    EXPECT_EQ(find<QLabel>(o, "LL_Check_Update")->text(), QStringLiteral("No Update Available"));
     EXPECT_TRUE(app.dialogs.shown.empty()) << "a failed query is not reported";
 }
 
@@ -636,20 +640,20 @@ TEST(SoftOptionsVersionCheck, TheTimersRealCheckShowsTheLink)
     GuiApp app;
     app.ctx.platform.http = &http;
     write_settings_file(app, [](StoredSettings& s) { s.EnableInternet = s.EnableUpdateCheck = true; });
-    TFCantavoFirmWare& w = app.start(/*realVersionCheck=*/true);
-    ASSERT_EQ(app.ctx.versionCheck, static_cast<VersionCheck*>(app.ctx.forms.FSoftOptions));
-    options(app).Set_Version_Server(server.base_url());
+    MainWindow& w = app.start(/*realVersionCheck=*/true);
+    ASSERT_EQ(app.ctx.versionCheck, static_cast<VersionCheck*>(app.ctx.forms.optionsDialog));
+    options(app).setVersionServer(server.base_url());
     w.show();
-    w.Timer_Update->setInterval(5);   // instead of a minute
-    QTRY_VERIFY_WITH_TIMEOUT(!w.LL_Update->isHidden(), 10000);
+    find<QTimer>(w, "Timer_Update")->setInterval(5);   // instead of a minute
+    QTRY_VERIFY_WITH_TIMEOUT(!find<QLabel>(w, "LL_Update")->isHidden(), 10000);
     EXPECT_EQ(server.request_count(), 1);
-    EXPECT_TRUE(w.LL_Update->text().contains(QStringLiteral("href=\"%1\"").arg(download_page_address())));
-    EXPECT_EQ(w.Timer_Update->interval(), 7200000);
+    EXPECT_TRUE(find<QLabel>(w, "LL_Update")->text().contains(QStringLiteral("href=\"%1\"").arg(download_page_address())));
+    EXPECT_EQ(find<QTimer>(w, "Timer_Update")->interval(), 7200000);
 
     // A later tick that finds nothing newer hides the link.
     server.answer("VER. 0.000");
-    w.Timer_UpdateTimer();
-    EXPECT_TRUE(w.LL_Update->isHidden());
+    w.checkForUpdate();
+    EXPECT_TRUE(find<QLabel>(w, "LL_Update")->isHidden());
     EXPECT_EQ(server.request_count(), 2);
 }
 
@@ -673,21 +677,21 @@ TEST(SoftOptionsVersionCheck, ATimerTickDuringTheManualCheckSharesItsQuery)
     GuiApp app;
     app.ctx.platform.http = &http;
     write_settings_file(app, [](StoredSettings& s) { s.EnableInternet = s.EnableUpdateCheck = true; });
-    TFCantavoFirmWare& w = app.start(/*realVersionCheck=*/true);
-    TFSoftOptions& o = options(app);
+    MainWindow& w = app.start(/*realVersionCheck=*/true);
+    OptionsDialog& o = options(app);
     o.show();
     // While the manual check waits, the main window's timer ticks.
     QTimer::singleShot(50, [&] {
         QTimer::singleShot(100, [&] { http.release = true; });
-        w.Timer_UpdateTimer();
+        w.checkForUpdate();
     });
-    QTest::mouseClick(o.Btn_Check_Update, Qt::LeftButton);
+    QTest::mouseClick(find<QPushButton>(o, "Btn_Check_Update"), Qt::LeftButton);
     EXPECT_EQ(http.calls.load(), 1);
-    EXPECT_FALSE(w.LL_Update->isHidden());
-    EXPECT_TRUE(o.LL_Check_Update->text().contains(QStringLiteral("href=")));
+    EXPECT_FALSE(find<QLabel>(w, "LL_Update")->isHidden());
+    EXPECT_TRUE(find<QLabel>(o, "LL_Check_Update")->text().contains(QStringLiteral("href=")));
 
     // The next check sends a new query.
-    o.Btn_Check_UpdateClick();
+    o.checkForUpdateNow();
     EXPECT_EQ(http.calls.load(), 2);
 }
 

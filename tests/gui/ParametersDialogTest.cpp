@@ -22,13 +22,15 @@
 #include "support/GuiApp.h"
 #include "core/texts/LanguageFile.h"
 
+using namespace cs48213::gui;
+
 namespace {
 
 const QString kFile = QStringLiteral("PROJECTS/Plant/ParGen.xml");
 
 // The tool started with the configuration "Plant" open, its ParGen.xml
 // holding `file` (none when null).
-TFParGen& start_with_plant(GuiApp& app, const char* file = nullptr)
+ParametersDialog& start_with_plant(GuiApp& app, const char* file = nullptr)
 {
     app.root.mkdir("PROJECTS/Plant/bin");
     if (file) app.root.write(kFile, file);
@@ -36,23 +38,23 @@ TFParGen& start_with_plant(GuiApp& app, const char* file = nullptr)
     settings.ProjectName = QStringLiteral("Plant");
     app.root.write(kSettingsFileName, write_settings(settings));
     app.start();
-    return *app.ctx.forms.FParGen;
+    return *app.ctx.forms.parametersDialog;
 }
 
 // Opens the window as the main window's step-2 button does and runs `script`.
-void in_window(GuiApp& app, const std::function<void(TFParGen&)>& script)
+void in_window(GuiApp& app, const std::function<void(ParametersDialog&)>& script)
 {
-    with_modal([&] { QTest::mouseClick(app.main->Btn_Prm_Gen, Qt::LeftButton); },
+    with_modal([&] { QTest::mouseClick(find<QPushButton>(*app.main, "Btn_Prm_Gen"), Qt::LeftButton); },
                [&](QDialog& d) {
-                   ASSERT_EQ(&d, app.ctx.forms.FParGen);
-                   script(static_cast<TFParGen&>(d));
+                   ASSERT_EQ(&d, app.ctx.forms.parametersDialog);
+                   script(static_cast<ParametersDialog&>(d));
                });
 }
 
 TEST(ParGenWindow, ControlsBeforeTheFirstReading)
 {
     GuiApp app;
-    TFParGen& w = start_with_plant(app);
+    ParametersDialog& w = start_with_plant(app);
     ParGenSet expected = ParGenSet::no_file();
     expected.set_index(Device_Type_Type, 0);
     expected.set_index(Port_1_Port, 0);
@@ -62,7 +64,7 @@ TEST(ParGenWindow, ControlsBeforeTheFirstReading)
     for (ParId id : {Ethernet_SM2, Ethernet_GAT2}) expected.set_text(id, "168");
     for (ParId id : {Ethernet_SM3, Ethernet_GAT3}) expected.set_text(id, "0");
     EXPECT_EQ(w.values(), expected);
-    EXPECT_FALSE(w.CP_Ethernet->isVisibleTo(&w));
+    EXPECT_FALSE(find<CategoryPanel>(w, "CP_Ethernet")->isVisibleTo(&w));
     // Every control of the table carries its name.
     for (const ParElementInfo& info : kParElements) find(w, QString::fromLatin1(info.control));
 }
@@ -71,18 +73,18 @@ TEST(ParGenWindow, NoFileShowsTheDefaultsAndFivePanels)
 {
     GuiApp app;
     start_with_plant(app);
-    in_window(app, [&](TFParGen& w) {
+    in_window(app, [&](ParametersDialog& w) {
         EXPECT_EQ(w.values(), ParGenSet::no_file());
-        EXPECT_EQ(w.CB_Device_Type_Type->currentText(), QStringLiteral("With Ethernet Port"));
-        EXPECT_EQ(w.CB_Port0_Baudrate->currentText(), QStringLiteral("115200"));
-        EXPECT_EQ(w.CB_Port1_Serial->currentText(), QStringLiteral("RS485"));
-        EXPECT_EQ(w.E_Ethernet_IP[3]->text(), QStringLiteral("10"));
+        EXPECT_EQ(find<QComboBox>(w, "CB_Device_Type_Type")->currentText(), QStringLiteral("With Ethernet Port"));
+        EXPECT_EQ(find<QComboBox>(w, "CB_Port0_Baudrate")->currentText(), QStringLiteral("115200"));
+        EXPECT_EQ(find<QComboBox>(w, "CB_Port1_Serial")->currentText(), QStringLiteral("RS485"));
+        EXPECT_EQ(find<QLineEdit>(w, "E_Ethernet_IP4")->text(), QStringLiteral("10"));
         int shown = 0;
-        for (CategoryPanel* p : {w.CP_Device_Type, w.CP_Port0, w.CP_Port1, w.CP_Options, w.CP_Ethernet}) {
+        for (CategoryPanel* p : {find<CategoryPanel>(w, "CP_Device_Type"), find<CategoryPanel>(w, "CP_Port0"), find<CategoryPanel>(w, "CP_Port1"), find<CategoryPanel>(w, "CP_Options"), find<CategoryPanel>(w, "CP_Ethernet")}) {
             shown += p->isVisible();
         }
         EXPECT_EQ(shown, 5);
-        EXPECT_EQ(w.CP_Ethernet->heading(), QStringLiteral("5. Ethernet"));
+        EXPECT_EQ(find<CategoryPanel>(w, "CP_Ethernet")->heading(), QStringLiteral("5. Ethernet"));
     });
     EXPECT_TRUE(app.dialogs.shown.empty());
     EXPECT_FALSE(app.root.exists(kFile));   // Cancel: nothing written
@@ -92,11 +94,11 @@ TEST(ParGenWindow, FileWithoutDeviceTypeShowsNoEthernetPort)
 {
     GuiApp app;
     start_with_plant(app, "<Par_Gen><Port_0_Baud>9</Port_0_Baud><Port_1_DevID>abc</Port_1_DevID></Par_Gen>");
-    in_window(app, [&](TFParGen& w) {
-        EXPECT_EQ(w.CB_Device_Type_Type->currentIndex(), 0);
-        EXPECT_FALSE(w.CP_Ethernet->isVisible());
-        EXPECT_EQ(w.CB_Port0_Baudrate->currentIndex(), -1);
-        EXPECT_EQ(w.E_Port1_Device_ID->text(), QStringLiteral("abc"));
+    in_window(app, [&](ParametersDialog& w) {
+        EXPECT_EQ(find<QComboBox>(w, "CB_Device_Type_Type")->currentIndex(), 0);
+        EXPECT_FALSE(find<CategoryPanel>(w, "CP_Ethernet")->isVisible());
+        EXPECT_EQ(find<QComboBox>(w, "CB_Port0_Baudrate")->currentIndex(), -1);
+        EXPECT_EQ(find<QLineEdit>(w, "E_Port1_Device_ID")->text(), QStringLiteral("abc"));
     });
 }
 
@@ -104,13 +106,13 @@ TEST(ParGenWindow, OkWritesTheFileExactlyAndItReadsBack)
 {
     GuiApp app;
     start_with_plant(app, "<Par_Gen><Port_0_Baud>9</Port_0_Baud><Extra>gone after saving</Extra></Par_Gen>");
-    in_window(app, [&](TFParGen& w) {
-        w.CB_Device_Type_Type->setCurrentIndex(1);
-        w.CB_Port1_Parity->setCurrentIndex(2);
-        w.E_Port0_Device_ID->setText(QStringLiteral(" $0A"));   // passes and is kept as typed
-        w.CB_Port1_Enable_Broadcast->setChecked(true);
-        w.E_Ethernet_IP[0]->setText(QStringLiteral("10"));
-        QTest::mouseClick(w.Btn_OK, Qt::LeftButton);
+    in_window(app, [&](ParametersDialog& w) {
+        find<QComboBox>(w, "CB_Device_Type_Type")->setCurrentIndex(1);
+        find<QComboBox>(w, "CB_Port1_Parity")->setCurrentIndex(2);
+        find<QLineEdit>(w, "E_Port0_Device_ID")->setText(QStringLiteral(" $0A"));   // passes and is kept as typed
+        find<QCheckBox>(w, "CB_Port1_Enable_Broadcast")->setChecked(true);
+        find<QLineEdit>(w, "E_Ethernet_IP1")->setText(QStringLiteral("10"));
+        QTest::mouseClick(find<QPushButton>(w, "Btn_OK"), Qt::LeftButton);
         EXPECT_FALSE(w.isVisible());
         EXPECT_EQ(w.result(), QDialog::Accepted);
     });
@@ -130,11 +132,11 @@ TEST(ParGenWindow, OkWritesTheFileExactlyAndItReadsBack)
                          "<Ethernet_GAT4>1</Ethernet_GAT4><Ethernet_EN_GAT>0</Ethernet_EN_GAT></Par_Gen>"
                          "<!--SW_VERSION = 2.001-->"));
     // Read back on the next opening: the same values.
-    in_window(app, [&](TFParGen& w) {
-        EXPECT_EQ(w.E_Port0_Device_ID->text(), QStringLiteral(" $0A"));
-        EXPECT_EQ(w.CB_Port0_Baudrate->currentIndex(), -1);
-        EXPECT_TRUE(w.CB_Port1_Enable_Broadcast->isChecked());
-        EXPECT_EQ(w.CB_Port1_Parity->currentIndex(), 2);
+    in_window(app, [&](ParametersDialog& w) {
+        EXPECT_EQ(find<QLineEdit>(w, "E_Port0_Device_ID")->text(), QStringLiteral(" $0A"));
+        EXPECT_EQ(find<QComboBox>(w, "CB_Port0_Baudrate")->currentIndex(), -1);
+        EXPECT_TRUE(find<QCheckBox>(w, "CB_Port1_Enable_Broadcast")->isChecked());
+        EXPECT_EQ(find<QComboBox>(w, "CB_Port1_Parity")->currentIndex(), 2);
     });
 }
 
@@ -144,22 +146,22 @@ TEST(ParGenWindow, CancelAfterEditingThenReopeningShowsTheFile)
     start_with_plant(app, "<Par_Gen><Device_Type_Type>1</Device_Type_Type><Port_0_DevID>42</Port_0_DevID></Par_Gen>");
     const QByteArray before = app.root.read(kFile);
     for (const bool byCloseBox : {false, true}) {
-        in_window(app, [&](TFParGen& w) {
-            EXPECT_EQ(w.E_Port0_Device_ID->text(), QStringLiteral("42"));
-            w.E_Port0_Device_ID->setText(QStringLiteral("7"));
-            w.CB_Device_Type_Type->setCurrentIndex(0);
+        in_window(app, [&](ParametersDialog& w) {
+            EXPECT_EQ(find<QLineEdit>(w, "E_Port0_Device_ID")->text(), QStringLiteral("42"));
+            find<QLineEdit>(w, "E_Port0_Device_ID")->setText(QStringLiteral("7"));
+            find<QComboBox>(w, "CB_Device_Type_Type")->setCurrentIndex(0);
             if (byCloseBox) {
                 w.close();
             } else {
-                QTest::mouseClick(w.Btn_Cancel, Qt::LeftButton);
+                QTest::mouseClick(find<QPushButton>(w, "Btn_Cancel"), Qt::LeftButton);
             }
             EXPECT_EQ(w.result(), QDialog::Rejected);
         });
         EXPECT_EQ(app.root.read(kFile), before);
     }
-    in_window(app, [&](TFParGen& w) {
-        EXPECT_EQ(w.E_Port0_Device_ID->text(), QStringLiteral("42"));
-        EXPECT_TRUE(w.CP_Ethernet->isVisible());
+    in_window(app, [&](ParametersDialog& w) {
+        EXPECT_EQ(find<QLineEdit>(w, "E_Port0_Device_ID")->text(), QStringLiteral("42"));
+        EXPECT_TRUE(find<CategoryPanel>(w, "CP_Ethernet")->isVisible());
     });
 }
 
@@ -167,22 +169,22 @@ TEST(ParGenWindow, RefusedValueKeepsEverythingAndWritesNothing)
 {
     GuiApp app;
     start_with_plant(app);
-    in_window(app, [&](TFParGen& w) {
-        w.E_Port0_Device_ID->setText(QStringLiteral("0"));
-        w.E_Ethernet_IP[0]->setText(QStringLiteral("256"));
-        w.CP_Port1->setCollapsed(true);
-        QTest::mouseClick(w.Btn_OK, Qt::LeftButton);
+    in_window(app, [&](ParametersDialog& w) {
+        find<QLineEdit>(w, "E_Port0_Device_ID")->setText(QStringLiteral("0"));
+        find<QLineEdit>(w, "E_Ethernet_IP1")->setText(QStringLiteral("256"));
+        find<CategoryPanel>(w, "CP_Port1")->setCollapsed(true);
+        QTest::mouseClick(find<QPushButton>(w, "Btn_OK"), Qt::LeftButton);
         EXPECT_TRUE(w.isVisible());
         EXPECT_EQ(app.dialogs.texts(),
                   QStringList{QStringLiteral("Port 0 (RS485)!! Device ID must be between 1 and 250")});
-        EXPECT_EQ(w.E_Port0_Device_ID->text(), QStringLiteral("0"));
-        EXPECT_TRUE(w.CP_Port1->isCollapsed());
+        EXPECT_EQ(find<QLineEdit>(w, "E_Port0_Device_ID")->text(), QStringLiteral("0"));
+        EXPECT_TRUE(find<CategoryPanel>(w, "CP_Port1")->isCollapsed());
         EXPECT_FALSE(app.root.exists(kFile));
 
         // Corrected, OK runs the rules again from the first.
-        w.E_Port0_Device_ID->setText(QStringLiteral("250"));
+        find<QLineEdit>(w, "E_Port0_Device_ID")->setText(QStringLiteral("250"));
         app.dialogs.shown.clear();
-        QTest::mouseClick(w.Btn_OK, Qt::LeftButton);
+        QTest::mouseClick(find<QPushButton>(w, "Btn_OK"), Qt::LeftButton);
         EXPECT_EQ(app.dialogs.texts(),
                   QStringList{QStringLiteral("Error Ethernet!! IP Address 1 must be between 0 and 255")});
         EXPECT_FALSE(app.root.exists(kFile));
@@ -210,12 +212,12 @@ TEST(ParGenWindow, EthernetRulesFollowTheShownPanelAndTheGatewayBox)
     for (const Case& c : cases) {
         GuiApp app;
         start_with_plant(app);
-        in_window(app, [&](TFParGen& w) {
-            w.CB_Device_Type_Type->setCurrentIndex(c.deviceType);
-            w.CB_Ethernet_En_GAT->setChecked(c.gateway);
-            w.E_Ethernet_IP[3]->setText(QString::fromLatin1(c.ip4));
-            w.E_Ethernet_GAT[0]->setText(QString::fromLatin1(c.gat1));
-            QTest::mouseClick(w.Btn_OK, Qt::LeftButton);
+        in_window(app, [&](ParametersDialog& w) {
+            find<QComboBox>(w, "CB_Device_Type_Type")->setCurrentIndex(c.deviceType);
+            find<QCheckBox>(w, "CB_Ethernet_En_GAT")->setChecked(c.gateway);
+            find<QLineEdit>(w, "E_Ethernet_IP4")->setText(QString::fromLatin1(c.ip4));
+            find<QLineEdit>(w, "E_Ethernet_GAT1")->setText(QString::fromLatin1(c.gat1));
+            QTest::mouseClick(find<QPushButton>(w, "Btn_OK"), Qt::LeftButton);
         });
         const QString message = QString::fromLatin1(c.message);
         EXPECT_EQ(app.dialogs.texts(), message.isEmpty() ? QStringList{} : QStringList{message}) << c.ip4;
@@ -233,11 +235,14 @@ TEST(ParGenWindow, EthernetRulesFollowTheShownPanelAndTheGatewayBox)
 TEST(ParGenWindow, TheGatewayBoxDoesNotLockTheGatewayFields)
 {
     GuiApp app;
-    TFParGen& w = start_with_plant(app);
+    ParametersDialog& w = start_with_plant(app);
     w.show();
     for (const bool on : {false, true}) {
-        w.CB_Ethernet_En_GAT->setChecked(on);
-        for (QLineEdit* e : w.E_Ethernet_GAT) EXPECT_TRUE(e->isEnabled() && e->isVisible());
+        find<QCheckBox>(w, "CB_Ethernet_En_GAT")->setChecked(on);
+        for (int n = 1; n <= 4; ++n) {
+            auto* e = find<QLineEdit>(w, QStringLiteral("E_Ethernet_GAT%1").arg(n));
+            EXPECT_TRUE(e->isEnabled() && e->isVisible());
+        }
     }
     w.hide();
 }
@@ -245,13 +250,13 @@ TEST(ParGenWindow, TheGatewayBoxDoesNotLockTheGatewayFields)
 TEST(ParGenWindow, FullStopMovesAlongTheByteFields)
 {
     GuiApp app;
-    TFParGen& w = start_with_plant(app);
+    ParametersDialog& w = start_with_plant(app);
     w.show();
     std::array<QLineEdit*, 12> chain;
     for (int n = 0; n < 4; ++n) {
-        chain[size_t(n)] = w.E_Ethernet_IP[size_t(n)];
-        chain[size_t(4 + n)] = w.E_Ethernet_SM[size_t(n)];
-        chain[size_t(8 + n)] = w.E_Ethernet_GAT[size_t(n)];
+        chain[size_t(n)] = find<QLineEdit>(w, QStringLiteral("E_Ethernet_IP%1").arg(n + 1));
+        chain[size_t(4 + n)] = find<QLineEdit>(w, QStringLiteral("E_Ethernet_SM%1").arg(n + 1));
+        chain[size_t(8 + n)] = find<QLineEdit>(w, QStringLiteral("E_Ethernet_GAT%1").arg(n + 1));
     }
     const ParGenSet before = w.values();
     for (size_t n = 0; n < chain.size(); ++n) {
@@ -266,8 +271,8 @@ TEST(ParGenWindow, FullStopMovesAlongTheByteFields)
     // replaces the one it lands on.
     w.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
-    w.E_Ethernet_IP[0]->setFocus();
-    w.E_Ethernet_IP[0]->selectAll();
+    find<QLineEdit>(w, "E_Ethernet_IP1")->setFocus();
+    find<QLineEdit>(w, "E_Ethernet_IP1")->selectAll();
     QTest::keyClicks(w.focusWidget(), "10");
     for (const char* part : {"1", "2", "3"}) {
         QTest::keyClick(w.focusWidget(), '.');
@@ -279,18 +284,18 @@ TEST(ParGenWindow, FullStopMovesAlongTheByteFields)
 
     // Letters pass; a field that cannot take the focus is skipped over by
     // nothing: the full stop is swallowed and the focus stays.
-    w.E_Ethernet_SM[1]->setEnabled(false);
-    w.E_Ethernet_SM[0]->setFocus();
-    QTest::keyClicks(w.E_Ethernet_SM[0], "a.");
-    EXPECT_EQ(w.focusWidget(), w.E_Ethernet_SM[0]);
-    EXPECT_EQ(w.E_Ethernet_SM[0]->text(), QStringLiteral("255a"));
+    find<QLineEdit>(w, "E_Ethernet_SM2")->setEnabled(false);
+    find<QLineEdit>(w, "E_Ethernet_SM1")->setFocus();
+    QTest::keyClicks(find<QLineEdit>(w, "E_Ethernet_SM1"), "a.");
+    EXPECT_EQ(w.focusWidget(), find<QLineEdit>(w, "E_Ethernet_SM1"));
+    EXPECT_EQ(find<QLineEdit>(w, "E_Ethernet_SM1")->text(), QStringLiteral("255a"));
 
     // Elsewhere a full stop is a character like any other.
-    w.E_Port0_Device_ID->setFocus();
-    w.E_Port0_Device_ID->end(false);
-    QTest::keyClick(w.E_Port0_Device_ID, '.');
-    EXPECT_EQ(w.E_Port0_Device_ID->text(), QStringLiteral("1."));
-    EXPECT_EQ(w.focusWidget(), w.E_Port0_Device_ID);
+    find<QLineEdit>(w, "E_Port0_Device_ID")->setFocus();
+    find<QLineEdit>(w, "E_Port0_Device_ID")->end(false);
+    QTest::keyClick(find<QLineEdit>(w, "E_Port0_Device_ID"), '.');
+    EXPECT_EQ(find<QLineEdit>(w, "E_Port0_Device_ID")->text(), QStringLiteral("1."));
+    EXPECT_EQ(w.focusWidget(), find<QLineEdit>(w, "E_Port0_Device_ID"));
     w.hide();
 }
 
@@ -298,10 +303,10 @@ TEST(ParGenWindow, EnterMeansNothing)
 {
     GuiApp app;
     start_with_plant(app);
-    in_window(app, [&](TFParGen& w) {
-        w.E_Port0_Device_ID->setFocus();
-        QTest::keyClick(w.E_Port0_Device_ID, Qt::Key_Return);
-        QTest::keyClick(w.E_Ethernet_IP[0], Qt::Key_Enter, Qt::KeypadModifier);
+    in_window(app, [&](ParametersDialog& w) {
+        find<QLineEdit>(w, "E_Port0_Device_ID")->setFocus();
+        QTest::keyClick(find<QLineEdit>(w, "E_Port0_Device_ID"), Qt::Key_Return);
+        QTest::keyClick(find<QLineEdit>(w, "E_Ethernet_IP1"), Qt::Key_Enter, Qt::KeypadModifier);
         EXPECT_TRUE(w.isVisible());
     });
     EXPECT_FALSE(app.root.exists(kFile));
@@ -316,19 +321,19 @@ int fitted_height(CategoryPanel* panel, QWidget* last)
 TEST(ParGenWindow, PanelHeightsAndTheEthernetPanelFollowingTheDeviceType)
 {
     GuiApp app;
-    TFParGen& w = start_with_plant(app);
+    ParametersDialog& w = start_with_plant(app);
     w.show();
     QApplication::processEvents();
     const std::pair<CategoryPanel*, QWidget*> panels[] = {
-        {w.CP_Device_Type, w.CB_Device_Type_Type},  {w.CP_Port0, w.CB_Port0_Enable_Broadcast},
-        {w.CP_Port1, w.CB_Port1_Enable_Broadcast},  {w.CP_Options, w.E_Options_Offset_Status},
-        {w.CP_Ethernet, w.E_Ethernet_GAT[3]},
+        {find<CategoryPanel>(w, "CP_Device_Type"), find<QComboBox>(w, "CB_Device_Type_Type")},  {find<CategoryPanel>(w, "CP_Port0"), find<QCheckBox>(w, "CB_Port0_Enable_Broadcast")},
+        {find<CategoryPanel>(w, "CP_Port1"), find<QCheckBox>(w, "CB_Port1_Enable_Broadcast")},  {find<CategoryPanel>(w, "CP_Options"), find<QLineEdit>(w, "E_Options_Offset_Status")},
+        {find<CategoryPanel>(w, "CP_Ethernet"), find<QLineEdit>(w, "E_Ethernet_GAT4")},
     };
     for (const auto& [panel, last] : panels) {
         EXPECT_EQ(panel->height(), fitted_height(panel, last)) << panel->objectName().toStdString();
         EXPECT_EQ(panel->expandedHeight(), panel->height());
     }
-    ASSERT_TRUE(w.CP_Ethernet->isVisible());   // no file: with Ethernet port
+    ASSERT_TRUE(find<CategoryPanel>(w, "CP_Ethernet")->isVisible());   // no file: with Ethernet port
     // Stacked in order from the top, without gaps.
     int top = 0;
     for (const auto& [panel, last] : panels) {
@@ -336,25 +341,25 @@ TEST(ParGenWindow, PanelHeightsAndTheEthernetPanelFollowingTheDeviceType)
         top += panel->height();
     }
 
-    w.E_Ethernet_IP[0]->setText(QStringLiteral("172"));
-    w.CB_Device_Type_Type->setCurrentIndex(0);
-    EXPECT_FALSE(w.CP_Ethernet->isVisible());   // at once, before any layout pass
+    find<QLineEdit>(w, "E_Ethernet_IP1")->setText(QStringLiteral("172"));
+    find<QComboBox>(w, "CB_Device_Type_Type")->setCurrentIndex(0);
+    EXPECT_FALSE(find<CategoryPanel>(w, "CP_Ethernet")->isVisible());   // at once, before any layout pass
     QApplication::processEvents();
     top = 0;
     for (const auto& [panel, last] : panels) {
-        if (panel == w.CP_Ethernet) break;
+        if (panel == find<CategoryPanel>(w, "CP_Ethernet")) break;
         EXPECT_EQ(panel->y(), top) << panel->objectName().toStdString();
         top += panel->height();
     }
-    w.CB_Device_Type_Type->setCurrentIndex(1);
+    find<QComboBox>(w, "CB_Device_Type_Type")->setCurrentIndex(1);
     QApplication::processEvents();
-    EXPECT_TRUE(w.CP_Ethernet->isVisible());
-    EXPECT_EQ(w.CP_Ethernet->y(), top);
-    EXPECT_EQ(w.E_Ethernet_IP[0]->text(), QStringLiteral("172"));
+    EXPECT_TRUE(find<CategoryPanel>(w, "CP_Ethernet")->isVisible());
+    EXPECT_EQ(find<CategoryPanel>(w, "CP_Ethernet")->y(), top);
+    EXPECT_EQ(find<QLineEdit>(w, "E_Ethernet_IP1")->text(), QStringLiteral("172"));
 
     // No selection counts as a device with an Ethernet port.
-    w.CB_Device_Type_Type->setCurrentIndex(-1);
-    EXPECT_TRUE(w.CP_Ethernet->isVisible());
+    find<QComboBox>(w, "CB_Device_Type_Type")->setCurrentIndex(-1);
+    EXPECT_TRUE(find<CategoryPanel>(w, "CP_Ethernet")->isVisible());
     w.hide();
 }
 
@@ -363,50 +368,50 @@ TEST(ParGenWindow, PanelsFoldByTheirHeaderAndStaySoAcrossOpenings)
     GuiApp app;
     start_with_plant(app);
     int fullHeight = 0;
-    in_window(app, [&](TFParGen& w) {
-        fullHeight = w.CP_Port0->height();
-        QTest::mouseClick(w.CP_Port0->header(), Qt::LeftButton);
-        EXPECT_TRUE(w.CP_Port0->isCollapsed());
-        EXPECT_EQ(w.CP_Port0->height(), TFParGen::kHeaderHeight);
-        EXPECT_FALSE(w.E_Port0_Device_ID->isVisible());
+    in_window(app, [&](ParametersDialog& w) {
+        fullHeight = find<CategoryPanel>(w, "CP_Port0")->height();
+        QTest::mouseClick(find<CategoryPanel>(w, "CP_Port0")->header(), Qt::LeftButton);
+        EXPECT_TRUE(find<CategoryPanel>(w, "CP_Port0")->isCollapsed());
+        EXPECT_EQ(find<CategoryPanel>(w, "CP_Port0")->height(), ParametersDialog::kHeaderHeight);
+        EXPECT_FALSE(find<QLineEdit>(w, "E_Port0_Device_ID")->isVisible());
         QApplication::processEvents();
-        EXPECT_EQ(w.CP_Port1->y(), w.CP_Port0->y() + TFParGen::kHeaderHeight);
+        EXPECT_EQ(find<CategoryPanel>(w, "CP_Port1")->y(), find<CategoryPanel>(w, "CP_Port0")->y() + ParametersDialog::kHeaderHeight);
     });
-    in_window(app, [&](TFParGen& w) {
-        EXPECT_TRUE(w.CP_Port0->isCollapsed());
-        EXPECT_EQ(w.CP_Port0->height(), TFParGen::kHeaderHeight);
-        EXPECT_EQ(w.CP_Port0->heading(), QStringLiteral("2. Port 0 (RS485)"));
-        QTest::mouseClick(w.CP_Port0->header(), Qt::LeftButton);
-        EXPECT_FALSE(w.CP_Port0->isCollapsed());
-        EXPECT_EQ(w.CP_Port0->height(), fullHeight);
-        EXPECT_TRUE(w.E_Port0_Device_ID->isVisible());
+    in_window(app, [&](ParametersDialog& w) {
+        EXPECT_TRUE(find<CategoryPanel>(w, "CP_Port0")->isCollapsed());
+        EXPECT_EQ(find<CategoryPanel>(w, "CP_Port0")->height(), ParametersDialog::kHeaderHeight);
+        EXPECT_EQ(find<CategoryPanel>(w, "CP_Port0")->heading(), QStringLiteral("2. Port 0 (RS485)"));
+        QTest::mouseClick(find<CategoryPanel>(w, "CP_Port0")->header(), Qt::LeftButton);
+        EXPECT_FALSE(find<CategoryPanel>(w, "CP_Port0")->isCollapsed());
+        EXPECT_EQ(find<CategoryPanel>(w, "CP_Port0")->height(), fullHeight);
+        EXPECT_TRUE(find<QLineEdit>(w, "E_Port0_Device_ID")->isVisible());
     });
 }
 
 TEST(ParGenWindow, FoldedPanelStopsTheFullStopChain)
 {
     GuiApp app;
-    TFParGen& w = start_with_plant(app);
+    ParametersDialog& w = start_with_plant(app);
     w.show();
     // The chain leaves the panel only at its end, so fold the panel under a
     // field that still has the focus: the next field is hidden with it.
-    w.E_Ethernet_IP[0]->setFocus();
-    w.CP_Ethernet->setCollapsed(true);
+    find<QLineEdit>(w, "E_Ethernet_IP1")->setFocus();
+    find<CategoryPanel>(w, "CP_Ethernet")->setCollapsed(true);
     QChar key = u'.';
-    w.KeyPress(w.E_Ethernet_IP[0], key);
+    w.handleByteFieldKey(find<QLineEdit>(w, "E_Ethernet_IP1"), key);
     EXPECT_TRUE(key.isNull());
-    EXPECT_NE(w.focusWidget(), w.E_Ethernet_IP[1]);
+    EXPECT_NE(w.focusWidget(), find<QLineEdit>(w, "E_Ethernet_IP2"));
     w.hide();
 }
 
 TEST(ParGenWindow, TabOrderRunsRowByRowThenTheButtons)
 {
     GuiApp app;
-    TFParGen& w = start_with_plant(app);
+    ParametersDialog& w = start_with_plant(app);
     w.show();
-    w.CB_Device_Type_Type->setFocus();
+    find<QComboBox>(w, "CB_Device_Type_Type")->setFocus();
     QStringList order{w.focusWidget()->objectName()};
-    while (order.size() < 40 && w.focusWidget() != w.Btn_Cancel) {
+    while (order.size() < 40 && w.focusWidget() != find<QPushButton>(w, "Btn_Cancel")) {
         QTest::keyClick(w.focusWidget(), Qt::Key_Tab);
         order << w.focusWidget()->objectName();
     }
@@ -438,36 +443,36 @@ QPoint centre_of(QWidget* w)
 TEST(ParGenWindow, WheelScrollsThePanelGroupOnlyOverIt)
 {
     GuiApp app;
-    TFParGen& w = start_with_plant(app);
+    ParametersDialog& w = start_with_plant(app);
     w.show();
     w.resize(600, 400);   // smaller than the panels; the width stays
     QApplication::processEvents();
     EXPECT_EQ(w.size(), QSize(460, 400));
-    QScrollBar* bar = w.CPG->verticalScrollBar();
+    QScrollBar* bar = find<QScrollArea>(w, "CPG")->verticalScrollBar();
     ASSERT_GT(bar->maximum(), 0);
     const int lines = QApplication::wheelScrollLines();
     QApplication::setWheelScrollLines(2);
 
     // Over a list: the group scrolls, the list keeps its choice.
-    w.CB_Port1_Baudrate->setFocus();
-    turn_wheel(w.CB_Device_Type_Type, centre_of(w.CB_Device_Type_Type), -120);
-    EXPECT_EQ(bar->value(), 2 * TFParGen::kLineStep);
-    EXPECT_EQ(w.CB_Device_Type_Type->currentIndex(), 1);
-    EXPECT_EQ(w.CB_Port1_Baudrate->currentIndex(), 7);
+    find<QComboBox>(w, "CB_Port1_Baudrate")->setFocus();
+    turn_wheel(find<QComboBox>(w, "CB_Device_Type_Type"), centre_of(find<QComboBox>(w, "CB_Device_Type_Type")), -120);
+    EXPECT_EQ(bar->value(), 2 * ParametersDialog::kLineStep);
+    EXPECT_EQ(find<QComboBox>(w, "CB_Device_Type_Type")->currentIndex(), 1);
+    EXPECT_EQ(find<QComboBox>(w, "CB_Port1_Baudrate")->currentIndex(), 7);
     // Only the sign counts; 0 scrolls down.
-    turn_wheel(w.CPG->viewport(), centre_of(w.CPG->viewport()), 1);
+    turn_wheel(find<QScrollArea>(w, "CPG")->viewport(), centre_of(find<QScrollArea>(w, "CPG")->viewport()), 1);
     EXPECT_EQ(bar->value(), 0);
-    turn_wheel(w.CPG->viewport(), centre_of(w.CPG->viewport()), 0);
-    EXPECT_EQ(bar->value(), 2 * TFParGen::kLineStep);
+    turn_wheel(find<QScrollArea>(w, "CPG")->viewport(), centre_of(find<QScrollArea>(w, "CPG")->viewport()), 0);
+    EXPECT_EQ(bar->value(), 2 * ParametersDialog::kLineStep);
 
     // Over the title and the buttons: nothing scrolls.
-    for (QWidget* outside : {static_cast<QWidget*>(w.L_SW_Code), static_cast<QWidget*>(w.Btn_OK)}) {
+    for (QWidget* outside : {static_cast<QWidget*>(find<QLabel>(w, "L_SW_Code")), static_cast<QWidget*>(find<QPushButton>(w, "Btn_OK"))}) {
         turn_wheel(outside, centre_of(outside), -120);
-        EXPECT_EQ(bar->value(), 2 * TFParGen::kLineStep) << outside->objectName().toStdString();
+        EXPECT_EQ(bar->value(), 2 * ParametersDialog::kLineStep) << outside->objectName().toStdString();
     }
     // The start of a touchpad gesture is no turn.
-    turn_wheel(w.CPG->viewport(), centre_of(w.CPG->viewport()), 0, Qt::ScrollBegin);
-    EXPECT_EQ(bar->value(), 2 * TFParGen::kLineStep);
+    turn_wheel(find<QScrollArea>(w, "CPG")->viewport(), centre_of(find<QScrollArea>(w, "CPG")->viewport()), 0, Qt::ScrollBegin);
+    EXPECT_EQ(bar->value(), 2 * ParametersDialog::kLineStep);
 
     QApplication::setWheelScrollLines(lines);
     w.hide();
@@ -476,7 +481,7 @@ TEST(ParGenWindow, WheelScrollsThePanelGroupOnlyOverIt)
 TEST(ParGenWindow, WindowSizeFontAndColours)
 {
     GuiApp app;
-    TFParGen& w = start_with_plant(app);
+    ParametersDialog& w = start_with_plant(app);
     EXPECT_EQ(w.size(), QSize(460, 700));
     EXPECT_EQ(w.minimumWidth(), 460);
     EXPECT_EQ(w.maximumWidth(), 460);
@@ -491,12 +496,12 @@ TEST(ParGenWindow, WindowSizeFontAndColours)
     w.show();
     QApplication::processEvents();
     // The two buttons at the right end, OK first.
-    EXPECT_LT(w.Btn_OK->geometry().right(), w.Btn_Cancel->x());
-    EXPECT_GT(w.Btn_OK->x(), 460 / 2);
+    EXPECT_LT(find<QPushButton>(w, "Btn_OK")->geometry().right(), find<QPushButton>(w, "Btn_Cancel")->x());
+    EXPECT_GT(find<QPushButton>(w, "Btn_OK")->x(), 460 / 2);
     w.hide();
-    EXPECT_FALSE(w.CB_Port0_Baudrate->isEditable());
-    EXPECT_EQ(w.CB_Port0_Parity->count(), 3);
-    EXPECT_EQ(w.CB_Port1_Serial->itemText(0), QStringLiteral("RS232"));
+    EXPECT_FALSE(find<QComboBox>(w, "CB_Port0_Baudrate")->isEditable());
+    EXPECT_EQ(find<QComboBox>(w, "CB_Port0_Parity")->count(), 3);
+    EXPECT_EQ(find<QComboBox>(w, "CB_Port1_Serial")->itemText(0), QStringLiteral("RS232"));
 }
 
 struct TextCase {
@@ -553,7 +558,7 @@ TEST(ParGenWindow, LanguageChangeReachesEveryCaptionButNotThePanelHeadings)
     for (int n = 400; n <= 456; ++n) file += "STR" + QByteArray::number(n) + " = Testo " + QByteArray::number(n) + "\n";
     GuiApp app;
     app.root.write("LANGUAGE/Italiano.lng", file);
-    TFParGen& w = start_with_plant(app);
+    ParametersDialog& w = start_with_plant(app);
 
     const auto caption = [&](const TextCase& c) {
         QWidget* control = find(w, QString::fromLatin1(c.control));
@@ -576,24 +581,24 @@ TEST(ParGenWindow, LanguageChangeReachesEveryCaptionButNotThePanelHeadings)
     const QStringList headings = {"1. Device Type", "2. Port 0 (RS485)", "3. Port 1 (RS232 / RS485)", "4. Options",
                                   "5. Ethernet"};
     const auto current_headings = [&] {
-        return QStringList{w.CP_Device_Type->heading(), w.CP_Port0->heading(), w.CP_Port1->heading(),
-                           w.CP_Options->heading(), w.CP_Ethernet->heading()};
+        return QStringList{find<CategoryPanel>(w, "CP_Device_Type")->heading(), find<CategoryPanel>(w, "CP_Port0")->heading(), find<CategoryPanel>(w, "CP_Port1")->heading(),
+                           find<CategoryPanel>(w, "CP_Options")->heading(), find<CategoryPanel>(w, "CP_Ethernet")->heading()};
     };
     EXPECT_EQ(current_headings(), headings);
 
     app.ctx.state.LanguageName = QStringLiteral("Italiano");
     Load_Language(app.ctx.catalogue, app.ctx.state);
-    app.main->Change_Language();
+    app.main->retranslateWindows();
     check([](int n) { return QStringLiteral("Testo %1").arg(n); });
     EXPECT_EQ(current_headings(), headings);
     // The fixed list entries and the full stops are never translated.
-    EXPECT_EQ(w.CB_Device_Type_Type->itemText(1), QStringLiteral("With Ethernet Port"));
+    EXPECT_EQ(find<QComboBox>(w, "CB_Device_Type_Type")->itemText(1), QStringLiteral("With Ethernet Port"));
     EXPECT_EQ(find<QLabel>(w, "L_Ethernet_IP_Dot1")->text(), QStringLiteral("."));
     // The rules speak the language in use too.
     app.ctx.catalogue.set(476, QStringLiteral("ID fuori campo"));
-    in_window(app, [&](TFParGen& d) {
-        d.E_Port0_Device_ID->setText(QStringLiteral("0"));
-        QTest::mouseClick(d.Btn_OK, Qt::LeftButton);
+    in_window(app, [&](ParametersDialog& d) {
+        find<QLineEdit>(d, "E_Port0_Device_ID")->setText(QStringLiteral("0"));
+        QTest::mouseClick(find<QPushButton>(d, "Btn_OK"), Qt::LeftButton);
     });
     EXPECT_EQ(app.dialogs.texts(), QStringList{QStringLiteral("ID fuori campo")});
 }
@@ -603,17 +608,17 @@ TEST(ParGenWindow, FileThatCannotBeParsedIsReportedAndOkWritesOverIt)
     GuiApp app;
     start_with_plant(app, "<Par_Gen><Port_0_DevID>42</Port_0_DevID></Par_Gen>");
     // A first opening shows the file's values.
-    in_window(app, [&](TFParGen& w) { EXPECT_EQ(w.E_Port0_Device_ID->text(), QStringLiteral("42")); });
+    in_window(app, [&](ParametersDialog& w) { EXPECT_EQ(find<QLineEdit>(w, "E_Port0_Device_ID")->text(), QStringLiteral("42")); });
     app.root.write(kFile, "<Par_Gen><Port_0_DevID>7</Port_0_DevID>");
-    in_window(app, [&](TFParGen& w) {
+    in_window(app, [&](ParametersDialog& w) {
         // The error is shown and the window still opens with what it showed.
         ASSERT_EQ(app.dialogs.shown.size(), 1u);
         EXPECT_EQ(app.dialogs.shown[0].kind, FakeDialogs::Kind::Error);
         EXPECT_TRUE(app.dialogs.shown[0].text.contains(QStringLiteral("ParGen.xml")));
         EXPECT_TRUE(w.isVisible());
-        EXPECT_EQ(w.E_Port0_Device_ID->text(), QStringLiteral("42"));
-        w.E_Port1_Device_ID->setText(QStringLiteral("9"));
-        QTest::mouseClick(w.Btn_OK, Qt::LeftButton);
+        EXPECT_EQ(find<QLineEdit>(w, "E_Port0_Device_ID")->text(), QStringLiteral("42"));
+        find<QLineEdit>(w, "E_Port1_Device_ID")->setText(QStringLiteral("9"));
+        QTest::mouseClick(find<QPushButton>(w, "Btn_OK"), Qt::LeftButton);
         EXPECT_FALSE(w.isVisible());
     });
     ASSERT_EQ(app.dialogs.shown.size(), 1u);
@@ -627,16 +632,16 @@ TEST(ParGenWindow, SaveThatFailsKeepsTheWindowOpenWithTheUsersValues)
 {
     GuiApp app;
     start_with_plant(app);
-    in_window(app, [&](TFParGen& w) {
+    in_window(app, [&](ParametersDialog& w) {
         // The configuration's folder disappears while the window is open.
         QDir(app.root.file("PROJECTS/Plant")).removeRecursively();
-        w.E_Port0_Device_ID->setText(QStringLiteral("17"));
-        QTest::mouseClick(w.Btn_OK, Qt::LeftButton);
+        find<QLineEdit>(w, "E_Port0_Device_ID")->setText(QStringLiteral("17"));
+        QTest::mouseClick(find<QPushButton>(w, "Btn_OK"), Qt::LeftButton);
         EXPECT_TRUE(w.isVisible());
         ASSERT_EQ(app.dialogs.shown.size(), 1u);
         EXPECT_EQ(app.dialogs.shown[0].kind, FakeDialogs::Kind::Error);
         EXPECT_TRUE(app.dialogs.shown[0].text.contains(QStringLiteral("ParGen.xml")));
-        EXPECT_EQ(w.E_Port0_Device_ID->text(), QStringLiteral("17"));
+        EXPECT_EQ(find<QLineEdit>(w, "E_Port0_Device_ID")->text(), QStringLiteral("17"));
     });
     EXPECT_FALSE(app.root.exists("PROJECTS/Plant"));
 }
@@ -647,18 +652,18 @@ TEST(ParGenWindow, AnotherConfigurationReadsItsOwnFile)
     start_with_plant(app, "<Par_Gen><Port_0_DevID>42</Port_0_DevID></Par_Gen>");
     app.root.mkdir("PROJECTS/Other/bin");
     app.root.write("PROJECTS/Other/ParGen.xml", "<Par_Gen><Device_Type_Type>1</Device_Type_Type></Par_Gen>");
-    in_window(app, [&](TFParGen& w) { EXPECT_EQ(w.E_Port0_Device_ID->text(), QStringLiteral("42")); });
-    with_modal([&] { QTest::mouseClick(app.main->Btn_Open, Qt::LeftButton); },
+    in_window(app, [&](ParametersDialog& w) { EXPECT_EQ(find<QLineEdit>(w, "E_Port0_Device_ID")->text(), QStringLiteral("42")); });
+    with_modal([&] { QTest::mouseClick(find<QPushButton>(*app.main, "Btn_Open"), Qt::LeftButton); },
                [&](QDialog& d) {
                    auto* list = d.findChild<QListWidget*>(QStringLiteral("ListBox1"));
                    list->setCurrentRow(0);   // "Other"
                    d.accept();
                });
     ASSERT_EQ(app.ctx.state.ProjectName, QStringLiteral("Other"));
-    in_window(app, [&](TFParGen& w) {
-        EXPECT_EQ(w.E_Port0_Device_ID->text(), QStringLiteral("1"));
-        EXPECT_TRUE(w.CP_Ethernet->isVisible());
-        QTest::mouseClick(w.Btn_OK, Qt::LeftButton);
+    in_window(app, [&](ParametersDialog& w) {
+        EXPECT_EQ(find<QLineEdit>(w, "E_Port0_Device_ID")->text(), QStringLiteral("1"));
+        EXPECT_TRUE(find<CategoryPanel>(w, "CP_Ethernet")->isVisible());
+        QTest::mouseClick(find<QPushButton>(w, "Btn_OK"), Qt::LeftButton);
     });
     EXPECT_EQ(app.root.read("PROJECTS/Other/ParGen.xml"), write_par_gen(par_gen_set_of(
         *parse_par_gen("<Par_Gen><Device_Type_Type>1</Device_Type_Type></Par_Gen>"))));

@@ -25,6 +25,8 @@
 #include "core/image/DeviceImage.h"
 #include "core/update/UpdateJob.h"
 
+using namespace cs48213::gui;
+
 namespace {
 
 // A tool folder with the configuration "Plant" open. `parGen` is its
@@ -39,13 +41,13 @@ struct UpdateApp : GuiApp {
         root.write(kSettingsFileName, write_settings(s));
         ports.ports = {{1, "/dev/ttyS0"}, {33, "/dev/ttyUSB0"}};
         start();
-        boot().Ping_Clock = pinger.clock();
+        boot().setEchoClock(pinger.clock());
     }
-    TFBoot& boot() { return *ctx.forms.FBoot; }
+    UpdateDialog& boot() { return *ctx.forms.updateDialog; }
     // Clicks step 3 and runs `script` in the update window.
-    void step3(const std::function<void(TFBoot&)>& script)
+    void step3(const std::function<void(UpdateDialog&)>& script)
     {
-        with_modal([&] { QTest::mouseClick(main->Btn_CreateBin, Qt::LeftButton); },
+        with_modal([&] { QTest::mouseClick(find<QPushButton>(*main, "Btn_CreateBin"), Qt::LeftButton); },
                    [&](QDialog& d) {
                        ASSERT_EQ(&d, &boot());
                        d.activateWindow();
@@ -78,23 +80,23 @@ bool opens_no_window(const std::function<void()>& action)
 TEST(UpdateRoad, StepThreeWritesBothImagesAndOpensTheSerialWindow)
 {
     UpdateApp app;
-    app.step3([&](TFBoot& w) {
-        EXPECT_EQ(w.Form_Type, 0);
+    app.step3([&](UpdateDialog& w) {
+        EXPECT_EQ(w.deviceType(), 0);
         EXPECT_EQ(w.size(), QSize(449, 232));
-        EXPECT_TRUE(w.P_Serial->isVisible());
-        EXPECT_TRUE(w.P_Options->isVisible());
-        EXPECT_FALSE(w.P_IP_Address->isVisible());
-        EXPECT_FALSE(w.P_Eth_Search->isVisible());
+        EXPECT_TRUE(find<QWidget>(w, "P_Serial")->isVisible());
+        EXPECT_TRUE(find<QWidget>(w, "P_Options")->isVisible());
+        EXPECT_FALSE(find<QWidget>(w, "P_IP_Address")->isVisible());
+        EXPECT_FALSE(find<QWidget>(w, "P_Eth_Search")->isVisible());
         EXPECT_EQ(w.windowTitle(), QStringLiteral("Update Device by Serial"));
-        EXPECT_EQ(w.L_SW_Desc->text(), QStringLiteral("Update Device Using the Serial Port"));
-        EXPECT_EQ(w.L_SW_Code->text(), QStringLiteral("CS48213"));
-        EXPECT_EQ(w.CB_COM_Port->count(), 2);
-        EXPECT_EQ(w.CB_COM_Port->itemText(0), QStringLiteral("COM1"));
-        EXPECT_EQ(w.CB_COM_Port->itemText(1), QStringLiteral("COM33"));
-        EXPECT_EQ(w.CB_COM_Port->currentIndex(), 0);
-        EXPECT_EQ(w.focusWidget(), w.CB_COM_Port);
-        EXPECT_GE(w.P_Serial->y(), w.P_Title->height());
-        EXPECT_LT(w.P_Serial->y(), w.P_Options->y());
+        EXPECT_EQ(find<QLabel>(w, "L_SW_Desc")->text(), QStringLiteral("Update Device Using the Serial Port"));
+        EXPECT_EQ(find<QLabel>(w, "L_SW_Code")->text(), QStringLiteral("CS48213"));
+        EXPECT_EQ(find<QComboBox>(w, "CB_COM_Port")->count(), 2);
+        EXPECT_EQ(find<QComboBox>(w, "CB_COM_Port")->itemText(0), QStringLiteral("COM1"));
+        EXPECT_EQ(find<QComboBox>(w, "CB_COM_Port")->itemText(1), QStringLiteral("COM33"));
+        EXPECT_EQ(find<QComboBox>(w, "CB_COM_Port")->currentIndex(), 0);
+        EXPECT_EQ(w.focusWidget(), find<QComboBox>(w, "CB_COM_Port"));
+        EXPECT_GE(find<QWidget>(w, "P_Serial")->y(), find<QWidget>(w, "P_Title")->height());
+        EXPECT_LT(find<QWidget>(w, "P_Serial")->y(), find<QWidget>(w, "P_Options")->y());
     });
     EXPECT_EQ(app.root.read("PROJECTS/Plant/bin/bank.bin").size(), kBankSize);
     EXPECT_EQ(app.root.read("PROJECTS/Plant/bin/bankK.bin").size(), kBankKSize);
@@ -104,18 +106,18 @@ TEST(UpdateRoad, StepThreeWritesBothImagesAndOpensTheSerialWindow)
 TEST(UpdateRoad, StepThreeOpensTheEthernetWindowForADeviceWithEthernetPort)
 {
     UpdateApp app(kEthernetParGen);
-    EXPECT_EQ(app.main->Get_DevideType(), 1);
-    app.step3([&](TFBoot& w) {
-        EXPECT_EQ(w.Form_Type, 1);
+    EXPECT_EQ(app.main->deviceType(), 1);
+    app.step3([&](UpdateDialog& w) {
+        EXPECT_EQ(w.deviceType(), 1);
         EXPECT_EQ(w.size(), QSize(449, 230));
-        EXPECT_TRUE(w.P_IP_Address->isVisible());
-        EXPECT_FALSE(w.P_Serial->isVisible());
-        EXPECT_FALSE(w.P_Eth_Search->isVisible());
+        EXPECT_TRUE(find<QWidget>(w, "P_IP_Address")->isVisible());
+        EXPECT_FALSE(find<QWidget>(w, "P_Serial")->isVisible());
+        EXPECT_FALSE(find<QWidget>(w, "P_Eth_Search")->isVisible());
         EXPECT_EQ(w.windowTitle(), QStringLiteral("Update Device by Ethernet (UDP)"));
-        EXPECT_EQ(w.L_SW_Desc->text(), QStringLiteral("Update Device Using the Ethernet Port"));
+        EXPECT_EQ(find<QLabel>(w, "L_SW_Desc")->text(), QStringLiteral("Update Device Using the Ethernet Port"));
         // The remembered default address.
-        EXPECT_EQ(w.typed_address(), QStringLiteral("192.168.2.205"));
-        EXPECT_EQ(w.focusWidget(), w.E_IP1);
+        EXPECT_EQ(w.typedAddress(), QStringLiteral("192.168.2.205"));
+        EXPECT_EQ(w.focusWidget(), find<QLineEdit>(w, "E_IP1"));
     });
     EXPECT_EQ(app.root.read("PROJECTS/Plant/bin/bank.bin").size(), kBankSize);
 }
@@ -123,8 +125,8 @@ TEST(UpdateRoad, StepThreeOpensTheEthernetWindowForADeviceWithEthernetPort)
 TEST(UpdateRoad, NoParGenGivesTheSerialWindowAndTheDefaultImages)
 {
     UpdateApp app(nullptr);
-    EXPECT_EQ(app.main->Get_DevideType(), 0);
-    app.step3([&](TFBoot& w) { EXPECT_EQ(w.Form_Type, 0); });
+    EXPECT_EQ(app.main->deviceType(), 0);
+    app.step3([&](UpdateDialog& w) { EXPECT_EQ(w.deviceType(), 0); });
     EXPECT_EQ(app.root.read("PROJECTS/Plant/bin/bank.bin"), QByteArray("\x04\0\0\0", 4));
 }
 
@@ -132,7 +134,7 @@ TEST(UpdateRoad, AnUnparsableParGenIsShownAndNoWindowOpens)
 {
     UpdateApp app("<Par_Gen><Device_Type_Type>1</Par_Gen>");
     app.root.write("PROJECTS/Plant/bin/bankK.bin", "stale");
-    EXPECT_TRUE(opens_no_window([&] { app.main->Btn_Click(app.main->Btn_CreateBin); }));
+    EXPECT_TRUE(opens_no_window([&] { QTest::mouseClick(find<QPushButton>(*app.main, "Btn_CreateBin"), Qt::LeftButton); }));
     ASSERT_EQ(app.dialogs.shown.size(), 1u);
     EXPECT_EQ(app.dialogs.shown[0].kind, FakeDialogs::Kind::Error);
     EXPECT_TRUE(app.dialogs.shown[0].text.contains(QStringLiteral("ParGen.xml")));
@@ -144,7 +146,7 @@ TEST(UpdateRoad, AnImageThatCannotBeWrittenIsShownAndNoWindowOpens)
 {
     UpdateApp app;
     QDir(app.project("bin")).removeRecursively();
-    EXPECT_TRUE(opens_no_window([&] { app.main->Btn_Click(app.main->Btn_CreateBin); }));
+    EXPECT_TRUE(opens_no_window([&] { QTest::mouseClick(find<QPushButton>(*app.main, "Btn_CreateBin"), Qt::LeftButton); }));
     ASSERT_EQ(app.dialogs.shown.size(), 1u);
     EXPECT_TRUE(app.dialogs.shown[0].text.contains(QStringLiteral("bank.bin"))) << app.dialogs.shown[0].text.toStdString();
 }
@@ -152,38 +154,38 @@ TEST(UpdateRoad, AnImageThatCannotBeWrittenIsShownAndNoWindowOpens)
 TEST(UpdateWindow, TextsComeFromTheCatalogue)
 {
     UpdateApp app;
-    TFBoot& w = app.boot();
-    EXPECT_EQ(w.L_IP_Address->text(), QStringLiteral("Insert the IP Address of Device"));
-    EXPECT_EQ(w.L_List_Device->text(), QStringLiteral("List of Devices Find in Network"));
-    EXPECT_EQ(w.Btn_Search->text(), QStringLiteral("Search"));
-    EXPECT_EQ(w.ACG_List_Devices->horizontalHeaderItem(0)->text(), QStringLiteral("IP Address"));
-    EXPECT_EQ(w.ACG_List_Devices->horizontalHeaderItem(1)->text(), QStringLiteral("MAC Address"));
-    EXPECT_EQ(w.ACG_List_Devices->columnWidth(0), 180);
-    EXPECT_EQ(w.ACG_List_Devices->rowCount(), 0);
-    EXPECT_EQ(w.CB_Find_All_ORV->text(), QStringLiteral("Find all Orvane Devices"));
-    EXPECT_TRUE(w.CB_Find_All_ORV->isChecked());
-    EXPECT_EQ(w.L_Update_Option->text(), QStringLiteral("Select Update Options"));
-    ASSERT_EQ(w.CB_Update_Options->count(), 3);
-    EXPECT_EQ(w.CB_Update_Options->itemText(0), QStringLiteral("Firmware + Configuration"));
-    EXPECT_EQ(w.CB_Update_Options->itemText(1), QStringLiteral("Firmware"));
-    EXPECT_EQ(w.CB_Update_Options->itemText(2), QStringLiteral("Configuration"));
-    EXPECT_EQ(w.CB_Update_Option_Read_Back->text(), QStringLiteral("Read Back"));
-    EXPECT_EQ(w.Btn_Cancel->text(), QStringLiteral("Cancel"));
-    EXPECT_EQ(w.Btn_Update->text(), QStringLiteral("Execute Update Firmware"));
-    EXPECT_EQ(w.E_IP1->toolTip(), QStringLiteral("Insert first byte of IP Address"));
-    EXPECT_EQ(w.E_IP4->toolTip(), QStringLiteral("Insert fourth byte of IP Address"));
-    EXPECT_EQ(w.Btn_Search->toolTip(), QStringLiteral("Serch ORV Device in Network"));
-    EXPECT_EQ(w.ACG_List_Devices->toolTip(), QStringLiteral("Select a device in the list"));
-    EXPECT_EQ(w.CB_Find_All_ORV->toolTip(), QStringLiteral("Enable or disable the option to find all Orvane Devices"));
-    EXPECT_EQ(w.CB_Update_Options->toolTip(), QStringLiteral("Select the operation to do in update"));
-    EXPECT_EQ(w.CB_Update_Option_Read_Back->toolTip(),
+    UpdateDialog& w = app.boot();
+    EXPECT_EQ(find<QLabel>(w, "L_IP_Address")->text(), QStringLiteral("Insert the IP Address of Device"));
+    EXPECT_EQ(find<QLabel>(w, "L_List_Device")->text(), QStringLiteral("List of Devices Find in Network"));
+    EXPECT_EQ(find<QPushButton>(w, "Btn_Search")->text(), QStringLiteral("Search"));
+    EXPECT_EQ(find<QTableWidget>(w, "ACG_List_Devices")->horizontalHeaderItem(0)->text(), QStringLiteral("IP Address"));
+    EXPECT_EQ(find<QTableWidget>(w, "ACG_List_Devices")->horizontalHeaderItem(1)->text(), QStringLiteral("MAC Address"));
+    EXPECT_EQ(find<QTableWidget>(w, "ACG_List_Devices")->columnWidth(0), 180);
+    EXPECT_EQ(find<QTableWidget>(w, "ACG_List_Devices")->rowCount(), 0);
+    EXPECT_EQ(find<QCheckBox>(w, "CB_Find_All_ORV")->text(), QStringLiteral("Find all Orvane Devices"));
+    EXPECT_TRUE(find<QCheckBox>(w, "CB_Find_All_ORV")->isChecked());
+    EXPECT_EQ(find<QLabel>(w, "L_Update_Option")->text(), QStringLiteral("Select Update Options"));
+    ASSERT_EQ(find<QComboBox>(w, "CB_Update_Options")->count(), 3);
+    EXPECT_EQ(find<QComboBox>(w, "CB_Update_Options")->itemText(0), QStringLiteral("Firmware + Configuration"));
+    EXPECT_EQ(find<QComboBox>(w, "CB_Update_Options")->itemText(1), QStringLiteral("Firmware"));
+    EXPECT_EQ(find<QComboBox>(w, "CB_Update_Options")->itemText(2), QStringLiteral("Configuration"));
+    EXPECT_EQ(find<QCheckBox>(w, "CB_Update_Option_Read_Back")->text(), QStringLiteral("Read Back"));
+    EXPECT_EQ(find<QPushButton>(w, "Btn_Cancel")->text(), QStringLiteral("Cancel"));
+    EXPECT_EQ(find<QPushButton>(w, "Btn_Update")->text(), QStringLiteral("Execute Update Firmware"));
+    EXPECT_EQ(find<QLineEdit>(w, "E_IP1")->toolTip(), QStringLiteral("Insert first byte of IP Address"));
+    EXPECT_EQ(find<QLineEdit>(w, "E_IP4")->toolTip(), QStringLiteral("Insert fourth byte of IP Address"));
+    EXPECT_EQ(find<QPushButton>(w, "Btn_Search")->toolTip(), QStringLiteral("Serch ORV Device in Network"));
+    EXPECT_EQ(find<QTableWidget>(w, "ACG_List_Devices")->toolTip(), QStringLiteral("Select a device in the list"));
+    EXPECT_EQ(find<QCheckBox>(w, "CB_Find_All_ORV")->toolTip(), QStringLiteral("Enable or disable the option to find all Orvane Devices"));
+    EXPECT_EQ(find<QComboBox>(w, "CB_Update_Options")->toolTip(), QStringLiteral("Select the operation to do in update"));
+    EXPECT_EQ(find<QCheckBox>(w, "CB_Update_Option_Read_Back")->toolTip(),
               QStringLiteral("Enable or disable the possibility to read back the Firmware/Configuration"));
-    EXPECT_EQ(w.Btn_Cancel->toolTip(), QStringLiteral("Exit without to do the Update"));
-    EXPECT_EQ(w.Btn_Update->toolTip(), QStringLiteral("Start the update of Device"));
+    EXPECT_EQ(find<QPushButton>(w, "Btn_Cancel")->toolTip(), QStringLiteral("Exit without to do the Update"));
+    EXPECT_EQ(find<QPushButton>(w, "Btn_Update")->toolTip(), QStringLiteral("Start the update of Device"));
     // Texts of the window itself, the same in every language.
-    EXPECT_EQ(w.L_COM_Port->text(), QStringLiteral("Select the COM port for the Update"));
-    EXPECT_EQ(w.Btn_COM_List->toolTip(), QStringLiteral("Update COM Ports List"));
-    EXPECT_TRUE(w.CB_COM_Port->toolTip().isEmpty());
+    EXPECT_EQ(find<QLabel>(w, "L_COM_Port")->text(), QStringLiteral("Select the COM port for the Update"));
+    EXPECT_EQ(find<QPushButton>(w, "Btn_COM_List")->toolTip(), QStringLiteral("Update COM Ports List"));
+    EXPECT_TRUE(find<QComboBox>(w, "CB_COM_Port")->toolTip().isEmpty());
     for (const char* e : {"E_IP1", "E_IP2", "E_IP3", "E_IP4"}) EXPECT_EQ(find<QLineEdit>(w, e)->text(), "0") << e;
 }
 
@@ -193,11 +195,11 @@ TEST(UpdateWindow, ALanguageChangeReachesTheWindow)
     app.ctx.catalogue.set(1017, QStringLiteral("Configurazione"));
     app.ctx.catalogue.set(1002, QStringLiteral("Aggiorna via Ethernet"));
     app.ctx.catalogue.set(1020, QStringLiteral("Esegui"));
-    app.main->Change_Language();
-    EXPECT_EQ(app.boot().CB_Update_Options->itemText(2), QStringLiteral("Configurazione"));
-    EXPECT_EQ(app.boot().Btn_Update->text(), QStringLiteral("Esegui"));
-    app.boot().Form_Type = 1;
-    app.boot().Set_Lang();
+    app.main->retranslateWindows();
+    EXPECT_EQ(find<QComboBox>(app.boot(), "CB_Update_Options")->itemText(2), QStringLiteral("Configurazione"));
+    EXPECT_EQ(find<QPushButton>(app.boot(), "Btn_Update")->text(), QStringLiteral("Esegui"));
+    app.boot().setDeviceType(1);
+    app.boot().retranslate();
     EXPECT_EQ(app.boot().windowTitle(), QStringLiteral("Aggiorna via Ethernet"));
 }
 
@@ -216,13 +218,13 @@ QStringList tab_walk(QDialog& d, int steps)
 TEST(UpdateWindow, TabOrderFollowsThePanelsOfEachMode)
 {
     UpdateApp serial;
-    serial.step3([&](TFBoot& w) {
+    serial.step3([&](UpdateDialog& w) {
         EXPECT_EQ(tab_walk(w, 7), (QStringList{"CB_COM_Port", "Btn_COM_List", "CB_Update_Options",
                                                "CB_Update_Option_Read_Back", "Btn_Cancel", "Btn_Update",
                                                "CB_COM_Port"}));
     });
     UpdateApp ethernet(kEthernetParGen);
-    ethernet.step3([&](TFBoot& w) {
+    ethernet.step3([&](UpdateDialog& w) {
         EXPECT_EQ(tab_walk(w, 9), (QStringList{"E_IP1", "E_IP2", "E_IP3", "E_IP4", "CB_Update_Options",
                                                "CB_Update_Option_Read_Back", "Btn_Cancel", "Btn_Update", "E_IP1"}));
     });
@@ -234,64 +236,64 @@ TEST(UpdateWindow, RemembersOptionReadBackAndAddress)
     app.ctx.state.LastUpdateOption = 2;
     app.ctx.state.LastReadBack = false;
     app.ctx.state.LastIpAddress = QStringLiteral(" 127.0.010.7 ");
-    app.step3([&](TFBoot& w) {
-        EXPECT_EQ(w.CB_Update_Options->currentIndex(), 2);
-        EXPECT_FALSE(w.CB_Update_Option_Read_Back->isChecked());
-        EXPECT_EQ(w.E_IP3->text(), QStringLiteral("010"));
-        EXPECT_EQ(w.typed_address(), QStringLiteral("127.0.010.7"));
-        w.E_IP4->setText(QStringLiteral("99"));
+    app.step3([&](UpdateDialog& w) {
+        EXPECT_EQ(find<QComboBox>(w, "CB_Update_Options")->currentIndex(), 2);
+        EXPECT_FALSE(find<QCheckBox>(w, "CB_Update_Option_Read_Back")->isChecked());
+        EXPECT_EQ(find<QLineEdit>(w, "E_IP3")->text(), QStringLiteral("010"));
+        EXPECT_EQ(w.typedAddress(), QStringLiteral("127.0.010.7"));
+        find<QLineEdit>(w, "E_IP4")->setText(QStringLiteral("99"));
     });
     // An address the parser rejects leaves the edits as they were.
     for (const char* rejected : {"192.168.2", "1.2.3.300", ""}) {
         app.ctx.state.LastIpAddress = QString::fromLatin1(rejected);
-        app.step3([&](TFBoot& w) { EXPECT_EQ(w.typed_address(), QStringLiteral("127.0.010.99")) << rejected; });
+        app.step3([&](UpdateDialog& w) { EXPECT_EQ(w.typedAddress(), QStringLiteral("127.0.010.99")) << rejected; });
     }
 }
 
 TEST(UpdateWindow, TheDotKeyMovesOnAndIsNeverTyped)
 {
     UpdateApp app(kEthernetParGen);
-    app.step3([&](TFBoot& w) {
-        for (QLineEdit* e : {w.E_IP1, w.E_IP2, w.E_IP3, w.E_IP4}) e->clear();
-        w.E_IP1->setFocus();
+    app.step3([&](UpdateDialog& w) {
+        for (QLineEdit* e : {find<QLineEdit>(w, "E_IP1"), find<QLineEdit>(w, "E_IP2"), find<QLineEdit>(w, "E_IP3"), find<QLineEdit>(w, "E_IP4")}) e->clear();
+        find<QLineEdit>(w, "E_IP1")->setFocus();
         // Each key goes to the edit that has the focus at that moment.
         for (const QChar c : QStringLiteral("10.0.a b.7.")) QTest::keyClick(w.focusWidget(), c.toLatin1());
-        EXPECT_EQ(w.E_IP1->text(), QStringLiteral("10"));
-        EXPECT_EQ(w.E_IP2->text(), QStringLiteral("0"));
-        EXPECT_EQ(w.E_IP3->text(), QStringLiteral("a b"));
-        EXPECT_EQ(w.E_IP4->text(), QStringLiteral("7"));
-        EXPECT_EQ(w.focusWidget(), w.E_IP4);
+        EXPECT_EQ(find<QLineEdit>(w, "E_IP1")->text(), QStringLiteral("10"));
+        EXPECT_EQ(find<QLineEdit>(w, "E_IP2")->text(), QStringLiteral("0"));
+        EXPECT_EQ(find<QLineEdit>(w, "E_IP3")->text(), QStringLiteral("a b"));
+        EXPECT_EQ(find<QLineEdit>(w, "E_IP4")->text(), QStringLiteral("7"));
+        EXPECT_EQ(w.focusWidget(), find<QLineEdit>(w, "E_IP4"));
         // Other senders and keys pass unchanged.
-        EXPECT_FALSE(w.KeyPress(w.CB_Update_Options, QStringLiteral(".")));
-        EXPECT_FALSE(w.KeyPress(w.E_IP1, QStringLiteral(",")));
+        EXPECT_FALSE(w.handleAddressKey(find<QComboBox>(w, "CB_Update_Options"), QStringLiteral(".")));
+        EXPECT_FALSE(w.handleAddressKey(find<QLineEdit>(w, "E_IP1"), QStringLiteral(",")));
     });
 }
 
 TEST(UpdateWindow, TheListButtonRescansThePorts)
 {
     UpdateApp app;
-    app.step3([&](TFBoot& w) {
+    app.step3([&](UpdateDialog& w) {
         const int scans = app.ports.scans;
         app.ports.ports = {{65, "/dev/ttyACM0"}};
-        QTest::mouseClick(w.Btn_COM_List, Qt::LeftButton);
+        QTest::mouseClick(find<QPushButton>(w, "Btn_COM_List"), Qt::LeftButton);
         EXPECT_EQ(app.ports.scans, scans + 1);
-        ASSERT_EQ(w.CB_COM_Port->count(), 1);
-        EXPECT_EQ(w.CB_COM_Port->currentText(), QStringLiteral("COM65"));
+        ASSERT_EQ(find<QComboBox>(w, "CB_COM_Port")->count(), 1);
+        EXPECT_EQ(find<QComboBox>(w, "CB_COM_Port")->currentText(), QStringLiteral("COM65"));
         app.ports.ports.clear();
-        QTest::mouseClick(w.Btn_COM_List, Qt::LeftButton);
-        EXPECT_EQ(w.CB_COM_Port->count(), 0);
-        EXPECT_EQ(w.CB_COM_Port->currentIndex(), -1);
+        QTest::mouseClick(find<QPushButton>(w, "Btn_COM_List"), Qt::LeftButton);
+        EXPECT_EQ(find<QComboBox>(w, "CB_COM_Port")->count(), 0);
+        EXPECT_EQ(find<QComboBox>(w, "CB_COM_Port")->currentIndex(), -1);
     });
 }
 
 TEST(SerialUpdate, StartsTheSerialUpdaterWithTheCommandLine)
 {
     UpdateApp app;
-    app.step3([&](TFBoot& w) {
-        w.CB_COM_Port->setCurrentIndex(1);
-        w.CB_Update_Options->setCurrentIndex(1);
-        w.CB_Update_Option_Read_Back->setChecked(false);
-        QTest::mouseClick(w.Btn_Update, Qt::LeftButton);
+    app.step3([&](UpdateDialog& w) {
+        find<QComboBox>(w, "CB_COM_Port")->setCurrentIndex(1);
+        find<QComboBox>(w, "CB_Update_Options")->setCurrentIndex(1);
+        find<QCheckBox>(w, "CB_Update_Option_Read_Back")->setChecked(false);
+        QTest::mouseClick(find<QPushButton>(w, "Btn_Update"), Qt::LeftButton);
         ASSERT_EQ(app.runner.started.size(), 1u);
         const FakeProgramRunner::Started& s = app.runner.started[0];
         EXPECT_EQ(s.program, app.root.file("Ser_48213_Update.exe"));
@@ -303,9 +305,9 @@ TEST(SerialUpdate, StartsTheSerialUpdaterWithTheCommandLine)
         EXPECT_TRUE(w.isVisible());   // the window stays open
     });
     // Shown again: the choice of that update.
-    app.step3([&](TFBoot& w) {
-        EXPECT_EQ(w.CB_Update_Options->currentIndex(), 1);
-        EXPECT_FALSE(w.CB_Update_Option_Read_Back->isChecked());
+    app.step3([&](UpdateDialog& w) {
+        EXPECT_EQ(find<QComboBox>(w, "CB_Update_Options")->currentIndex(), 1);
+        EXPECT_FALSE(find<QCheckBox>(w, "CB_Update_Option_Read_Back")->isChecked());
     });
 }
 
@@ -313,8 +315,8 @@ TEST(SerialUpdate, NoPortStillStartsTheUpdater)
 {
     UpdateApp app;
     app.ports.ports.clear();
-    app.step3([&](TFBoot& w) {
-        QTest::mouseClick(w.Btn_Update, Qt::LeftButton);
+    app.step3([&](UpdateDialog& w) {
+        QTest::mouseClick(find<QPushButton>(w, "Btn_Update"), Qt::LeftButton);
         ASSERT_EQ(app.runner.started.size(), 1u);
         EXPECT_TRUE(app.runner.started[0].parameter.startsWith(QStringLiteral("\\\\.\\ FW FR PW PR \"")));
     });
@@ -325,7 +327,7 @@ TEST(SerialUpdate, AnUpdaterThatCannotStartIsNamedWithTheReason)
     UpdateApp app;
     QtProgramRunner real;
     app.ctx.platform.runner = &real;
-    app.step3([&](TFBoot& w) { QTest::mouseClick(w.Btn_Update, Qt::LeftButton); });
+    app.step3([&](UpdateDialog& w) { QTest::mouseClick(find<QPushButton>(w, "Btn_Update"), Qt::LeftButton); });
     ASSERT_EQ(app.dialogs.shown.size(), 1u);
     EXPECT_EQ(app.dialogs.shown[0].kind, FakeDialogs::Kind::Error);
     EXPECT_TRUE(app.dialogs.shown[0].text.contains(app.root.file("Ser_48213_Update.exe")));
@@ -338,15 +340,15 @@ TEST(EthernetUpdate, AnsweringDeviceGetsTheJobFileAndTheUpdater)
     app.pinger.otherwise = FakePinger::answered();
     QByteArray jobAtStart;
     app.runner.onStart = [&](const FakeProgramRunner::Started&) { jobAtStart = app.root.read("Ethernet_Update.xml"); };
-    app.step3([&](TFBoot& w) {
-        w.E_IP1->setText(QStringLiteral("127"));
-        w.E_IP2->setText(QStringLiteral("0"));
-        w.E_IP3->setText(QStringLiteral("010"));
-        w.E_IP4->setText(QStringLiteral("5"));
-        w.CB_Update_Options->setCurrentIndex(2);
-        QTest::mouseClick(w.Btn_Update, Qt::LeftButton);
+    app.step3([&](UpdateDialog& w) {
+        find<QLineEdit>(w, "E_IP1")->setText(QStringLiteral("127"));
+        find<QLineEdit>(w, "E_IP2")->setText(QStringLiteral("0"));
+        find<QLineEdit>(w, "E_IP3")->setText(QStringLiteral("010"));
+        find<QLineEdit>(w, "E_IP4")->setText(QStringLiteral("5"));
+        find<QComboBox>(w, "CB_Update_Options")->setCurrentIndex(2);
+        QTest::mouseClick(find<QPushButton>(w, "Btn_Update"), Qt::LeftButton);
         EXPECT_TRUE(w.isVisible());
-        EXPECT_EQ(w.ping_res, 1);
+        EXPECT_EQ(w.lastEchoResult(), 1);
     });
     ASSERT_EQ(app.pinger.sent().size(), 2u);
     EXPECT_EQ(app.pinger.sent()[0].second, QByteArray("127.0.010.5"));
@@ -370,15 +372,15 @@ TEST(EthernetUpdate, TheRealEchoCheckReachesTheLoopback)
     UpdateApp app(kEthernetParGen);
     IcmpPinger real;
     app.ctx.platform.pinger = &real;
-    app.boot().Ping_Clock = nullptr;
+    app.boot().setEchoClock(nullptr);
     app.ctx.state.LastIpAddress = QStringLiteral("127.0.0.1");
-    app.step3([&](TFBoot& w) { QTest::mouseClick(w.Btn_Update, Qt::LeftButton); });
+    app.step3([&](UpdateDialog& w) { QTest::mouseClick(find<QPushButton>(w, "Btn_Update"), Qt::LeftButton); });
     if (!app.dialogs.shown.empty() && app.dialogs.shown[0].text.contains(QStringLiteral("ping_group_range"))) {
         GTEST_SKIP() << "this machine allows no ICMP socket";
     }
     EXPECT_TRUE(app.dialogs.shown.empty()) << app.dialogs.texts().join(u'\n').toStdString();
     ASSERT_EQ(app.runner.started.size(), 1u);
-    EXPECT_EQ(app.boot().ping_res, 1);
+    EXPECT_EQ(app.boot().lastEchoResult(), 1);
 }
 
 TEST(EthernetUpdate, FailedEchoCheckShowsWhyAndChangesNothing)
@@ -400,11 +402,11 @@ TEST(EthernetUpdate, FailedEchoCheckShowsWhyAndChangesNothing)
         UpdateApp app(kEthernetParGen);
         app.pinger.otherwise = c.reply;
         app.ctx.state.LastUpdateOption = 1;
-        app.step3([&](TFBoot& w) {
-            w.E_IP4->setText(QStringLiteral("9"));
-            w.CB_Update_Options->setCurrentIndex(0);
-            w.CB_Update_Option_Read_Back->setChecked(false);
-            QTest::mouseClick(w.Btn_Update, Qt::LeftButton);
+        app.step3([&](UpdateDialog& w) {
+            find<QLineEdit>(w, "E_IP4")->setText(QStringLiteral("9"));
+            find<QComboBox>(w, "CB_Update_Options")->setCurrentIndex(0);
+            find<QCheckBox>(w, "CB_Update_Option_Read_Back")->setChecked(false);
+            QTest::mouseClick(find<QPushButton>(w, "Btn_Update"), Qt::LeftButton);
         });
         ASSERT_EQ(app.dialogs.shown.size(), 1u) << c.text.toStdString();
         EXPECT_EQ(app.dialogs.shown[0].kind, c.kind);
@@ -422,7 +424,7 @@ TEST(EthernetUpdate, AJobFileThatCannotBeWrittenStartsNothing)
     UpdateApp app(kEthernetParGen);
     app.pinger.otherwise = FakePinger::answered();
     app.root.mkdir("Ethernet_Update.xml/blocked");
-    app.step3([&](TFBoot& w) { QTest::mouseClick(w.Btn_Update, Qt::LeftButton); });
+    app.step3([&](UpdateDialog& w) { QTest::mouseClick(find<QPushButton>(w, "Btn_Update"), Qt::LeftButton); });
     ASSERT_EQ(app.dialogs.shown.size(), 1u);
     EXPECT_TRUE(app.dialogs.shown[0].text.contains(QStringLiteral("Ethernet_Update.xml")));
     EXPECT_TRUE(app.runner.started.empty());
@@ -453,9 +455,9 @@ TEST(StartProgram, TheRealUpdaterRunsAndTheToolKeepsPainting)
     });
     ticker.start(20);
     std::optional<ProgramEnd> end;
-    app.step3([&](TFBoot& w) {
-        w.CB_Update_Options->setCurrentIndex(2);
-        end = app.main->Start_Program(exe, w.Update_Options(QStringLiteral("x ")), false);
+    app.step3([&](UpdateDialog& w) {
+        find<QComboBox>(w, "CB_Update_Options")->setCurrentIndex(2);
+        end = app.main->startProgram(exe, w.updateOptions(QStringLiteral("x ")), false);
     });
     ASSERT_TRUE(end);
     EXPECT_EQ(end->exitCode, 4);
@@ -473,10 +475,10 @@ TEST(StartProgram, TheWaitEndsAtTheLimitAndTheUpdaterGoesOn)
     ASSERT_TRUE(FakeUpdater::install(exe));
     FakeUpdater fake(exe);
     fake.sleep_ms(1500);
-    app.main->Program_Wait_Limit_Ms = 200;
+    app.main->setProgramWaitLimit(200);
     QElapsedTimer clock;
     clock.start();
-    const std::optional<ProgramEnd> end = app.main->Start_Program(exe, QString(), false);
+    const std::optional<ProgramEnd> end = app.main->startProgram(exe, QString(), false);
     EXPECT_FALSE(end);
     EXPECT_LT(clock.elapsed(), 1400);
     EXPECT_FALSE(fake.done());
@@ -490,7 +492,7 @@ TEST(StartProgram, TheWaitPollsUntilTheEnd)
     UpdateApp app;
     app.runner.pollsBeforeEnd = 5;
     app.runner.endsWith = ProgramEnd{7, false};
-    const std::optional<ProgramEnd> end = app.main->Start_Program(QStringLiteral("/x/u"), QStringLiteral("a"), true);
+    const std::optional<ProgramEnd> end = app.main->startProgram(QStringLiteral("/x/u"), QStringLiteral("a"), true);
     ASSERT_TRUE(end);
     EXPECT_EQ(end->exitCode, 7);
     ASSERT_EQ(app.runner.started.size(), 1u);

@@ -15,10 +15,10 @@ GuiApp::GuiApp()
     ctx.platform.runner = &runner;
 }
 
-TFCantavoFirmWare& GuiApp::start(bool realVersionCheck)
+cs48213::gui::MainWindow& GuiApp::start(bool realVersionCheck)
 {
     if (!realVersionCheck) ctx.versionCheck = &versionCheck;
-    main = create_forms(ctx);
+    main = cs48213::gui::createWindows(ctx);
     return *main;
 }
 

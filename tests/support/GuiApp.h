@@ -23,13 +23,13 @@ struct GuiApp {
     FakePortLister ports;
     FakePinger pinger;
     FakeProgramRunner runner;
-    AppContext ctx;
-    std::unique_ptr<TFCantavoFirmWare> main;
+    cs48213::gui::AppContext ctx;
+    std::unique_ptr<cs48213::gui::MainWindow> main;
 
     GuiApp();
     // Creates the windows as the application does; `realVersionCheck` keeps
     // the options window's own check instead of the fake.
-    TFCantavoFirmWare& start(bool realVersionCheck = false);
+    cs48213::gui::MainWindow& start(bool realVersionCheck = false);
     const TextCatalogue& texts() const { return ctx.catalogue; }
 };
 

@@ -6,6 +6,8 @@
 #include <QProgressDialog>
 #include <QTimer>
 
+namespace cs48213::gui {
+
 namespace {
 
 // Quick waits finish before the box would only flash.
@@ -41,7 +43,7 @@ public:
 
 } // namespace
 
-void wait_until(QWidget* parent, const QString& text, const std::function<bool()>& finished, int pollMs)
+void waitUntil(QWidget* parent, const QString& text, const std::function<bool()>& finished, int pollMs)
 {
     if (finished()) return;
     QElapsedTimer clock;
@@ -76,3 +78,5 @@ void wait_until(QWidget* parent, const QString& text, const std::function<bool()
     poll.stop();
     progress.hide();
 }
+
+} // namespace cs48213::gui

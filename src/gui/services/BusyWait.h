@@ -9,16 +9,18 @@
 
 class QWidget;
 
+namespace cs48213::gui {
+
 // Waiting without freezing. While a wait runs, the windows keep painting and a
 // modal progress box (shown only when the wait lasts longer than a moment)
 // says what the tool waits for and for how long; no other window takes input.
 
 // Returns when `finished()` is true, polling it every `pollMs` milliseconds.
-void wait_until(QWidget* parent, const QString& text, const std::function<bool()>& finished, int pollMs = 10);
+void waitUntil(QWidget* parent, const QString& text, const std::function<bool()>& finished, int pollMs = 10);
 
-// Runs `work` on a worker thread and waits for it as wait_until does.
+// Runs `work` on a worker thread and waits for it as waitUntil does.
 template <class R>
-R run_in_background(QWidget* parent, const QString& text, std::function<R()> work)
+R runInBackground(QWidget* parent, const QString& text, std::function<R()> work)
 {
     auto result = std::make_shared<std::optional<R>>();
     auto done = std::make_shared<std::atomic<bool>>(false);
@@ -26,7 +28,9 @@ R run_in_background(QWidget* parent, const QString& text, std::function<R()> wor
         *result = work();
         done->store(true);
     });
-    wait_until(parent, text, [done] { return done->load(); });
+    waitUntil(parent, text, [done] { return done->load(); });
     worker.join();
     return std::move(**result);
 }
+
+} // namespace cs48213::gui

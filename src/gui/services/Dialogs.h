@@ -4,6 +4,8 @@
 
 class QWidget;
 
+namespace cs48213::gui {
+
 // Modal message boxes. Every user-facing message goes through this interface,
 // so tests can record what was shown and answer questions.
 class Dialogs {
@@ -16,3 +18,5 @@ public:
     // Yes / No; true for Yes.
     virtual bool confirm(QWidget* parent, const QString& text) = 0;
 };
+
+} // namespace cs48213::gui

@@ -4,6 +4,8 @@
 
 #include "core/config/ToolState.h"
 
+namespace cs48213::gui {
+
 void QtDialogs::error(QWidget* parent, const QString& text)
 {
     QMessageBox::critical(parent, kSoftwareCodeText, text, QMessageBox::Ok);
@@ -25,3 +27,5 @@ bool QtDialogs::confirm(QWidget* parent, const QString& text)
                                  QMessageBox::Yes | QMessageBox::No, QMessageBox::No)
            == QMessageBox::Yes;
 }
+
+} // namespace cs48213::gui

@@ -2,6 +2,8 @@
 
 #include "gui/services/Dialogs.h"
 
+namespace cs48213::gui {
+
 // Message boxes of the desktop, titled with the software code.
 class QtDialogs final : public Dialogs {
 public:
@@ -10,3 +12,5 @@ public:
     void information(QWidget* parent, const QString& text) override;
     bool confirm(QWidget* parent, const QString& text) override;
 };
+
+} // namespace cs48213::gui

@@ -8,6 +8,8 @@
 #include <QPainter>
 #include <QPainterPath>
 
+namespace cs48213::gui {
+
 namespace {
 
 // The header reports a click of the left button released over it, as a
@@ -109,7 +111,7 @@ void CategoryPanel::resizeEvent(QResizeEvent* event)
     placeParts();
 }
 
-std::array<QPixmap, 2> draw_chevrons(const QColor& color, int size)
+std::array<QPixmap, 2> drawChevrons(const QColor& color, int size)
 {
     std::array<QPixmap, 2> out;
     for (int n = 0; n < 2; ++n) {
@@ -136,3 +138,5 @@ std::array<QPixmap, 2> draw_chevrons(const QColor& color, int size)
     }
     return out;
 }
+
+} // namespace cs48213::gui

@@ -7,6 +7,8 @@
 
 class QLabel;
 
+namespace cs48213::gui {
+
 // One panel of a vertically scrolling group of category panels: a header
 // with a chevron and a heading, clicked to collapse or expand the panel, and
 // under it the body, where the panel's controls sit at fixed places in the
@@ -56,4 +58,6 @@ private:
 
 // The chevron pictures of the panel headers, drawn in `color`: pointing up
 // (the panel is expanded and folds up when clicked) and pointing down.
-std::array<QPixmap, 2> draw_chevrons(const QColor& color, int size = 12);
+std::array<QPixmap, 2> drawChevrons(const QColor& color, int size = 12);
+
+} // namespace cs48213::gui

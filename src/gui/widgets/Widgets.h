@@ -7,11 +7,14 @@
 
 class QWidget;
 
+namespace cs48213::gui {
+
 // Small helpers shared by the windows.
 
-// Creates a child control with its object name, which tests and the style use.
+// Creates a child control named after its designed control name, which tests
+// and style sheets use to find it.
 template <class T>
-T* make_control(QWidget* parent, const char* name)
+T* makeControl(QWidget* parent, const char* name)
 {
     T* control = new T(parent);
     control->setObjectName(QString::fromLatin1(name));
@@ -19,10 +22,10 @@ T* make_control(QWidget* parent, const char* name)
 }
 
 // A label sized to its text, as a caption that grows with its language.
-void set_caption(QLabel* label, const QString& text);
+void setCaption(QLabel* label, const QString& text);
 
 // Moves a top-level window to the middle of the screen it is on.
-void center_on_screen(QWidget* window);
+void centerOnScreen(QWidget* window);
 
 // A label that reports clicks (the maker's address, images used as links).
 class ClickLabel : public QLabel {
@@ -35,22 +38,25 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
 };
 
-// The title panel that heads most windows: the software code, large and grey,
-// and a bold grey description under it.
+// The title panel that heads most windows (`P_Title`): the software code
+// (`L_SW_Code`), large and grey, and a bold grey description (`L_SW_Desc`)
+// under it.
 struct TitlePanel {
-    QWidget* P_Title;
-    QLabel* L_SW_Code;
-    QLabel* L_SW_Desc;
+    QWidget* panel;
+    QLabel* code;
+    QLabel* description;
 };
-TitlePanel make_title_panel(QWidget* parent, int height = 69);
+TitlePanel makeTitlePanel(QWidget* parent, int height = 69);
 
-// The bottom panel of a dialog, 40 pixels high, with a confirm and a cancel
-// button at its right end. No button is pressed by Enter unless the window
-// makes one the default.
+// The bottom panel of a dialog (`P_Button`), 40 pixels high, with a confirm
+// and a cancel button at its right end. No button is pressed by Enter unless
+// the window makes one the default.
 struct ButtonPanel {
-    QWidget* P_Button;
+    QWidget* panel;
     QPushButton* confirm;
     QPushButton* cancel;
 };
-ButtonPanel make_button_panel(QWidget* parent, const char* confirmName, const char* cancelName,
-                              QStyle::StandardPixmap confirmIcon = QStyle::SP_DialogApplyButton);
+ButtonPanel makeButtonPanel(QWidget* parent, const char* confirmName, const char* cancelName,
+                            QStyle::StandardPixmap confirmIcon = QStyle::SP_DialogApplyButton);
+
+} // namespace cs48213::gui

@@ -11,13 +11,15 @@
 
 #include "gui/services/BusyWait.h"
 
+using namespace cs48213::gui;
+
 namespace {
 
 TEST(BusyWait, ReturnsTheResultOfTheWorkerThread)
 {
     const std::thread::id ui = std::this_thread::get_id();
     std::thread::id workerId;
-    const int value = run_in_background<int>(nullptr, QStringLiteral("Working"), [&] {
+    const int value = runInBackground<int>(nullptr, QStringLiteral("Working"), [&] {
         workerId = std::this_thread::get_id();
         return 42;
     });
@@ -38,7 +40,7 @@ TEST(BusyWait, WindowsKeepWorkingAndALongWaitShowsItself)
         if (box && box->isVisible() && box->labelText().startsWith(QStringLiteral("Waiting for it"))) boxSeen = true;
     });
     ticker.start(20);
-    run_in_background<bool>(&window, QStringLiteral("Waiting for it"), [] {
+    runInBackground<bool>(&window, QStringLiteral("Waiting for it"), [] {
         std::this_thread::sleep_for(std::chrono::milliseconds(900));
         return true;
     });
@@ -53,7 +55,7 @@ TEST(BusyWait, ClicksDuringTheWaitAreDroppedNotReplayed)
     int clicks = 0;
     QObject::connect(&button, &QPushButton::clicked, [&] { ++clicks; });
     int polls = 0;
-    wait_until(nullptr, QStringLiteral("Waiting"), [&] {
+    waitUntil(nullptr, QStringLiteral("Waiting"), [&] {
         // The first poll comes before the wait starts; click during the wait.
         if (++polls == 2) QTest::mouseClick(&button, Qt::LeftButton);
         return polls >= 3;
