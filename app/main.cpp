@@ -8,7 +8,7 @@
 #include "platform/SystemPortLister.h"
 #include "gui/services/QtUrlOpener.h"
 #include "gui/AppContext.h"
-#include "gui/Forms.h"
+#include "gui/MainWindow.h"
 #include "gui/widgets/Widgets.h"
 
 int main(int argc, char* argv[])
@@ -37,7 +37,7 @@ int main(int argc, char* argv[])
     ctx.platform.pinger = &pinger;
     ctx.platform.runner = &runner;
 
-    std::unique_ptr<MainWindow> main = createWindows(ctx);
+    auto main = std::make_unique<MainWindow>(ctx);
     main->show();
     centerOnScreen(main.get());
     main->reportStartupProblems();

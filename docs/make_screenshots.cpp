@@ -10,7 +10,7 @@
 #include "core/services/PortLister.h"
 #include "gui/services/UrlOpener.h"
 #include "gui/AppContext.h"
-#include "gui/Forms.h"
+#include "gui/MainWindow.h"
 #include "core/config/Startup.h"
 #include "gui/OptionsDialog.h"
 #include "gui/UpdateDialog.h"
@@ -71,7 +71,7 @@ int main(int argc, char* argv[])
     ctx.platform.dialogs = &dialogs;
     ctx.platform.urls = &urls;
     ctx.platform.ports = &ports;
-    auto main = createWindows(ctx);
+    auto main = std::make_unique<MainWindow>(ctx);
     main->show();
 
     // A configuration open, with its parameters saved once.
@@ -81,9 +81,9 @@ int main(int argc, char* argv[])
     save_par_gen(ctx.state.ParGenFile, ParGenSet::no_file());
     main->retranslate();
     bool ok = save(*main, outDir, "main-window.png");
-    ok = save(*ctx.forms.parametersDialog, outDir, "parameter-window.png") && ok;
-    ctx.forms.updateDialog->setDeviceType(1);
-    ok = save(*ctx.forms.updateDialog, outDir, "update-window.png") && ok;
-    ok = save(*ctx.forms.optionsDialog, outDir, "options-window.png") && ok;
+    ok = save(main->parametersDialog(), outDir, "parameter-window.png") && ok;
+    main->updateDialog().setDeviceType(1);
+    ok = save(main->updateDialog(), outDir, "update-window.png") && ok;
+    ok = save(main->optionsDialog(), outDir, "options-window.png") && ok;
     return ok ? 0 : 1;
 }

@@ -13,14 +13,6 @@ class Dialogs;
 class UrlOpener;
 class VersionCheck;
 
-class MainWindow;
-class AboutDialog;
-class NewConfigurationDialog;
-class OpenConfigurationDialog;
-class OptionsDialog;
-class ParametersDialog;
-class UpdateDialog;
-
 // The platform services the windows use. The application passes the real
 // ones; tests pass fakes that record what was asked.
 struct Platform {
@@ -32,24 +24,13 @@ struct Platform {
     HttpGet* http = nullptr;           // the version query
 };
 
-// The single instance of every window, reached directly by the others.
-struct Forms {
-    MainWindow* mainWindow = nullptr;
-    AboutDialog* aboutDialog = nullptr;
-    NewConfigurationDialog* newConfigurationDialog = nullptr;
-    OpenConfigurationDialog* openConfigurationDialog = nullptr;
-    OptionsDialog* optionsDialog = nullptr;
-    ParametersDialog* parametersDialog = nullptr;
-    UpdateDialog* updateDialog = nullptr;
-};
-
-// Everything one run of the tool shares.
+// Everything one run of the tool shares. The windows themselves are not in
+// it: the main window owns its dialogs, and they answer it through signals.
 struct AppContext {
     QString exeDir;                 // the tool's folder; ExeDir is set from it at start-up
     CommonState state;
     TextCatalogue catalogue;
     Platform platform;
-    Forms forms;
     VersionCheck* versionCheck = nullptr;   // the options window unless a test replaces it
 };
 

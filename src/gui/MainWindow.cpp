@@ -63,7 +63,6 @@ MainWindow::MainWindow(AppContext& ctx)
     : QWidget(nullptr), ctx_(ctx)
 {
     setObjectName(QStringLiteral("FCantavoFirmWare"));
-    ctx_.forms.mainWindow = this;
 
     // The catalogue starts empty; the start-up below loads the language.
     ctx_.catalogue.clear();
@@ -83,6 +82,54 @@ MainWindow::MainWindow(AppContext& ctx)
     setCaption(softwareDescription_, ctx_.state.SoftwareDescription);
     retranslate();
     refreshFilePaths();
+
+    // The dialogs in their fixed order; each takes the texts and the product
+    // names loaded above.
+    about_ = new AboutDialog(ctx_, this);
+    newConfiguration_ = new NewConfigurationDialog(ctx_, this);
+    connect(newConfiguration_, &NewConfigurationDialog::configurationCreated, this, &MainWindow::useConfiguration);
+    openConfiguration_ = new OpenConfigurationDialog(ctx_, this);
+    options_ = new OptionsDialog(ctx_, this);
+    connect(options_, &OptionsDialog::languageChanged, this, &MainWindow::retranslateWindows);
+    // The timer follows OK at once, before the settings are written.
+    connect(options_, &OptionsDialog::optionsAccepted, this, &MainWindow::applyTimerRule);
+    parameters_ = new ParametersDialog(ctx_, this);
+    update_ = new UpdateDialog(ctx_, this);
+    connect(update_, &UpdateDialog::programStartRequested, this,
+            [this](const QString& program, const QString& parameter) { startProgram(program, parameter, false); });
+    if (!ctx_.versionCheck) ctx_.versionCheck = options_;
+}
+
+MainWindow::~MainWindow() = default;
+
+AboutDialog& MainWindow::aboutDialog()
+{
+    return *about_;
+}
+
+NewConfigurationDialog& MainWindow::newConfigurationDialog()
+{
+    return *newConfiguration_;
+}
+
+OpenConfigurationDialog& MainWindow::openConfigurationDialog()
+{
+    return *openConfiguration_;
+}
+
+OptionsDialog& MainWindow::optionsDialog()
+{
+    return *options_;
+}
+
+ParametersDialog& MainWindow::parametersDialog()
+{
+    return *parameters_;
+}
+
+UpdateDialog& MainWindow::updateDialog()
+{
+    return *update_;
 }
 
 void MainWindow::buildPage()
@@ -246,12 +293,12 @@ void MainWindow::applyTimerRule()
 
 void MainWindow::showAbout()
 {
-    ctx_.forms.aboutDialog->exec();
+    aboutDialog().exec();
 }
 
 void MainWindow::showOptions()
 {
-    if (ctx_.forms.optionsDialog->exec() == QDialog::Accepted) {
+    if (optionsDialog().exec() == QDialog::Accepted) {
         saveSettings();
         applyTimerRule();
     }
@@ -267,7 +314,7 @@ bool MainWindow::configurationIsOpen()
 void MainWindow::editParameters()
 {
     if (!configurationIsOpen()) return;
-    ctx_.forms.parametersDialog->exec();
+    parametersDialog().exec();
 }
 
 void MainWindow::openHomePage()
@@ -307,32 +354,36 @@ bool MainWindow::saveSettings()
 
 void MainWindow::createConfiguration()
 {
-    if (ctx_.forms.newConfigurationDialog->exec() != QDialog::Accepted) return;
-    showConfigurationCaption();
+    // An accepted dialog has already reported its configuration.
+    newConfigurationDialog().exec();
 }
 
 void MainWindow::openConfiguration()
 {
-    OpenConfigurationDialog& dialog = *ctx_.forms.openConfigurationDialog;
-    if (dialog.exec() != QDialog::Accepted) return;
-    ctx_.state.ProjectName = dialog.chosenName();
-    if (!ctx_.state.ProjectName.isEmpty()) {
-        ctx_.state.ProjectDir = join_path(ctx_.state.ProjectsDir, ctx_.state.ProjectName);
+    OpenConfigurationDialog& dialog = openConfigurationDialog();
+    if (dialog.exec() == QDialog::Accepted) useConfiguration(dialog.chosenName());
+}
+
+void MainWindow::useConfiguration(const QString& name)
+{
+    ctx_.state.ProjectName = name;
+    if (!name.isEmpty()) {
+        ctx_.state.ProjectDir = join_path(ctx_.state.ProjectsDir, name);
     } else {
         ctx_.state.ProjectDir.clear();
     }
-    showConfigurationCaption();
     refreshFilePaths();
+    showConfigurationCaption();
 }
 
 void MainWindow::retranslateWindows()
 {
     retranslate();
-    ctx_.forms.newConfigurationDialog->retranslate();
-    ctx_.forms.openConfigurationDialog->retranslate();
-    ctx_.forms.optionsDialog->retranslate();
-    ctx_.forms.updateDialog->retranslate();
-    ctx_.forms.parametersDialog->retranslate();
+    newConfiguration_->retranslate();
+    openConfiguration_->retranslate();
+    options_->retranslate();
+    update_->retranslate();
+    parameters_->retranslate();
 }
 
 void MainWindow::updateDevice()
@@ -345,8 +396,9 @@ void MainWindow::updateDevice()
         ctx_.platform.dialogs->error(this, build.error);
         return;
     }
-    ctx_.forms.updateDialog->setDeviceType(build.deviceType);
-    ctx_.forms.updateDialog->exec();
+    UpdateDialog& dialog = updateDialog();
+    dialog.setDeviceType(build.deviceType);
+    dialog.exec();
 }
 
 int MainWindow::deviceType() const

@@ -15,19 +15,38 @@ class QTimer;
 
 namespace cs48213::gui {
 
+class AboutDialog;
 class ClickLabel;
+class NewConfigurationDialog;
+class OpenConfigurationDialog;
+class OptionsDialog;
+class ParametersDialog;
+class UpdateDialog;
 struct AppContext;
 
 // The main window: a fixed page of numbered steps. It prepares the work
 // folders, the settings and the language when it is created, keeps the
-// update-check timer, and saves the settings when it closes.
+// update-check timer, and saves the settings when it closes. It owns the
+// dialogs; they report back through their signals, so no dialog knows
+// another window.
 class MainWindow : public QWidget {
     Q_OBJECT
 public:
     static constexpr int kFirstCheckDelayMs = 60000;
     static constexpr int kCheckIntervalMs = 7200000;
 
+    // Unless the context already names a version check, the options window's
+    // is used for the timer.
     explicit MainWindow(AppContext& ctx);
+    ~MainWindow() override;
+
+    // The dialogs, for the step buttons and for tests and the README pictures.
+    AboutDialog& aboutDialog();
+    NewConfigurationDialog& newConfigurationDialog();
+    OpenConfigurationDialog& openConfigurationDialog();
+    OptionsDialog& optionsDialog();
+    ParametersDialog& parametersDialog();
+    UpdateDialog& updateDialog();
 
     void retranslate();
     // Gives every window the texts of the catalogue just loaded.
@@ -62,6 +81,8 @@ private:
     void buildPage();
     void showConfigurationCaption();
     void refreshFilePaths();
+    // Makes `name` the open configuration; an empty name leaves none open.
+    void useConfiguration(const QString& name);
 
     // The step buttons. Steps 2 and 3 need an open configuration.
     void createConfiguration();
@@ -81,6 +102,13 @@ private:
     QString settingsProblem_;
     QString languageError_;
     int programWaitLimitMs_ = kProgramWaitLimitMs;
+
+    AboutDialog* about_ = nullptr;
+    NewConfigurationDialog* newConfiguration_ = nullptr;
+    OpenConfigurationDialog* openConfiguration_ = nullptr;
+    OptionsDialog* options_ = nullptr;
+    ParametersDialog* parameters_ = nullptr;
+    UpdateDialog* update_ = nullptr;
 
     QLabel* configurationCaption_;   // L_Name_Conf
     QLabel* configurationName_;      // L_Name_Conf_L2

@@ -11,7 +11,6 @@
 #include "gui/services/Dialogs.h"
 #include "gui/AppContext.h"
 #include "core/config/Configurations.h"
-#include "core/config/Startup.h"
 #include "gui/widgets/Widgets.h"
 
 namespace cs48213::gui {
@@ -20,7 +19,6 @@ NewConfigurationDialog::NewConfigurationDialog(AppContext& ctx, QWidget* parent)
     : QDialog(parent), ctx_(ctx)
 {
     setObjectName(QStringLiteral("FNew_Project"));
-    ctx_.forms.newConfigurationDialog = this;
     buildWindow();
 }
 
@@ -92,9 +90,7 @@ void NewConfigurationDialog::createConfiguration()
         ctx_.platform.dialogs->error(this, ctx_.catalogue[refused]);
         return;
     }
-    ctx_.state.ProjectName = name;
-    ctx_.state.ProjectDir = join_path(ctx_.state.ProjectsDir, name);
-    set_files(ctx_.state);
+    emit configurationCreated(name);
     accept();
 }
 

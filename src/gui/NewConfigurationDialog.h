@@ -10,7 +10,8 @@ namespace cs48213::gui {
 
 struct AppContext;
 
-// Creates a configuration folder inside PROJECTS and makes it the open one.
+// Creates a configuration folder inside PROJECTS; the owner makes it the open
+// one when told through configurationCreated.
 class NewConfigurationDialog : public QDialog {
     Q_OBJECT
 public:
@@ -18,6 +19,10 @@ public:
 
     NewConfigurationDialog(AppContext& ctx, QWidget* parent);
     void retranslate();
+
+signals:
+    // The folder of `name` exists now; emitted before the dialog closes.
+    void configurationCreated(const QString& name);
 
 protected:
     void showEvent(QShowEvent* event) override;

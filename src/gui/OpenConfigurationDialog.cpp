@@ -18,7 +18,6 @@ OpenConfigurationDialog::OpenConfigurationDialog(AppContext& ctx, QWidget* paren
     : QDialog(parent), ctx_(ctx)
 {
     setObjectName(QStringLiteral("FOpenConf"));
-    ctx_.forms.openConfigurationDialog = this;
     buildWindow();
 }
 

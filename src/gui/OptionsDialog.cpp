@@ -20,7 +20,6 @@
 #include "gui/services/UrlOpener.h"
 #include "gui/AppContext.h"
 #include "gui/services/BusyWait.h"
-#include "gui/MainWindow.h"
 #include "gui/widgets/Widgets.h"
 #include "core/texts/LanguageList.h"
 #include "core/texts/LanguageFile.h"
@@ -90,7 +89,6 @@ OptionsDialog::OptionsDialog(AppContext& ctx, QWidget* parent)
     : QDialog(parent), ctx_(ctx), versionServer_(web_server_address())
 {
     setObjectName(QStringLiteral("FSoftOptions"));
-    ctx_.forms.optionsDialog = this;
     buildWindow();
 }
 
@@ -361,8 +359,8 @@ void OptionsDialog::pickLanguage(int slot)
 
     const QString error = switchLanguage(name);
     if (!error.isEmpty()) ctx_.platform.dialogs->error(this, error);
-    if (MainWindow* main = ctx_.forms.mainWindow) main->retranslateWindows();
-    else retranslate();
+    retranslate();
+    emit languageChanged();
     setCaption(selectedLanguage_, selectedCaption());
     setCaption(pageCaption_, pageCaption(page_, pageCount()));
 }
@@ -405,7 +403,7 @@ void OptionsDialog::acceptOptions()
     s.EnableInternet = internetBox_->isChecked();
     // Stored as shown even while disabled: the choice comes back with internet.
     s.EnableUpdateCheck = updateCheckBox_->isChecked();
-    if (MainWindow* main = ctx_.forms.mainWindow) main->applyTimerRule();
+    emit optionsAccepted();
     s.JumpFieldTables = jumpFieldTablesBox_->isChecked();
     s.DoubleClickAutoSize = doubleClickAutoSizeBox_->isChecked();
     accept();
@@ -433,7 +431,7 @@ bool OptionsDialog::newerVersionAvailable()
         }).detach();
     }
     // The wait belongs to whichever window asked: this one, or the main window's timer.
-    QWidget* owner = isVisible() ? static_cast<QWidget*>(this) : ctx_.forms.mainWindow;
+    QWidget* owner = isVisible() ? static_cast<QWidget*>(this) : parentWidget();
     waitUntil(owner, QStringLiteral("Asking the maker's server for the latest version of %1").arg(kSoftwareCodeText),
                [request] { return request->done.load(); });
     return request->newer;

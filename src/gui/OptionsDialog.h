@@ -51,6 +51,12 @@ public:
     void setVersionServer(const QString& server) { versionServer_ = server; }
     const QString& versionServer() const { return versionServer_; }
 
+signals:
+    // A language was picked and its catalogue loaded: every window takes its texts.
+    void languageChanged();
+    // OK took the options into the settings; emitted before the dialog closes.
+    void optionsAccepted();
+
 protected:
     void showEvent(QShowEvent* event) override;
 

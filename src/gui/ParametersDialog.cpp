@@ -121,7 +121,6 @@ ParametersDialog::ParametersDialog(AppContext& ctx, QWidget* parent)
     : QDialog(parent), ctx_(ctx)
 {
     setObjectName(QStringLiteral("FParGen"));
-    ctx_.forms.parametersDialog = this;
     buildWindow();
 }
 

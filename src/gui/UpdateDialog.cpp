@@ -19,7 +19,6 @@
 #include "gui/AppContext.h"
 #include "gui/services/BusyWait.h"
 #include "core/update/ComPorts.h"
-#include "gui/MainWindow.h"
 #include "gui/widgets/Widgets.h"
 #include "core/update/EchoCheck.h"
 #include "core/update/UpdateJob.h"
@@ -79,7 +78,6 @@ UpdateDialog::UpdateDialog(AppContext& ctx, QWidget* parent)
     : QDialog(parent), ctx_(ctx)
 {
     setObjectName(QStringLiteral("FBoot"));
-    ctx_.forms.updateDialog = this;
     // A fixed single border with the system menu only.
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint
                    | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
@@ -393,12 +391,11 @@ bool UpdateDialog::writeEthernetJob()
 void UpdateDialog::startUpdate()
 {
     CommonState& s = ctx_.state;
-    MainWindow* main = ctx_.forms.mainWindow;
     if (deviceType_ == 0) {
         rememberOptions();
         const QString line = serial_command_line(portList_->currentText(), optionList_->currentIndex(),
                                                  readBackBox_->isChecked(), s.MasterDir, s.ProjectDir);
-        main->startProgram(QDir::toNativeSeparators(join_path(s.ExeDir, kSerialUpdaterName)), line, false);
+        emit programStartRequested(QDir::toNativeSeparators(join_path(s.ExeDir, kSerialUpdaterName)), line);
         return;
     }
     if (!runEchoCheck()) {
@@ -414,7 +411,7 @@ void UpdateDialog::startUpdate()
     s.LastIpAddress = typedAddress();
     rememberOptions();
     if (!writeEthernetJob()) return;
-    main->startProgram(QDir::toNativeSeparators(join_path(s.ExeDir, kEthernetUpdaterName)), QString(), false);
+    emit programStartRequested(QDir::toNativeSeparators(join_path(s.ExeDir, kEthernetUpdaterName)), QString());
 }
 
 } // namespace cs48213::gui

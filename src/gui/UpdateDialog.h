@@ -48,6 +48,11 @@ public:
     // test gives its own.
     void setEchoClock(std::function<qint64()> clock) { echoClock_ = std::move(clock); }
 
+signals:
+    // Asks the owner to start an update program (the full path, and its
+    // command line) and to wait for it; the dialog stays open meanwhile.
+    void programStartRequested(const QString& program, const QString& parameter);
+
 protected:
     void showEvent(QShowEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;

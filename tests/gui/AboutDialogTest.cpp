@@ -34,7 +34,7 @@ TEST(About, ShownFromTheMainWindowWithItsFixedTexts)
     MainWindow& w = app.start();
     with_modal([&] { QTest::mouseClick(find<QPushButton>(w, "Btn_Info"), Qt::LeftButton); },
                [&](QDialog& d) {
-                   EXPECT_EQ(&d, app.ctx.forms.aboutDialog);
+                   EXPECT_EQ(&d, &app.main->aboutDialog());
                    EXPECT_EQ(d.windowTitle(), QStringLiteral("About..."));
                    const std::pair<const char*, const char*> texts[] = {
                        {"Label1", "Software Cantavo "},
@@ -70,7 +70,7 @@ TEST(About, AddressAndLogoOpenTheHomePage)
 {
     GuiApp app;
     app.start();
-    AboutDialog& about = *app.ctx.forms.aboutDialog;
+    AboutDialog& about = app.main->aboutDialog();
     about.show();
     // Shown as a link.
     EXPECT_TRUE(find<ClickLabel>(about, "Label4")->font().underline());

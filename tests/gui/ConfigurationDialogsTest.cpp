@@ -35,7 +35,7 @@ QStringList create_through_window(GuiApp& app, const QString& name,
     with_modal([&] { QTest::mouseClick(find<QPushButton>(*app.main, "Btn_New"), Qt::LeftButton); },
                [&](QDialog& d) {
                    auto& w = static_cast<NewConfigurationDialog&>(d);
-                   EXPECT_EQ(&d, app.ctx.forms.newConfigurationDialog);
+                   EXPECT_EQ(&d, &app.main->newConfigurationDialog());
                    EXPECT_TRUE(find<QLineEdit>(w, "E_New_Proj")->text().isEmpty());
                    EXPECT_TRUE(QTest::qWaitForWindowActive(&w));
                    EXPECT_TRUE(find<QLineEdit>(w, "E_New_Proj")->hasFocus());
@@ -158,7 +158,7 @@ TEST(NewProjectWindow, LayoutTextsAndLanguage)
                    "STR100 = Nuova\nSTR101 = Crea\nSTR102 = Nome\nSTR103 = Va bene\nSTR104 = Annulla\n"
                    "STR108 = Nome qui\nSTR109 = Conferma\nSTR110 = Annulla la creazione\n");
     app.start();
-    NewConfigurationDialog& w = *app.ctx.forms.newConfigurationDialog;
+    NewConfigurationDialog& w = app.main->newConfigurationDialog();
     EXPECT_EQ(w.size(), QSize(331, 162));
     EXPECT_EQ(w.minimumSize(), w.maximumSize());
     EXPECT_FALSE(w.windowFlags() & Qt::WindowMinimizeButtonHint);
@@ -188,7 +188,7 @@ void in_open_window(GuiApp& app, const std::function<void(OpenConfigurationDialo
 {
     with_modal([&] { QTest::mouseClick(find<QPushButton>(*app.main, "Btn_Open"), Qt::LeftButton); },
                [&](QDialog& d) {
-                   ASSERT_EQ(&d, app.ctx.forms.openConfigurationDialog);
+                   ASSERT_EQ(&d, &app.main->openConfigurationDialog());
                    script(static_cast<OpenConfigurationDialog&>(d));
                });
 }
@@ -280,7 +280,7 @@ TEST(OpenConfWindow, NameConfIsKeptBetweenShowingsWhenTheListIsEmpty)
     app.start();
     in_open_window(app, [&](OpenConfigurationDialog& w) { QTest::mouseClick(find<QPushButton>(w, "Btn_Cancel"), Qt::LeftButton); });
     EXPECT_TRUE(app.ctx.state.ProjectDir.isEmpty());   // Cancel opened nothing
-    EXPECT_EQ(app.ctx.forms.openConfigurationDialog->chosenName(), QStringLiteral("Plant"));
+    EXPECT_EQ(app.main->openConfigurationDialog().chosenName(), QStringLiteral("Plant"));
     QDir(app.root.file("PROJECTS/Plant")).removeRecursively();
     in_open_window(app, [&](OpenConfigurationDialog& w) {
         EXPECT_EQ(find<QListWidget>(w, "ListBox1")->count(), 0);
@@ -336,7 +336,7 @@ TEST(OpenConfWindow, SizeTextsAndLanguage)
                    "STR200 = Offnen\nSTR201 = Bestehende\nSTR202 = Liste\nSTR203 = Gut\nSTR204 = Abbruch\n"
                    "STR205 = Waehlen\nSTR206 = Oeffnet\nSTR207 = Bricht ab\n");
     app.start();
-    OpenConfigurationDialog& w = *app.ctx.forms.openConfigurationDialog;
+    OpenConfigurationDialog& w = app.main->openConfigurationDialog();
     EXPECT_EQ(w.size(), QSize(377, 351));
     EXPECT_LT(w.minimumWidth(), w.maximumWidth());   // the user may resize it
     EXPECT_EQ(label(w, "L_SW_Code"), QStringLiteral("CS48213"));

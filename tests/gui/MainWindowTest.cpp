@@ -113,7 +113,7 @@ TEST(MainWindow, StepsTwoAndThreeAreGuardedWhileNoConfigurationIsOpen)
         ASSERT_EQ(app.dialogs.shown.size(), 1u) << step;
         EXPECT_EQ(app.dialogs.shown[0].kind, FakeDialogs::Kind::Error);
         EXPECT_EQ(app.dialogs.shown[0].text, QStringLiteral("Error! Project not Valid"));
-        EXPECT_FALSE(app.ctx.forms.parametersDialog->isVisible());
+        EXPECT_FALSE(app.main->parametersDialog().isVisible());
     }
 }
 
@@ -138,7 +138,7 @@ TEST(MainWindow, OpenConfigurationShowsItsNameAndOpensStepTwo)
     EXPECT_EQ(label(w, "L_Name_Conf"), QStringLiteral("Opened Configuration of the Converter : "));
     EXPECT_EQ(label(w, "L_Name_Conf_L2"), QStringLiteral("Plant"));
     with_modal([&] { QTest::mouseClick(find<QPushButton>(w, "Btn_Prm_Gen"), Qt::LeftButton); },
-               [&](QDialog& d) { EXPECT_EQ(&d, app.ctx.forms.parametersDialog); });
+               [&](QDialog& d) { EXPECT_EQ(&d, &app.main->parametersDialog()); });
     EXPECT_TRUE(app.dialogs.shown.empty());
 }
 
@@ -314,8 +314,6 @@ TEST(MainWindow, StartupCreatesTheSevenWindowsInOrder)
 {
     GuiApp app;
     MainWindow& w = app.start();
-    const Forms& f = app.ctx.forms;
-    EXPECT_EQ(f.mainWindow, &w);
     QStringList order;
     for (QObject* child : w.children()) {
         if (qobject_cast<QDialog*>(child)) order << child->objectName();

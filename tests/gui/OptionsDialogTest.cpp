@@ -43,7 +43,7 @@ const QString kPilcrow = QStringLiteral("\u00B6");
 
 OptionsDialog& options(GuiApp& app)
 {
-    return *app.ctx.forms.optionsDialog;
+    return app.main->optionsDialog();
 }
 
 void write_language(GuiApp& app, const QString& name, const QByteArray& content = "STR0 = x\n")
@@ -379,8 +379,8 @@ TEST(SoftOptions, PickingALanguageSwitchesEveryWindowAndCancelKeepsTheSetting)
                    // Every window now speaks Italian; the setting is untouched.
                    EXPECT_EQ(find<QLabel>(w, "L_Begin")->text(), QStringLiteral("Inizio"));
                    EXPECT_EQ(find<QPushButton>(w, "Btn_New")->text(), QStringLiteral("Nuova configurazione"));
-                   EXPECT_EQ(app.ctx.forms.newConfigurationDialog->windowTitle(), QStringLiteral("Nuova"));
-                   EXPECT_EQ(app.ctx.forms.openConfigurationDialog->windowTitle(), QStringLiteral("Apri"));
+                   EXPECT_EQ(app.main->newConfigurationDialog().windowTitle(), QStringLiteral("Nuova"));
+                   EXPECT_EQ(app.main->openConfigurationDialog().windowTitle(), QStringLiteral("Apri"));
                    EXPECT_EQ(o.windowTitle(), QStringLiteral("I300"));
                    EXPECT_EQ(find<QLabel>(o, "L_Sel_Lang")->text(), QStringLiteral("Lingua selezionata : Italiano"));
                    EXPECT_EQ(find<QLabel>(o, "L_Page_Lang")->text(), QStringLiteral("Pagina 1 di 1"));
@@ -641,7 +641,7 @@ TEST(SoftOptionsVersionCheck, TheTimersRealCheckShowsTheLink)
     app.ctx.platform.http = &http;
     write_settings_file(app, [](StoredSettings& s) { s.EnableInternet = s.EnableUpdateCheck = true; });
     MainWindow& w = app.start(/*realVersionCheck=*/true);
-    ASSERT_EQ(app.ctx.versionCheck, static_cast<VersionCheck*>(app.ctx.forms.optionsDialog));
+    ASSERT_EQ(app.ctx.versionCheck, static_cast<VersionCheck*>(&app.main->optionsDialog()));
     options(app).setVersionServer(server.base_url());
     w.show();
     find<QTimer>(w, "Timer_Update")->setInterval(5);   // instead of a minute

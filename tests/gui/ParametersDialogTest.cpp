@@ -38,7 +38,7 @@ ParametersDialog& start_with_plant(GuiApp& app, const char* file = nullptr)
     settings.ProjectName = QStringLiteral("Plant");
     app.root.write(kSettingsFileName, write_settings(settings));
     app.start();
-    return *app.ctx.forms.parametersDialog;
+    return app.main->parametersDialog();
 }
 
 // Opens the window as the main window's step-2 button does and runs `script`.
@@ -46,7 +46,7 @@ void in_window(GuiApp& app, const std::function<void(ParametersDialog&)>& script
 {
     with_modal([&] { QTest::mouseClick(find<QPushButton>(*app.main, "Btn_Prm_Gen"), Qt::LeftButton); },
                [&](QDialog& d) {
-                   ASSERT_EQ(&d, app.ctx.forms.parametersDialog);
+                   ASSERT_EQ(&d, &app.main->parametersDialog());
                    script(static_cast<ParametersDialog&>(d));
                });
 }

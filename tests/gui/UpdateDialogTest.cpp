@@ -43,7 +43,7 @@ struct UpdateApp : GuiApp {
         start();
         boot().setEchoClock(pinger.clock());
     }
-    UpdateDialog& boot() { return *ctx.forms.updateDialog; }
+    UpdateDialog& boot() { return main->updateDialog(); }
     // Clicks step 3 and runs `script` in the update window.
     void step3(const std::function<void(UpdateDialog&)>& script)
     {

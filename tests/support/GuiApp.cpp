@@ -18,7 +18,7 @@ GuiApp::GuiApp()
 cs48213::gui::MainWindow& GuiApp::start(bool realVersionCheck)
 {
     if (!realVersionCheck) ctx.versionCheck = &versionCheck;
-    main = cs48213::gui::createWindows(ctx);
+    main = std::make_unique<cs48213::gui::MainWindow>(ctx);
     return *main;
 }
 

@@ -9,7 +9,7 @@
 #include "fakes/FakeHttpGet.h"
 #include "fakes/FakeServices.h"
 #include "gui/AppContext.h"
-#include "gui/Forms.h"
+#include "gui/MainWindow.h"
 #include "support/TempRoot.h"
 
 // The whole tool with fake services, in a temporary tool folder. The folder
