@@ -22,6 +22,7 @@
 #include "gui/VersionCheck.h"
 #include "gui/services/BusyWait.h"
 #include "gui/services/Dialogs.h"
+#include "gui/services/ServerVersionCheck.h"
 #include "gui/services/UrlOpener.h"
 #include "gui/widgets/Widgets.h"
 
@@ -83,52 +84,59 @@ MainWindow::MainWindow(AppContext& ctx)
     retranslate();
     refreshFilePaths();
 
-    // The dialogs in their fixed order; each takes the texts and the product
-    // names loaded above.
-    about_ = new AboutDialog(ctx_, this);
-    newConfiguration_ = new NewConfigurationDialog(ctx_, this);
-    connect(newConfiguration_, &NewConfigurationDialog::configurationCreated, this, &MainWindow::useConfiguration);
-    openConfiguration_ = new OpenConfigurationDialog(ctx_, this);
-    options_ = new OptionsDialog(ctx_, this);
-    connect(options_, &OptionsDialog::languageChanged, this, &MainWindow::retranslateWindows);
-    // The timer follows OK at once, before the settings are written.
-    connect(options_, &OptionsDialog::optionsAccepted, this, &MainWindow::applyTimerRule);
-    parameters_ = new ParametersDialog(ctx_, this);
-    update_ = new UpdateDialog(ctx_, this);
-    connect(update_, &UpdateDialog::programStartRequested, this,
-            [this](const QString& program, const QString& parameter) { startProgram(program, parameter, false); });
-    if (!ctx_.versionCheck) ctx_.versionCheck = options_;
+    parameterHeadings_ = ParametersDialog::panelHeadings(ctx_.catalogue);
+    serverCheck_ = std::make_unique<ServerVersionCheck>(ctx_.platform.http);
+    if (!ctx_.versionCheck) ctx_.versionCheck = serverCheck_.get();
 }
 
 MainWindow::~MainWindow() = default;
 
 AboutDialog& MainWindow::aboutDialog()
 {
+    if (!about_) about_ = new AboutDialog(ctx_, this);
     return *about_;
 }
 
 NewConfigurationDialog& MainWindow::newConfigurationDialog()
 {
+    if (!newConfiguration_) {
+        newConfiguration_ = new NewConfigurationDialog(ctx_, this);
+        connect(newConfiguration_, &NewConfigurationDialog::configurationCreated, this,
+                &MainWindow::useConfiguration);
+    }
     return *newConfiguration_;
 }
 
 OpenConfigurationDialog& MainWindow::openConfigurationDialog()
 {
+    if (!openConfiguration_) openConfiguration_ = new OpenConfigurationDialog(ctx_, this);
     return *openConfiguration_;
 }
 
 OptionsDialog& MainWindow::optionsDialog()
 {
+    if (!options_) {
+        options_ = new OptionsDialog(ctx_, *serverCheck_, this);
+        connect(options_, &OptionsDialog::languageChanged, this, &MainWindow::retranslateWindows);
+        // The timer follows OK at once, before the settings are written.
+        connect(options_, &OptionsDialog::optionsAccepted, this, &MainWindow::applyTimerRule);
+    }
     return *options_;
 }
 
 ParametersDialog& MainWindow::parametersDialog()
 {
+    if (!parameters_) parameters_ = new ParametersDialog(ctx_, parameterHeadings_, this);
     return *parameters_;
 }
 
 UpdateDialog& MainWindow::updateDialog()
 {
+    if (!update_) {
+        update_ = new UpdateDialog(ctx_, this);
+        connect(update_, &UpdateDialog::programStartRequested, this,
+                [this](const QString& program, const QString& parameter) { startProgram(program, parameter, false); });
+    }
     return *update_;
 }
 
@@ -330,7 +338,9 @@ void MainWindow::openLink(const QString& link)
 void MainWindow::checkForUpdate()
 {
     updateTimer_->stop();
-    const bool newer = ctx_.versionCheck && ctx_.versionCheck->newerVersionAvailable();
+    // The wait shows over the options window when the tick comes while it is open.
+    QWidget* waitOwner = options_ && options_->isVisible() ? static_cast<QWidget*>(options_) : this;
+    const bool newer = ctx_.versionCheck && ctx_.versionCheck->newerVersionAvailable(waitOwner);
     if (newer) {
         // A catalogue text goes into the rich-text label as text, never as markup.
         setCaption(updateLink_, QStringLiteral("<a href=\"%1\">%2</a>")
@@ -379,11 +389,12 @@ void MainWindow::useConfiguration(const QString& name)
 void MainWindow::retranslateWindows()
 {
     retranslate();
-    newConfiguration_->retranslate();
-    openConfiguration_->retranslate();
-    options_->retranslate();
-    update_->retranslate();
-    parameters_->retranslate();
+    // A dialog made later takes the texts in use when it is made.
+    if (newConfiguration_) newConfiguration_->retranslate();
+    if (openConfiguration_) openConfiguration_->retranslate();
+    if (options_) options_->retranslate();
+    if (update_) update_->retranslate();
+    if (parameters_) parameters_->retranslate();
 }
 
 void MainWindow::updateDevice()

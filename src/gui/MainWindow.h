@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <memory>
 #include <optional>
 
 #include <QWidget>
@@ -21,35 +22,39 @@ class NewConfigurationDialog;
 class OpenConfigurationDialog;
 class OptionsDialog;
 class ParametersDialog;
+class ServerVersionCheck;
 class UpdateDialog;
 struct AppContext;
 
 // The main window: a fixed page of numbered steps. It prepares the work
 // folders, the settings and the language when it is created, keeps the
 // update-check timer, and saves the settings when it closes. It owns the
-// dialogs; they report back through their signals, so no dialog knows
-// another window.
+// dialogs and makes each on its first use, so the start shows the page
+// without building six windows nobody may open; they report back through
+// their signals, so no dialog knows another window.
 class MainWindow : public QWidget {
     Q_OBJECT
 public:
     static constexpr int kFirstCheckDelayMs = 60000;
     static constexpr int kCheckIntervalMs = 7200000;
 
-    // Unless the context already names a version check, the options window's
-    // is used for the timer.
+    // Unless the context already names a version check, the timer asks the
+    // maker's server, as the options window's check button does.
     explicit MainWindow(AppContext& ctx);
     ~MainWindow() override;
 
-    // The dialogs, for the step buttons and for tests and the README pictures.
+    // The dialogs, made on first use in the current language.
     AboutDialog& aboutDialog();
     NewConfigurationDialog& newConfigurationDialog();
     OpenConfigurationDialog& openConfigurationDialog();
     OptionsDialog& optionsDialog();
     ParametersDialog& parametersDialog();
     UpdateDialog& updateDialog();
+    // The server check behind the options window's button and, by default, the timer.
+    ServerVersionCheck& serverVersionCheck() { return *serverCheck_; }
 
     void retranslate();
-    // Gives every window the texts of the catalogue just loaded.
+    // Gives every window made so far the texts of the catalogue just loaded.
     void retranslateWindows();
 
     // Writes Cantavo.xml; shows the error and returns false when it cannot.
@@ -102,6 +107,10 @@ private:
     QString settingsProblem_;
     QString languageError_;
     int programWaitLimitMs_ = kProgramWaitLimitMs;
+    std::unique_ptr<ServerVersionCheck> serverCheck_;
+    // The parameter window's panel headings stay in the language the tool
+    // started with, however late the window is first opened.
+    std::array<QString, 5> parameterHeadings_;
 
     AboutDialog* about_ = nullptr;
     NewConfigurationDialog* newConfiguration_ = nullptr;

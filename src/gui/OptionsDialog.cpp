@@ -1,8 +1,5 @@
 #include "gui/OptionsDialog.h"
 
-#include <atomic>
-#include <thread>
-
 #include <QBitmap>
 #include <QCheckBox>
 #include <QGridLayout>
@@ -16,14 +13,12 @@
 #include <QVBoxLayout>
 
 #include "gui/services/Dialogs.h"
-#include "core/services/HttpGet.h"
 #include "gui/services/UrlOpener.h"
 #include "gui/AppContext.h"
-#include "gui/services/BusyWait.h"
+#include "gui/VersionCheck.h"
 #include "gui/widgets/Widgets.h"
 #include "core/texts/LanguageList.h"
 #include "core/texts/LanguageFile.h"
-#include "core/texts/VersionQuery.h"
 #include "core/texts/WebAddresses.h"
 
 namespace cs48213::gui {
@@ -85,8 +80,8 @@ QPixmap transparentFlag(const QImage& image)
 
 } // namespace
 
-OptionsDialog::OptionsDialog(AppContext& ctx, QWidget* parent)
-    : QDialog(parent), ctx_(ctx), versionServer_(web_server_address())
+OptionsDialog::OptionsDialog(AppContext& ctx, VersionCheck& versionCheck, QWidget* parent)
+    : QDialog(parent), ctx_(ctx), versionCheck_(versionCheck)
 {
     setObjectName(QStringLiteral("FSoftOptions"));
     buildWindow();
@@ -409,41 +404,14 @@ void OptionsDialog::acceptOptions()
     accept();
 }
 
-struct OptionsDialog::VersionRequest {
-    std::atomic<bool> done{false};
-    bool newer = false;
-};
-
-bool OptionsDialog::newerVersionAvailable()
-{
-    HttpGet* http = ctx_.platform.http;
-    if (!http) return false;
-    // While one check waits, the event loop runs, so the main window's timer
-    // can tick into a manual check: the second caller waits for the same
-    // answer instead of sending a second query.
-    std::shared_ptr<VersionRequest> request = versionRequest_;
-    if (!request || request->done.load()) {
-        request = std::make_shared<VersionRequest>();
-        versionRequest_ = request;
-        std::thread([http, server = versionServer_, request] {
-            request->newer = query_version(*http, server).newer;
-            request->done.store(true);
-        }).detach();
-    }
-    // The wait belongs to whichever window asked: this one, or the main window's timer.
-    QWidget* owner = isVisible() ? static_cast<QWidget*>(this) : parentWidget();
-    waitUntil(owner, QStringLiteral("Asking the maker's server for the latest version of %1").arg(kSoftwareCodeText),
-               [request] { return request->done.load(); });
-    return request->newer;
-}
-
 void OptionsDialog::checkForUpdateNow()
 {
     const TextCatalogue& t = ctx_.catalogue;
+    QWidget* waitOwner = isVisible() ? static_cast<QWidget*>(this) : parentWidget();
     // Catalogue texts go into the rich-text label as text, never as markup.
-    if (newerVersionAvailable()) {
+    if (versionCheck_.newerVersionAvailable(waitOwner)) {
         checkResult_->setText(QStringLiteral("<a href=\"%1\">%2</a>")
-                                     .arg(download_page_address(), t[314].toHtmlEscaped()));
+                                  .arg(download_page_address(), t[314].toHtmlEscaped()));
     } else {
         checkResult_->setText(t[315].toHtmlEscaped());
     }

@@ -1,13 +1,11 @@
 #pragma once
 
 #include <array>
-#include <memory>
 
 #include <QDialog>
 #include <QStringList>
 
 #include "core/texts/LanguageList.h"
-#include "gui/VersionCheck.h"
 
 class QCheckBox;
 class QLabel;
@@ -18,16 +16,17 @@ namespace cs48213::gui {
 
 class ClickLabel;
 struct AppContext;
+class VersionCheck;
 
 // The options of the tool: its language (picked from pages of flags and
 // switched at once in every window), internet access and the check for a
 // newer version, and two table options. Everything but the language takes
-// effect only through OK. The window also owns the version check that the
-// main window's timer runs.
-class OptionsDialog : public QDialog, public VersionCheck {
+// effect only through OK.
+class OptionsDialog : public QDialog {
     Q_OBJECT
 public:
-    OptionsDialog(AppContext& ctx, QWidget* parent);
+    // `versionCheck` answers the check button.
+    OptionsDialog(AppContext& ctx, VersionCheck& versionCheck, QWidget* parent);
 
     void retranslate();
 
@@ -40,16 +39,8 @@ public:
     void showNextPage();
     void showPreviousPage();
 
-    // Asks the maker's server for the latest version. Waits without freezing
-    // the windows; true only when the server names a newer version.
-    bool newerVersionAvailable() override;
     // Btn_Check_Update: asks at once and shows the answer as a link or a text.
     void checkForUpdateNow();
-
-    // The server the version query goes to, "scheme://host[:port]"; the
-    // maker's server unless set (the tests point it at a local one).
-    void setVersionServer(const QString& server) { versionServer_ = server; }
-    const QString& versionServer() const { return versionServer_; }
 
 signals:
     // A language was picked and its catalogue loaded: every window takes its texts.
@@ -77,16 +68,12 @@ private:
     void showFlag(int slot, const QString& language);
 
     AppContext& ctx_;
+    VersionCheck& versionCheck_;
     int page_ = 1;
     QStringList languageFiles_;
     QString languageInUse_;
-    QString versionServer_;
     // Flag files already reported as unreadable during this showing.
     QStringList reportedFlags_;
-    // The query under way, shared by a check that starts while another waits
-    // (a timer tick during the manual check), so only one request runs.
-    struct VersionRequest;
-    std::shared_ptr<VersionRequest> versionRequest_;
 
     QLabel* softwareCode_;
     QLabel* softwareDescription_;

@@ -117,14 +117,20 @@ QLabel* makeRowLabel(QWidget* body, const char* name, int row)
 
 } // namespace
 
-ParametersDialog::ParametersDialog(AppContext& ctx, QWidget* parent)
+ParametersDialog::PanelHeadings ParametersDialog::panelHeadings(const TextCatalogue& t)
+{
+    return {QStringLiteral("1. ") + t[454], QStringLiteral("2. ") + t[406], QStringLiteral("3. ") + t[415],
+            QStringLiteral("4. ") + t[426], QStringLiteral("5. ") + t[431]};
+}
+
+ParametersDialog::ParametersDialog(AppContext& ctx, const PanelHeadings& headings, QWidget* parent)
     : QDialog(parent), ctx_(ctx)
 {
     setObjectName(QStringLiteral("FParGen"));
-    buildWindow();
+    buildWindow(headings);
 }
 
-void ParametersDialog::buildWindow()
+void ParametersDialog::buildWindow(const PanelHeadings& headings)
 {
     // A title bar with the close box only.
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
@@ -180,7 +186,7 @@ void ParametersDialog::buildWindow()
     setMaximumWidth(kClientWidth);
     resize(kClientWidth, kClientHeight);
     for (CategoryPanel* p : {ethernetPanel_, port0Panel_, port1Panel_, optionsPanel_, deviceTypePanel_}) p->hide();
-    arrangePanels();
+    arrangePanels(headings);
     fitPanels();
     retranslate();
 }
@@ -269,7 +275,7 @@ void ParametersDialog::buildPanels()
     }
 }
 
-void ParametersDialog::arrangePanels()
+void ParametersDialog::arrangePanels(const PanelHeadings& headings)
 {
     for (CategoryPanel* p : {deviceTypePanel_, port0Panel_, port1Panel_, optionsPanel_}) p->show();
     ethernetPanel_->setVisible(deviceTypeList_->currentIndex() == 1);
@@ -277,13 +283,10 @@ void ParametersDialog::arrangePanels()
     auto* stack = static_cast<QVBoxLayout*>(panelGroup_->widget()->layout());
     for (CategoryPanel* p : {deviceTypePanel_, port0Panel_, port1Panel_, optionsPanel_, ethernetPanel_}) stack->addWidget(p);
     stack->addStretch(1);
-    // Set here only: the headings keep the language of this moment.
-    const TextCatalogue& t = ctx_.catalogue;
-    deviceTypePanel_->setHeading(QStringLiteral("1. ") + t[454]);
-    port0Panel_->setHeading(QStringLiteral("2. ") + t[406]);
-    port1Panel_->setHeading(QStringLiteral("3. ") + t[415]);
-    optionsPanel_->setHeading(QStringLiteral("4. ") + t[426]);
-    ethernetPanel_->setHeading(QStringLiteral("5. ") + t[431]);
+    // Set here only: retranslate() leaves the headings alone.
+    const std::array<CategoryPanel*, 5> panels = {deviceTypePanel_, port0Panel_, port1Panel_, optionsPanel_,
+                                                  ethernetPanel_};
+    for (size_t n = 0; n < panels.size(); ++n) panels[n]->setHeading(headings[n]);
     // Row by row through the panels, then the two buttons.
     QList<QWidget*> order;
     for (int i = 0; i < kParCount; ++i) {

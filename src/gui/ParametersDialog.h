@@ -6,6 +6,7 @@
 #include <QPixmap>
 
 #include "core/params/ParameterSet.h"
+#include "core/texts/TextCatalogue.h"
 
 class QCheckBox;
 class QComboBox;
@@ -31,7 +32,12 @@ public:
     static constexpr int kHeaderHeight = 26;   // of every panel of CPG
     static constexpr int kLineStep = 20;       // pixels per scrolled line of CPG
 
-    ParametersDialog(AppContext& ctx, QWidget* parent);
+    // The headings of the five panels, in the language in use when they are
+    // taken. They stay as given: a later language change does not reach them.
+    using PanelHeadings = std::array<QString, 5>;
+    static PanelHeadings panelHeadings(const TextCatalogue& catalogue);
+
+    ParametersDialog(AppContext& ctx, const PanelHeadings& headings, QWidget* parent);
 
     void retranslate();
     // The values the controls hold.
@@ -47,9 +53,9 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    void buildWindow();
+    void buildWindow(const PanelHeadings& headings);
     void buildPanels();
-    void arrangePanels();
+    void arrangePanels(const PanelHeadings& headings);
     void prepareForShowing();
     // Each panel as high as its rows; the Ethernet panel only for a device
     // that has the port.

@@ -45,7 +45,7 @@ class FakeVersionCheck final : public cs48213::gui::VersionCheck {
 public:
     bool answer = false;
     int calls = 0;
-    bool newerVersionAvailable() override
+    bool newerVersionAvailable(QWidget*) override
     {
         ++calls;
         return answer;

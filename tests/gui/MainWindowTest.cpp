@@ -17,6 +17,8 @@
 #include "gui/OptionsDialog.h"
 #include "gui/widgets/Widgets.h"
 #include "gui/ParametersDialog.h"
+#include "gui/UpdateDialog.h"
+#include "gui/widgets/CategoryPanel.h"
 
 using namespace cs48213::gui;
 
@@ -310,16 +312,60 @@ TEST(MainWindow, OptionsOkSavesAndCancelDoesNot)
     EXPECT_TRUE(find<QTimer>(w, "Timer_Update")->isActive());
 }
 
-TEST(MainWindow, StartupCreatesTheSevenWindowsInOrder)
+QStringList dialog_names(MainWindow& w)
+{
+    QStringList names;
+    for (QObject* child : w.children()) {
+        if (qobject_cast<QDialog*>(child)) names << child->objectName();
+    }
+    return names;
+}
+
+TEST(MainWindow, EachDialogIsMadeOnItsFirstUseOnly)
 {
     GuiApp app;
+    app.root.mkdir("PROJECTS/Plant/bin");
+    write_settings_file(app, [](StoredSettings& s) { s.ProjectName = QStringLiteral("Plant"); });
     MainWindow& w = app.start();
-    QStringList order;
-    for (QObject* child : w.children()) {
-        if (qobject_cast<QDialog*>(child)) order << child->objectName();
-    }
-    EXPECT_EQ(order, (QStringList{"FAbout", "FNew_Project", "FOpenConf", "FSoftOptions", "FParGen", "FBoot"}));
+    EXPECT_TRUE(dialog_names(w).isEmpty());
     EXPECT_EQ(app.ctx.versionCheck, &app.versionCheck);
+
+    const std::pair<const char*, const char*> steps[] = {
+        {"Btn_Info", "FAbout"},      {"Btn_Opz", "FSoftOptions"}, {"Btn_New", "FNew_Project"},
+        {"Btn_Open", "FOpenConf"},   {"Btn_Prm_Gen", "FParGen"},  {"Btn_CreateBin", "FBoot"},
+    };
+    QStringList made;
+    for (const auto& [button, dialog] : steps) {
+        for (int showing = 0; showing < 2; ++showing) {
+            with_modal([&] { QTest::mouseClick(find<QPushButton>(w, button), Qt::LeftButton); },
+                       [&](QDialog& d) { EXPECT_EQ(d.objectName(), QLatin1String(dialog)); });
+        }
+        made << QLatin1String(dialog);
+        EXPECT_EQ(dialog_names(w), made) << button;
+    }
+    EXPECT_TRUE(app.dialogs.shown.empty());
+}
+
+TEST(MainWindow, ADialogMadeAfterALanguageSwitchSpeaksTheNewLanguage)
+{
+    GuiApp app;
+    QByteArray file = "STR100 = Nuova\nSTR200 = Apri\nSTR300 = Opzioni\nSTR1000 = Seriale\n";
+    for (int n : {454, 406, 415, 426, 431}) file += "STR" + QByteArray::number(n) + " = Titolo\n";
+    app.root.write("LANGUAGE/Italiano.lng", file);
+    app.start();
+    app.ctx.state.LanguageName = QStringLiteral("Italiano");
+    Load_Language(app.ctx.catalogue, app.ctx.state);
+    app.main->retranslateWindows();
+    EXPECT_TRUE(dialog_names(*app.main).isEmpty()) << "a language switch makes no dialog";
+    EXPECT_EQ(app.main->newConfigurationDialog().windowTitle(), QStringLiteral("Nuova"));
+    EXPECT_EQ(app.main->openConfigurationDialog().windowTitle(), QStringLiteral("Apri"));
+    EXPECT_EQ(app.main->optionsDialog().windowTitle(), QStringLiteral("Opzioni"));
+    EXPECT_EQ(app.main->updateDialog().windowTitle(), QStringLiteral("Seriale"));
+    // Only the parameter window's panel headings keep the language the tool
+    // started in, made late or not.
+    ParametersDialog& parameters = app.main->parametersDialog();
+    EXPECT_EQ(find<CategoryPanel>(parameters, "CP_Port0")->heading(), QStringLiteral("2. Port 0 (RS485)"));
+    EXPECT_EQ(find<CategoryPanel>(parameters, "CP_Ethernet")->heading(), QStringLiteral("5. Ethernet"));
 }
 
 } // namespace

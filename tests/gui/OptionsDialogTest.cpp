@@ -26,6 +26,7 @@
 #include "support/GuiApp.h"
 #include "support/LocalHttpServer.h"
 #include "gui/OptionsDialog.h"
+#include "gui/services/ServerVersionCheck.h"
 #include "core/texts/VersionQuery.h"
 #include "core/texts/WebAddresses.h"
 
@@ -620,13 +621,13 @@ TEST(SoftOptionsVersionCheck, ManualCheckAgainstALocalServer)
     write_settings_file(app, [](StoredSettings& s) { s.EnableInternet = s.EnableUpdateCheck = true; });
     app.start();
     OptionsDialog& o = options(app);
-    o.setVersionServer(server.base_url());
+    app.main->serverVersionCheck().setServer(server.base_url());
     o.show();
     QTest::mouseClick(find<QPushButton>(o, "Btn_Check_Update"), Qt::LeftButton);
     EXPECT_EQ(server.request_count(), 1);
     EXPECT_TRUE(find<QLabel>(o, "LL_Check_Update")->text().startsWith(QStringLiteral("<a href=\"%1\">").arg(download_page_address())));
 
-    o.setVersionServer(QStringLiteral("http://127.0.0.1:%1").arg(LocalHttpServer::closed_port()));
+    app.main->serverVersionCheck().setServer(QStringLiteral("http://127.0.0.1:%1").arg(LocalHttpServer::closed_port()));
     QTest::mouseClick(find<QPushButton>(o, "Btn_Check_Update"), Qt::LeftButton);
     EXPECT_EQ(find<QLabel>(o, "LL_Check_Update")->text(), QStringLiteral("No Update Available"));
     EXPECT_TRUE(app.dialogs.shown.empty()) << "a failed query is not reported";
@@ -641,8 +642,8 @@ TEST(SoftOptionsVersionCheck, TheTimersRealCheckShowsTheLink)
     app.ctx.platform.http = &http;
     write_settings_file(app, [](StoredSettings& s) { s.EnableInternet = s.EnableUpdateCheck = true; });
     MainWindow& w = app.start(/*realVersionCheck=*/true);
-    ASSERT_EQ(app.ctx.versionCheck, static_cast<VersionCheck*>(&app.main->optionsDialog()));
-    options(app).setVersionServer(server.base_url());
+    ASSERT_EQ(app.ctx.versionCheck, static_cast<VersionCheck*>(&app.main->serverVersionCheck()));
+    app.main->serverVersionCheck().setServer(server.base_url());
     w.show();
     find<QTimer>(w, "Timer_Update")->setInterval(5);   // instead of a minute
     QTRY_VERIFY_WITH_TIMEOUT(!find<QLabel>(w, "LL_Update")->isHidden(), 10000);
