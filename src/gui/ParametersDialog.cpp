@@ -281,7 +281,9 @@ void ParametersDialog::arrangePanels(const PanelHeadings& headings)
     ethernetPanel_->setVisible(deviceTypeList_->currentIndex() == 1);
     // Stacked in a column: a hidden panel leaves no gap.
     auto* stack = static_cast<QVBoxLayout*>(panelGroup_->widget()->layout());
-    for (CategoryPanel* p : {deviceTypePanel_, port0Panel_, port1Panel_, optionsPanel_, ethernetPanel_}) stack->addWidget(p);
+    for (CategoryPanel* p : {deviceTypePanel_, port0Panel_, port1Panel_, optionsPanel_, ethernetPanel_}) {
+        stack->addWidget(p);
+    }
     stack->addStretch(1);
     // Set here only: retranslate() leaves the headings alone.
     const std::array<CategoryPanel*, 5> panels = {deviceTypePanel_, port0Panel_, port1Panel_, optionsPanel_,
@@ -469,7 +471,8 @@ bool ParametersDialog::eventFilter(QObject* watched, QEvent* event)
     if (event->type() == QEvent::KeyPress) {
         auto* field = qobject_cast<QLineEdit*>(watched);
         const QString text = static_cast<QKeyEvent*>(event)->text();
-        if (field && text.size() == 1 && std::find(byteFields_.begin(), byteFields_.end(), field) != byteFields_.end()) {
+        const bool byteField = std::find(byteFields_.begin(), byteFields_.end(), field) != byteFields_.end();
+        if (field && text.size() == 1 && byteField) {
             QChar key = text[0];
             handleByteFieldKey(field, key);
             return key.isNull();

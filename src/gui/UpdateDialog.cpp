@@ -253,12 +253,14 @@ void UpdateDialog::prepareForShowing()
     if (deviceType_ == 0) {
         optionsPanel_->show();
         serialPanel_->show();
-        setFixedSize(kClientWidth, titlePanel_->height() + serialPanel_->height() + optionsPanel_->height() + buttonPanel_->height());
+        setFixedSize(kClientWidth,
+                     titlePanel_->height() + serialPanel_->height() + optionsPanel_->height() + buttonPanel_->height());
     } else {
         addressPanel_->show();
         optionsPanel_->show();
         setFixedSize(kClientWidth,
-                     titlePanel_->height() + addressPanel_->height() + optionsPanel_->height() + buttonPanel_->height());
+                     titlePanel_->height() + addressPanel_->height() + optionsPanel_->height()
+                         + buttonPanel_->height());
         if (!s.LastIpAddress.isEmpty()) {
             const SplitIp split = Split_IP(s.LastIpAddress);
             if (split.accepted) {

@@ -166,8 +166,9 @@ TEST(NewProjectWindow, LayoutTextsAndLanguage)
     EXPECT_EQ(label(w, "L_SW_Code"), QStringLiteral("CS48213"));
     const auto texts = [&] {
         return QStringList{w.windowTitle(),          label(w, "L_SW_Desc"),   label(w, "Label1"),
-                           find<QPushButton>(w, "Btn_OK")->text(),         find<QPushButton>(w, "Btn_Cancel")->text(),    find<QLineEdit>(w, "E_New_Proj")->toolTip(),
-                           find<QPushButton>(w, "Btn_OK")->toolTip(),      find<QPushButton>(w, "Btn_Cancel")->toolTip()};
+                           find<QPushButton>(w, "Btn_OK")->text(),     find<QPushButton>(w, "Btn_Cancel")->text(),
+                           find<QLineEdit>(w, "E_New_Proj")->toolTip(), find<QPushButton>(w, "Btn_OK")->toolTip(),
+                           find<QPushButton>(w, "Btn_Cancel")->toolTip()};
     };
     EXPECT_EQ(texts(), (QStringList{"Create New Configuration", "Create New Configuration",
                                     "Name of the new Configuration", "OK", "Cancel",
@@ -278,7 +279,9 @@ TEST(OpenConfWindow, NameConfIsKeptBetweenShowingsWhenTheListIsEmpty)
     GuiApp app;
     app.root.mkdir("PROJECTS/Plant");
     app.start();
-    in_open_window(app, [&](OpenConfigurationDialog& w) { QTest::mouseClick(find<QPushButton>(w, "Btn_Cancel"), Qt::LeftButton); });
+    in_open_window(app, [&](OpenConfigurationDialog& w) {
+        QTest::mouseClick(find<QPushButton>(w, "Btn_Cancel"), Qt::LeftButton);
+    });
     EXPECT_TRUE(app.ctx.state.ProjectDir.isEmpty());   // Cancel opened nothing
     EXPECT_EQ(app.main->openConfigurationDialog().chosenName(), QStringLiteral("Plant"));
     QDir(app.root.file("PROJECTS/Plant")).removeRecursively();
@@ -295,7 +298,9 @@ TEST(OpenConfWindow, CancelChangesNothingIncludingTheLabels)
     app.root.mkdir("PROJECTS/Alpha");
     app.root.mkdir("PROJECTS/Beta");
     MainWindow& main = app.start();
-    in_open_window(app, [&](OpenConfigurationDialog& w) { QTest::mouseClick(find<QPushButton>(w, "Btn_OK"), Qt::LeftButton); });
+    in_open_window(app, [&](OpenConfigurationDialog& w) {
+        QTest::mouseClick(find<QPushButton>(w, "Btn_OK"), Qt::LeftButton);
+    });
     ASSERT_EQ(app.ctx.state.ProjectName, QStringLiteral("Alpha"));
     for (const bool byCloseBox : {false, true}) {
         in_open_window(app, [&](OpenConfigurationDialog& w) {
@@ -342,7 +347,8 @@ TEST(OpenConfWindow, SizeTextsAndLanguage)
     EXPECT_EQ(label(w, "L_SW_Code"), QStringLiteral("CS48213"));
     const auto texts = [&] {
         return QStringList{w.windowTitle(),     label(w, "L_SW_Desc"), label(w, "Label1"),
-                           find<QPushButton>(w, "Btn_OK")->text(),    find<QPushButton>(w, "Btn_Cancel")->text(),  find<QListWidget>(w, "ListBox1")->toolTip(),
+                           find<QPushButton>(w, "Btn_OK")->text(), find<QPushButton>(w, "Btn_Cancel")->text(),
+                           find<QListWidget>(w, "ListBox1")->toolTip(),
                            find<QPushButton>(w, "Btn_OK")->toolTip(), find<QPushButton>(w, "Btn_Cancel")->toolTip()};
     };
     EXPECT_EQ(texts(), (QStringList{"Open Configuration", "Open an Existing Configuration",

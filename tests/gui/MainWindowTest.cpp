@@ -170,7 +170,9 @@ TEST(MainWindow, TimerTickShowsOrHidesTheLinkAndWaitsTwoHours)
     w.checkForUpdate();
     EXPECT_EQ(app.versionCheck.calls, 1);
     EXPECT_TRUE(find<QLabel>(w, "LL_Update")->isVisible());
-    EXPECT_TRUE(find<QLabel>(w, "LL_Update")->text().contains(QStringLiteral("New Version Available. Click Here for more Details")));
+    EXPECT_TRUE(find<QLabel>(w, "LL_Update")
+                    ->text()
+                    .contains(QStringLiteral("New Version Available. Click Here for more Details")));
     const QString target = QStringLiteral("http://%1/Home/download/download.asp#CD48213").arg(kWebHost);
     EXPECT_TRUE(find<QLabel>(w, "LL_Update")->text().contains(QStringLiteral("href=\"%1\"").arg(target)));
     EXPECT_TRUE(find<QTimer>(w, "Timer_Update")->isActive());
@@ -224,7 +226,8 @@ TEST(MainWindow, LinksOpenTheMakersPages)
     QTest::mouseClick(static_cast<QWidget*>(find<ClickLabel>(w, "L_Orvane")), Qt::LeftButton);
     ASSERT_EQ(app.urls.opened.size(), 1);
     EXPECT_EQ(app.urls.opened[0], QStringLiteral("http://%1/HOME/default.asp?frompg=CS48213").arg(kWebHost));
-    emit find<QLabel>(w, "LL_Update")->linkActivated(QStringLiteral("http://x.example/Home/download/download.asp#CD48213"));
+    emit find<QLabel>(w, "LL_Update")
+        ->linkActivated(QStringLiteral("http://x.example/Home/download/download.asp#CD48213"));
     EXPECT_EQ(app.urls.opened.value(1), QStringLiteral("http://x.example/Home/download/download.asp#CD48213"));
 }
 
@@ -299,7 +302,8 @@ TEST(MainWindow, OptionsOkSavesAndCancelDoesNot)
 {
     GuiApp app;
     MainWindow& w = app.start();
-    with_modal([&] { QTest::mouseClick(find<QPushButton>(w, "Btn_Opz"), Qt::LeftButton); }, [](QDialog& d) { d.reject(); });
+    with_modal([&] { QTest::mouseClick(find<QPushButton>(w, "Btn_Opz"), Qt::LeftButton); },
+               [](QDialog& d) { d.reject(); });
     EXPECT_FALSE(app.root.exists(kSettingsFileName));
     EXPECT_FALSE(find<QTimer>(w, "Timer_Update")->isActive());
 

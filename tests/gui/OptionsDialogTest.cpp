@@ -135,11 +135,14 @@ TEST(SoftOptions, PagesOfLanguages)
             EXPECT_EQ(!find<QPushButton>(o, "Btn_Prev")->isHidden(), v.prev);
             EXPECT_EQ(!find<QPushButton>(o, "Btn_Next")->isHidden(), v.next);
             QStringList expected;
-            for (int n = 0; n < v.shown; ++n) expected << QStringLiteral("Lang%1").arg(v.firstName + n, 2, 10, QChar(u'0'));
+            for (int n = 0; n < v.shown; ++n) {
+                expected << QStringLiteral("Lang%1").arg(v.firstName + n, 2, 10, QChar(u'0'));
+            }
             EXPECT_EQ(shown_names(o), expected);
             for (int k = 0; k < 6; ++k) {
                 EXPECT_EQ(!find<ClickLabel>(o, QStringLiteral("L_L%1").arg(k + 1))->isHidden(), k < v.shown) << k;
-                EXPECT_TRUE(find<ClickLabel>(o, QStringLiteral("I_L%1").arg(k + 1))->isHidden()) << k << ": no flag picture, no image";
+                EXPECT_TRUE(find<ClickLabel>(o, QStringLiteral("I_L%1").arg(k + 1))->isHidden())
+                    << k << ": no flag picture, no image";
             }
             if (v.next) QTest::mouseClick(find<QPushButton>(o, "Btn_Next"), Qt::LeftButton);
         }
@@ -251,7 +254,8 @@ TEST(SoftOptions, FirstShowingReadsTheOptionsAndAppliesTheRule)
     EXPECT_EQ(find<QLabel>(o, "L_Sel_Lang")->text(), QStringLiteral("Selected Language : English"));
     EXPECT_EQ(find<QLabel>(o, "L_SW_Code")->text(), QStringLiteral("CS48213"));
     EXPECT_EQ(find<QTabWidget>(o, "PC_Options")->count(), 3);
-    EXPECT_TRUE(find<QTabWidget>(o, "PC_Options")->isTabVisible(find<QTabWidget>(o, "PC_Options")->indexOf(find<QWidget>(o, "TS_Con_Options"))));
+    QTabWidget* tabs = find<QTabWidget>(o, "PC_Options");
+    EXPECT_TRUE(tabs->isTabVisible(tabs->indexOf(find<QWidget>(o, "TS_Con_Options"))));
 }
 
 TEST(SoftOptions, EnablingRule)
@@ -333,8 +337,8 @@ TEST(SoftOptions, OkWithBothInternetOptionsStartsTheTimerAndCancelCommitsNothing
         with_modal([&] { QTest::mouseClick(find<QPushButton>(w, "Btn_Opz"), Qt::LeftButton); },
                    [&](QDialog& d) {
                        auto& o = static_cast<OptionsDialog&>(d);
-                       for (QCheckBox* b : {find<QCheckBox>(o, "CB_En_Con"), find<QCheckBox>(o, "CB_Update"), find<QCheckBox>(o, "CB_Soft_Set_Jump_Table"),
-                                            find<QCheckBox>(o, "CB_DoubleClick_Auto_Size")}) {
+                       for (QCheckBox* b : findAll<QCheckBox>(o, {"CB_En_Con", "CB_Update", "CB_Soft_Set_Jump_Table",
+                                                                  "CB_DoubleClick_Auto_Size"})) {
                            b->click();
                        }
                        if (closeBox) d.close();
@@ -509,7 +513,8 @@ TEST(SoftOptions, SetLangTakesEveryTextFromTheCatalogue)
     write_settings_file(app, [](StoredSettings& s) { s.LanguageName = QStringLiteral("Italiano"); });
     app.start();
     OptionsDialog& o = options(app);
-    const auto tab = [&](QWidget* page) { return find<QTabWidget>(o, "PC_Options")->tabText(find<QTabWidget>(o, "PC_Options")->indexOf(page)); };
+    QTabWidget* tabs = find<QTabWidget>(o, "PC_Options");
+    const auto tab = [&](QWidget* page) { return tabs->tabText(tabs->indexOf(page)); };
     const std::pair<QString, QString> texts[] = {
         {o.windowTitle(), "I300"},
         {find<QLabel>(o, "L_SW_Desc")->text(), "I301"},
@@ -625,7 +630,9 @@ TEST(SoftOptionsVersionCheck, ManualCheckAgainstALocalServer)
     o.show();
     QTest::mouseClick(find<QPushButton>(o, "Btn_Check_Update"), Qt::LeftButton);
     EXPECT_EQ(server.request_count(), 1);
-    EXPECT_TRUE(find<QLabel>(o, "LL_Check_Update")->text().startsWith(QStringLiteral("<a href=\"%1\">").arg(download_page_address())));
+    EXPECT_TRUE(find<QLabel>(o, "LL_Check_Update")
+                    ->text()
+                    .startsWith(QStringLiteral("<a href=\"%1\">").arg(download_page_address())));
 
     app.main->serverVersionCheck().setServer(QStringLiteral("http://127.0.0.1:%1").arg(LocalHttpServer::closed_port()));
     QTest::mouseClick(find<QPushButton>(o, "Btn_Check_Update"), Qt::LeftButton);
@@ -648,7 +655,8 @@ TEST(SoftOptionsVersionCheck, TheTimersRealCheckShowsTheLink)
     find<QTimer>(w, "Timer_Update")->setInterval(5);   // instead of a minute
     QTRY_VERIFY_WITH_TIMEOUT(!find<QLabel>(w, "LL_Update")->isHidden(), 10000);
     EXPECT_EQ(server.request_count(), 1);
-    EXPECT_TRUE(find<QLabel>(w, "LL_Update")->text().contains(QStringLiteral("href=\"%1\"").arg(download_page_address())));
+    EXPECT_TRUE(
+        find<QLabel>(w, "LL_Update")->text().contains(QStringLiteral("href=\"%1\"").arg(download_page_address())));
     EXPECT_EQ(find<QTimer>(w, "Timer_Update")->interval(), 7200000);
 
     // A later tick that finds nothing newer hides the link.

@@ -80,7 +80,8 @@ TEST(ParGenWindow, NoFileShowsTheDefaultsAndFivePanels)
         EXPECT_EQ(find<QComboBox>(w, "CB_Port1_Serial")->currentText(), QStringLiteral("RS485"));
         EXPECT_EQ(find<QLineEdit>(w, "E_Ethernet_IP4")->text(), QStringLiteral("10"));
         int shown = 0;
-        for (CategoryPanel* p : {find<CategoryPanel>(w, "CP_Device_Type"), find<CategoryPanel>(w, "CP_Port0"), find<CategoryPanel>(w, "CP_Port1"), find<CategoryPanel>(w, "CP_Options"), find<CategoryPanel>(w, "CP_Ethernet")}) {
+        for (CategoryPanel* p :
+             findAll<CategoryPanel>(w, {"CP_Device_Type", "CP_Port0", "CP_Port1", "CP_Options", "CP_Ethernet"})) {
             shown += p->isVisible();
         }
         EXPECT_EQ(shown, 5);
@@ -325,8 +326,10 @@ TEST(ParGenWindow, PanelHeightsAndTheEthernetPanelFollowingTheDeviceType)
     w.show();
     QApplication::processEvents();
     const std::pair<CategoryPanel*, QWidget*> panels[] = {
-        {find<CategoryPanel>(w, "CP_Device_Type"), find<QComboBox>(w, "CB_Device_Type_Type")},  {find<CategoryPanel>(w, "CP_Port0"), find<QCheckBox>(w, "CB_Port0_Enable_Broadcast")},
-        {find<CategoryPanel>(w, "CP_Port1"), find<QCheckBox>(w, "CB_Port1_Enable_Broadcast")},  {find<CategoryPanel>(w, "CP_Options"), find<QLineEdit>(w, "E_Options_Offset_Status")},
+        {find<CategoryPanel>(w, "CP_Device_Type"), find(w, "CB_Device_Type_Type")},
+        {find<CategoryPanel>(w, "CP_Port0"), find(w, "CB_Port0_Enable_Broadcast")},
+        {find<CategoryPanel>(w, "CP_Port1"), find(w, "CB_Port1_Enable_Broadcast")},
+        {find<CategoryPanel>(w, "CP_Options"), find(w, "E_Options_Offset_Status")},
         {find<CategoryPanel>(w, "CP_Ethernet"), find<QLineEdit>(w, "E_Ethernet_GAT4")},
     };
     for (const auto& [panel, last] : panels) {
@@ -375,7 +378,8 @@ TEST(ParGenWindow, PanelsFoldByTheirHeaderAndStaySoAcrossOpenings)
         EXPECT_EQ(find<CategoryPanel>(w, "CP_Port0")->height(), ParametersDialog::kHeaderHeight);
         EXPECT_FALSE(find<QLineEdit>(w, "E_Port0_Device_ID")->isVisible());
         QApplication::processEvents();
-        EXPECT_EQ(find<CategoryPanel>(w, "CP_Port1")->y(), find<CategoryPanel>(w, "CP_Port0")->y() + ParametersDialog::kHeaderHeight);
+        EXPECT_EQ(find<CategoryPanel>(w, "CP_Port1")->y(),
+                  find<CategoryPanel>(w, "CP_Port0")->y() + ParametersDialog::kHeaderHeight);
     });
     in_window(app, [&](ParametersDialog& w) {
         EXPECT_TRUE(find<CategoryPanel>(w, "CP_Port0")->isCollapsed());
@@ -466,12 +470,13 @@ TEST(ParGenWindow, WheelScrollsThePanelGroupOnlyOverIt)
     EXPECT_EQ(bar->value(), 2 * ParametersDialog::kLineStep);
 
     // Over the title and the buttons: nothing scrolls.
-    for (QWidget* outside : {static_cast<QWidget*>(find<QLabel>(w, "L_SW_Code")), static_cast<QWidget*>(find<QPushButton>(w, "Btn_OK"))}) {
+    for (QWidget* outside : findAll(w, {"L_SW_Code", "Btn_OK"})) {
         turn_wheel(outside, centre_of(outside), -120);
         EXPECT_EQ(bar->value(), 2 * ParametersDialog::kLineStep) << outside->objectName().toStdString();
     }
     // The start of a touchpad gesture is no turn.
-    turn_wheel(find<QScrollArea>(w, "CPG")->viewport(), centre_of(find<QScrollArea>(w, "CPG")->viewport()), 0, Qt::ScrollBegin);
+    QWidget* group = find<QScrollArea>(w, "CPG")->viewport();
+    turn_wheel(group, centre_of(group), 0, Qt::ScrollBegin);
     EXPECT_EQ(bar->value(), 2 * ParametersDialog::kLineStep);
 
     QApplication::setWheelScrollLines(lines);
@@ -581,8 +586,12 @@ TEST(ParGenWindow, LanguageChangeReachesEveryCaptionButNotThePanelHeadings)
     const QStringList headings = {"1. Device Type", "2. Port 0 (RS485)", "3. Port 1 (RS232 / RS485)", "4. Options",
                                   "5. Ethernet"};
     const auto current_headings = [&] {
-        return QStringList{find<CategoryPanel>(w, "CP_Device_Type")->heading(), find<CategoryPanel>(w, "CP_Port0")->heading(), find<CategoryPanel>(w, "CP_Port1")->heading(),
-                           find<CategoryPanel>(w, "CP_Options")->heading(), find<CategoryPanel>(w, "CP_Ethernet")->heading()};
+        QStringList current;
+        for (CategoryPanel* p :
+             findAll<CategoryPanel>(w, {"CP_Device_Type", "CP_Port0", "CP_Port1", "CP_Options", "CP_Ethernet"})) {
+            current << p->heading();
+        }
+        return current;
     };
     EXPECT_EQ(current_headings(), headings);
 
@@ -608,7 +617,9 @@ TEST(ParGenWindow, FileThatCannotBeParsedIsReportedAndOkWritesOverIt)
     GuiApp app;
     start_with_plant(app, "<Par_Gen><Port_0_DevID>42</Port_0_DevID></Par_Gen>");
     // A first opening shows the file's values.
-    in_window(app, [&](ParametersDialog& w) { EXPECT_EQ(find<QLineEdit>(w, "E_Port0_Device_ID")->text(), QStringLiteral("42")); });
+    in_window(app, [&](ParametersDialog& w) {
+        EXPECT_EQ(find<QLineEdit>(w, "E_Port0_Device_ID")->text(), QStringLiteral("42"));
+    });
     app.root.write(kFile, "<Par_Gen><Port_0_DevID>7</Port_0_DevID>");
     in_window(app, [&](ParametersDialog& w) {
         // The error is shown and the window still opens with what it showed.
@@ -652,7 +663,9 @@ TEST(ParGenWindow, AnotherConfigurationReadsItsOwnFile)
     start_with_plant(app, "<Par_Gen><Port_0_DevID>42</Port_0_DevID></Par_Gen>");
     app.root.mkdir("PROJECTS/Other/bin");
     app.root.write("PROJECTS/Other/ParGen.xml", "<Par_Gen><Device_Type_Type>1</Device_Type_Type></Par_Gen>");
-    in_window(app, [&](ParametersDialog& w) { EXPECT_EQ(find<QLineEdit>(w, "E_Port0_Device_ID")->text(), QStringLiteral("42")); });
+    in_window(app, [&](ParametersDialog& w) {
+        EXPECT_EQ(find<QLineEdit>(w, "E_Port0_Device_ID")->text(), QStringLiteral("42"));
+    });
     with_modal([&] { QTest::mouseClick(find<QPushButton>(*app.main, "Btn_Open"), Qt::LeftButton); },
                [&](QDialog& d) {
                    auto* list = d.findChild<QListWidget*>(QStringLiteral("ListBox1"));

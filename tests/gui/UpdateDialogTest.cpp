@@ -134,7 +134,8 @@ TEST(UpdateRoad, AnUnparsableParGenIsShownAndNoWindowOpens)
 {
     UpdateApp app("<Par_Gen><Device_Type_Type>1</Par_Gen>");
     app.root.write("PROJECTS/Plant/bin/bankK.bin", "stale");
-    EXPECT_TRUE(opens_no_window([&] { QTest::mouseClick(find<QPushButton>(*app.main, "Btn_CreateBin"), Qt::LeftButton); }));
+    EXPECT_TRUE(opens_no_window(
+        [&] { QTest::mouseClick(find<QPushButton>(*app.main, "Btn_CreateBin"), Qt::LeftButton); }));
     ASSERT_EQ(app.dialogs.shown.size(), 1u);
     EXPECT_EQ(app.dialogs.shown[0].kind, FakeDialogs::Kind::Error);
     EXPECT_TRUE(app.dialogs.shown[0].text.contains(QStringLiteral("ParGen.xml")));
@@ -146,9 +147,11 @@ TEST(UpdateRoad, AnImageThatCannotBeWrittenIsShownAndNoWindowOpens)
 {
     UpdateApp app;
     QDir(app.project("bin")).removeRecursively();
-    EXPECT_TRUE(opens_no_window([&] { QTest::mouseClick(find<QPushButton>(*app.main, "Btn_CreateBin"), Qt::LeftButton); }));
+    EXPECT_TRUE(opens_no_window(
+        [&] { QTest::mouseClick(find<QPushButton>(*app.main, "Btn_CreateBin"), Qt::LeftButton); }));
     ASSERT_EQ(app.dialogs.shown.size(), 1u);
-    EXPECT_TRUE(app.dialogs.shown[0].text.contains(QStringLiteral("bank.bin"))) << app.dialogs.shown[0].text.toStdString();
+    EXPECT_TRUE(app.dialogs.shown[0].text.contains(QStringLiteral("bank.bin")))
+        << app.dialogs.shown[0].text.toStdString();
 }
 
 TEST(UpdateWindow, TextsComeFromTheCatalogue)
@@ -159,7 +162,8 @@ TEST(UpdateWindow, TextsComeFromTheCatalogue)
     EXPECT_EQ(find<QLabel>(w, "L_List_Device")->text(), QStringLiteral("List of Devices Find in Network"));
     EXPECT_EQ(find<QPushButton>(w, "Btn_Search")->text(), QStringLiteral("Search"));
     EXPECT_EQ(find<QTableWidget>(w, "ACG_List_Devices")->horizontalHeaderItem(0)->text(), QStringLiteral("IP Address"));
-    EXPECT_EQ(find<QTableWidget>(w, "ACG_List_Devices")->horizontalHeaderItem(1)->text(), QStringLiteral("MAC Address"));
+    EXPECT_EQ(find<QTableWidget>(w, "ACG_List_Devices")->horizontalHeaderItem(1)->text(),
+              QStringLiteral("MAC Address"));
     EXPECT_EQ(find<QTableWidget>(w, "ACG_List_Devices")->columnWidth(0), 180);
     EXPECT_EQ(find<QTableWidget>(w, "ACG_List_Devices")->rowCount(), 0);
     EXPECT_EQ(find<QCheckBox>(w, "CB_Find_All_ORV")->text(), QStringLiteral("Find all Orvane Devices"));
@@ -176,8 +180,10 @@ TEST(UpdateWindow, TextsComeFromTheCatalogue)
     EXPECT_EQ(find<QLineEdit>(w, "E_IP4")->toolTip(), QStringLiteral("Insert fourth byte of IP Address"));
     EXPECT_EQ(find<QPushButton>(w, "Btn_Search")->toolTip(), QStringLiteral("Serch ORV Device in Network"));
     EXPECT_EQ(find<QTableWidget>(w, "ACG_List_Devices")->toolTip(), QStringLiteral("Select a device in the list"));
-    EXPECT_EQ(find<QCheckBox>(w, "CB_Find_All_ORV")->toolTip(), QStringLiteral("Enable or disable the option to find all Orvane Devices"));
-    EXPECT_EQ(find<QComboBox>(w, "CB_Update_Options")->toolTip(), QStringLiteral("Select the operation to do in update"));
+    EXPECT_EQ(find<QCheckBox>(w, "CB_Find_All_ORV")->toolTip(),
+              QStringLiteral("Enable or disable the option to find all Orvane Devices"));
+    EXPECT_EQ(find<QComboBox>(w, "CB_Update_Options")->toolTip(),
+              QStringLiteral("Select the operation to do in update"));
     EXPECT_EQ(find<QCheckBox>(w, "CB_Update_Option_Read_Back")->toolTip(),
               QStringLiteral("Enable or disable the possibility to read back the Firmware/Configuration"));
     EXPECT_EQ(find<QPushButton>(w, "Btn_Cancel")->toolTip(), QStringLiteral("Exit without to do the Update"));
@@ -254,7 +260,7 @@ TEST(UpdateWindow, TheDotKeyMovesOnAndIsNeverTyped)
 {
     UpdateApp app(kEthernetParGen);
     app.step3([&](UpdateDialog& w) {
-        for (QLineEdit* e : {find<QLineEdit>(w, "E_IP1"), find<QLineEdit>(w, "E_IP2"), find<QLineEdit>(w, "E_IP3"), find<QLineEdit>(w, "E_IP4")}) e->clear();
+        for (QLineEdit* e : findAll<QLineEdit>(w, {"E_IP1", "E_IP2", "E_IP3", "E_IP4"})) e->clear();
         find<QLineEdit>(w, "E_IP1")->setFocus();
         // Each key goes to the edit that has the focus at that moment.
         for (const QChar c : QStringLiteral("10.0.a b.7.")) QTest::keyClick(w.focusWidget(), c.toLatin1());

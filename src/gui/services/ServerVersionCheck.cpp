@@ -35,8 +35,9 @@ bool ServerVersionCheck::newerVersionAvailable(QWidget* waitOwner)
             request->done.store(true);
         }).detach();
     }
-    waitUntil(waitOwner, QStringLiteral("Asking the maker's server for the latest version of %1").arg(kSoftwareCodeText),
-              [request] { return request->done.load(); });
+    const QString text =
+        QStringLiteral("Asking the maker's server for the latest version of %1").arg(kSoftwareCodeText);
+    waitUntil(waitOwner, text, [request] { return request->done.load(); });
     return request->newer;
 }
 
