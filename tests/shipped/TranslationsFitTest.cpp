@@ -14,6 +14,7 @@
 
 #include <ostream>
 
+#include "gui/ParametersDialog.h"
 #include "support/GuiApp.h"
 
 void PrintTo(const QString& text, std::ostream* os)
@@ -41,14 +42,6 @@ std::string asciiName(const testing::TestParamInfo<QString>& info)
         if (c.isLetterOrNumber() && c.unicode() < 128) name += char(c.unicode());
     }
     return name;
-}
-
-QWidget* topLevel(const char* objectName)
-{
-    for (QWidget* w : QApplication::topLevelWidgets()) {
-        if (w->objectName() == QLatin1String(objectName)) return w;
-    }
-    return nullptr;
 }
 
 class TranslationFits : public testing::TestWithParam<QString> {
@@ -81,9 +74,8 @@ TEST_P(TranslationFits, OnTheMainWindowsStepButtons)
 
 TEST_P(TranslationFits, InTheParameterWindowsLabelColumn)
 {
-    app_.start();
-    QWidget* window = topLevel("FParGen");
-    ASSERT_NE(window, nullptr);
+    // The parameter window as step 2 would first make it.
+    QWidget* window = &app_.start().parametersDialog();
     for (const char* name : {"L_Device_Type_Type", "L_Port0_Baudrate", "L_Port0_Parity", "L_Port0_Device_ID",
                              "L_Port1_Serial", "L_Port1_Baudrate", "L_Port1_Parity", "L_Port1_Device_ID",
                              "L_Options_Offset_Registers", "L_Options_Offset_Status", "L_Ethernet_IP",
