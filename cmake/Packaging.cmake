@@ -1,7 +1,7 @@
 # A Debian package of the installed tool:  cd build && cpack -G DEB
 # The library dependencies are read from the programs by dpkg-shlibdeps
-# (package dpkg-dev), so they name exactly the Qt, pugixml and curl packages
-# the build linked against.
+# (package dpkg-dev), so they name exactly the Qt and pugixml packages the
+# build linked against.
 set(CPACK_PACKAGE_NAME cs48213)
 set(CPACK_PACKAGE_VENDOR "Orvane")
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
@@ -20,9 +20,11 @@ set(CPACK_DEBIAN_PACKAGE_MAINTAINER "CS48213 developers <cs48213@orvane.example>
 set(CPACK_DEBIAN_PACKAGE_SECTION utils)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-# The windows are drawn by Qt's platform plugins, which dpkg-shlibdeps cannot
-# see in the programs; the fonts are those the window layout was measured with.
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins, fonts-dejavu-core")
+# The windows are drawn by Qt's platform plugins, and the version query loads
+# libcurl when it runs (7.85 brought the protocol list it sets); dpkg-shlibdeps
+# sees neither in the programs. The fonts are those the window layout was
+# measured with.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins, libcurl4 (>= 7.85.0), fonts-dejavu-core")
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "bash-completion")
 set(CPACK_DEBIAN_PACKAGE_SUGGESTS "wine")
 

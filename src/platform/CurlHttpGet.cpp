@@ -1,19 +1,83 @@
 #include "platform/CurlHttpGet.h"
 
+#include <map>
 #include <memory>
 #include <mutex>
 
+#include <QLibrary>
 #include <QUrl>
+// Types and constants only: every function is taken from the library loaded
+// at run time, so the programs do not link libcurl.
 #include <curl/curl.h>
 
 namespace {
 
-void init_curl_once()
+// The few libcurl functions the client calls.
+struct CurlApi {
+    CURLcode (*globalInit)(long flags) = nullptr;
+    CURL* (*easyInit)() = nullptr;
+    void (*easyCleanup)(CURL* handle) = nullptr;
+    CURLcode (*easySetopt)(CURL* handle, CURLoption option, ...) = nullptr;
+    CURLcode (*easyPerform)(CURL* handle) = nullptr;
+    CURLcode (*easyGetinfo)(CURL* handle, CURLINFO info, ...) = nullptr;
+    const char* (*easyStrerror)(CURLcode code) = nullptr;
+    curl_slist* (*slistAppend)(curl_slist* list, const char* line) = nullptr;
+    void (*slistFreeAll)(curl_slist* list) = nullptr;
+};
+
+template <class F>
+bool resolve(QLibrary& library, F& function, const char* name)
 {
-    // curl_global_init is not safe to race with a first request on a worker
-    // thread, so it runs once, on whichever thread builds the first client.
-    static std::once_flag once;
-    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+    function = reinterpret_cast<F>(library.resolve(name));
+    return function != nullptr;
+}
+
+struct LoadedCurl {
+    const CurlApi* api = nullptr;
+    QString error;
+};
+
+// Loads `library` and runs curl_global_init, once per process and library,
+// whichever thread asks first; curl_global_init must not race with a request.
+// A library that failed to load is tried again on the next request. Loaded
+// libraries stay loaded: handles of finished requests may still be cached
+// inside libcurl.
+LoadedCurl loadCurl(const QString& library)
+{
+    static std::mutex mutex;
+    static std::map<QString, CurlApi> loaded;
+    const std::lock_guard lock(mutex);
+    if (const auto it = loaded.find(library); it != loaded.end()) return {&it->second, {}};
+
+    QLibrary lib(library);
+    lib.setLoadHints(QLibrary::PreventUnloadHint);
+    if (!lib.load()) {
+        return {nullptr, QStringLiteral("the HTTP library %1 could not be loaded (%2)").arg(library, lib.errorString())};
+    }
+    CurlApi api;
+    const std::pair<bool, const char*> found[] = {
+        {resolve(lib, api.globalInit, "curl_global_init"), "curl_global_init"},
+        {resolve(lib, api.easyInit, "curl_easy_init"), "curl_easy_init"},
+        {resolve(lib, api.easyCleanup, "curl_easy_cleanup"), "curl_easy_cleanup"},
+        {resolve(lib, api.easySetopt, "curl_easy_setopt"), "curl_easy_setopt"},
+        {resolve(lib, api.easyPerform, "curl_easy_perform"), "curl_easy_perform"},
+        {resolve(lib, api.easyGetinfo, "curl_easy_getinfo"), "curl_easy_getinfo"},
+        {resolve(lib, api.easyStrerror, "curl_easy_strerror"), "curl_easy_strerror"},
+        {resolve(lib, api.slistAppend, "curl_slist_append"), "curl_slist_append"},
+        {resolve(lib, api.slistFreeAll, "curl_slist_free_all"), "curl_slist_free_all"},
+    };
+    for (const auto& [ok, name] : found) {
+        if (!ok) {
+            return {nullptr, QStringLiteral("the HTTP library %1 has no function %2")
+                                 .arg(library, QLatin1String(name))};
+        }
+    }
+    const CURLcode rc = api.globalInit(CURL_GLOBAL_DEFAULT);
+    if (rc != CURLE_OK) {
+        return {nullptr, QStringLiteral("the HTTP library %1 could not be started (%2)")
+                             .arg(library, QString::fromUtf8(api.easyStrerror(rc)))};
+    }
+    return {&loaded.emplace(library, api).first->second, {}};
 }
 
 struct BodySink {
@@ -22,7 +86,7 @@ struct BodySink {
     bool overflow = false;
 };
 
-size_t append_body(char* data, size_t size, size_t count, void* user)
+size_t appendBody(char* data, size_t size, size_t count, void* user)
 {
     auto* sink = static_cast<BodySink*>(user);
     const size_t bytes = size * count;
@@ -34,35 +98,51 @@ size_t append_body(char* data, size_t size, size_t count, void* user)
     return bytes;
 }
 
-bool is_web_address(const QUrl& url)
+bool isWebAddress(const QUrl& url)
 {
     return url.isValid() && (url.scheme() == u"http" || url.scheme() == u"https") && !url.host().isEmpty();
 }
 
 } // namespace
 
-CurlHttpGet::CurlHttpGet()
+QString CurlHttpGet::defaultLibrary()
 {
-    init_curl_once();
+#if defined(Q_OS_WIN)
+    return QStringLiteral("libcurl");
+#elif defined(Q_OS_MACOS)
+    return QStringLiteral("libcurl.4.dylib");
+#else
+    return QStringLiteral("libcurl.so.4");
+#endif
+}
+
+CurlHttpGet::CurlHttpGet(QString library)
+    : library_(std::move(library))
+{
 }
 
 HttpResponse CurlHttpGet::get(const HttpRequest& request)
 {
     HttpResponse out;
     const QUrl url(request.url, QUrl::StrictMode);
-    if (!is_web_address(url)) {
+    if (!isWebAddress(url)) {
         out.error = QStringLiteral("\"%1\" is not an http or https address").arg(request.url);
         return out;
     }
-    init_curl_once();
-    std::unique_ptr<CURL, decltype(&curl_easy_cleanup)> curl(curl_easy_init(), &curl_easy_cleanup);
+    const LoadedCurl loaded = loadCurl(library_);
+    if (!loaded.api) {
+        out.error = loaded.error;
+        return out;
+    }
+    const CurlApi& api = *loaded.api;
+    std::unique_ptr<CURL, void (*)(CURL*)> curl(api.easyInit(), api.easyCleanup);
     if (!curl) {
         out.error = QStringLiteral("the HTTP client could not be started");
         return out;
     }
-    std::unique_ptr<curl_slist, decltype(&curl_slist_free_all)> headers(nullptr, &curl_slist_free_all);
+    std::unique_ptr<curl_slist, void (*)(curl_slist*)> headers(nullptr, api.slistFreeAll);
     for (const QByteArray& line : request.headers) {
-        curl_slist* grown = curl_slist_append(headers.get(), line.constData());
+        curl_slist* grown = api.slistAppend(headers.get(), line.constData());
         if (!grown) {
             out.error = QStringLiteral("out of memory");
             return out;
@@ -77,34 +157,36 @@ HttpResponse CurlHttpGet::get(const HttpRequest& request)
     sink.cap = request.maxBodyBytes;
     char errorText[CURL_ERROR_SIZE] = {};
     CURL* h = curl.get();
-    curl_easy_setopt(h, CURLOPT_URL, address.constData());
-    curl_easy_setopt(h, CURLOPT_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(h, CURLOPT_HTTPGET, 1L);
-    curl_easy_setopt(h, CURLOPT_HTTP_VERSION, long(CURL_HTTP_VERSION_1_0));
-    curl_easy_setopt(h, CURLOPT_HTTPHEADER, headers.get());
+    // curl_easy_setopt is variadic: each value goes in the type its option
+    // expects (long, pointer, curl_off_t or function pointer).
+    api.easySetopt(h, CURLOPT_URL, address.constData());
+    api.easySetopt(h, CURLOPT_PROTOCOLS_STR, "http,https");
+    api.easySetopt(h, CURLOPT_HTTPGET, 1L);
+    api.easySetopt(h, CURLOPT_HTTP_VERSION, long(CURL_HTTP_VERSION_1_0));
+    api.easySetopt(h, CURLOPT_HTTPHEADER, headers.get());
     // An empty proxy name switches proxies off, the environment's included.
-    curl_easy_setopt(h, CURLOPT_PROXY, "");
-    curl_easy_setopt(h, CURLOPT_NOPROXY, "*");
-    curl_easy_setopt(h, CURLOPT_FOLLOWLOCATION, 0L);
-    curl_easy_setopt(h, CURLOPT_NETRC, long(CURL_NETRC_IGNORED));
-    curl_easy_setopt(h, CURLOPT_TIMEOUT_MS, long(request.timeoutMs));
+    api.easySetopt(h, CURLOPT_PROXY, "");
+    api.easySetopt(h, CURLOPT_NOPROXY, "*");
+    api.easySetopt(h, CURLOPT_FOLLOWLOCATION, 0L);
+    api.easySetopt(h, CURLOPT_NETRC, long(CURL_NETRC_IGNORED));
+    api.easySetopt(h, CURLOPT_TIMEOUT_MS, long(request.timeoutMs));
     // Signals cannot interrupt name lookups on a worker thread safely.
-    curl_easy_setopt(h, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(h, CURLOPT_MAXFILESIZE_LARGE, curl_off_t(request.maxBodyBytes));
-    curl_easy_setopt(h, CURLOPT_WRITEFUNCTION, &append_body);
-    curl_easy_setopt(h, CURLOPT_WRITEDATA, &sink);
-    curl_easy_setopt(h, CURLOPT_ERRORBUFFER, errorText);
+    api.easySetopt(h, CURLOPT_NOSIGNAL, 1L);
+    api.easySetopt(h, CURLOPT_MAXFILESIZE_LARGE, curl_off_t(request.maxBodyBytes));
+    api.easySetopt(h, CURLOPT_WRITEFUNCTION, &appendBody);
+    api.easySetopt(h, CURLOPT_WRITEDATA, &sink);
+    api.easySetopt(h, CURLOPT_ERRORBUFFER, errorText);
 
-    const CURLcode rc = curl_easy_perform(h);
+    const CURLcode rc = api.easyPerform(h);
     long status = 0;
-    curl_easy_getinfo(h, CURLINFO_RESPONSE_CODE, &status);
+    api.easyGetinfo(h, CURLINFO_RESPONSE_CODE, &status);
     out.status = int(status);
     if (sink.overflow || rc == CURLE_FILESIZE_EXCEEDED) {
         out.error = QStringLiteral("the answer is longer than %1 bytes").arg(request.maxBodyBytes);
         return out;
     }
     if (rc != CURLE_OK) {
-        out.error = QString::fromUtf8(*errorText ? errorText : curl_easy_strerror(rc));
+        out.error = QString::fromUtf8(*errorText ? errorText : api.easyStrerror(rc));
         return out;
     }
     if (status < 200 || status > 299) {

@@ -262,6 +262,25 @@ TEST(CurlHttpGet, OnlyWebAddressesAreFetched)
     EXPECT_EQ(server.request_count(), 0);
 }
 
+// Without libcurl only the query fails, and it says why.
+TEST(CurlHttpGet, AMissingLibraryFailsTheQueryWithItsReason)
+{
+    LocalHttpServer server;
+    server.answer("VER. 2.002");
+    const QString missing = QStringLiteral("libcs48213-no-such-curl.so.4");
+    CurlHttpGet http(missing);
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        const VersionCheckResult result = query_version(http, server.base_url());
+        EXPECT_FALSE(result.newer);
+        EXPECT_TRUE(result.failure.contains(missing)) << result.failure.toStdString();
+        EXPECT_TRUE(result.failure.contains(QStringLiteral("could not be loaded"))) << result.failure.toStdString();
+    }
+    EXPECT_EQ(server.request_count(), 0);
+    // The library the programs use still answers in the same process.
+    CurlHttpGet real;
+    EXPECT_TRUE(query_version(real, server.base_url()).newer);
+}
+
 TEST(CurlHttpGet, BodyOfASuccessfulAnswer)
 {
     LocalHttpServer server;
