@@ -22,18 +22,18 @@ bool is_set(const ParGenDocument& d, ParId id)
     return text && *text == u"1";
 }
 
-void put_u8(std::vector<quint8>& buffer, qsizetype& position, qint64 value)
+void put_u8(std::span<quint8> buffer, qsizetype& position, qint64 value)
 {
     buffer[size_t(position++)] = quint8(value);
 }
 
-void put_u16(std::vector<quint8>& buffer, qsizetype& position, qint64 value)
+void put_u16(std::span<quint8> buffer, qsizetype& position, qint64 value)
 {
     put_u8(buffer, position, value);
     put_u8(buffer, position, value >> 8);
 }
 
-void put_u32(std::vector<quint8>& buffer, qsizetype& position, qint64 value)
+void put_u32(std::span<quint8> buffer, qsizetype& position, qint64 value)
 {
     put_u16(buffer, position, value);
     put_u16(buffer, position, value >> 16);
@@ -105,11 +105,6 @@ std::optional<quint32> baud_rate_of_index(qint64 index)
     static constexpr quint32 kRates[] = {1200, 2400, 4800, 9600, 19200, 38400, 57600, 115200};
     if (index < 0 || index >= qint64(std::size(kRates))) return std::nullopt;
     return kRates[index];
-}
-
-DeviceImage::DeviceImage()
-    : bankBuffer_(kImageBufferSize), bankKBuffer_(kImageBufferSize)
-{
 }
 
 void DeviceImage::Build_Bank(const ParGenSource& source)

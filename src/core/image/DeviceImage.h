@@ -3,7 +3,6 @@
 #include <array>
 #include <optional>
 #include <span>
-#include <vector>
 
 #include <QByteArray>
 #include <QString>
@@ -17,7 +16,6 @@
 // UDP updater. Both are little-endian; a value wider than its field keeps its
 // low-order bits, because the updaters read the fields as written.
 
-inline constexpr int kImageBufferSize = 131072;   // each builder's output buffer
 inline constexpr int kBankSize = 17;
 inline constexpr int kBankHeaderSize = 4;
 inline constexpr int kBankKSize = 2048;
@@ -73,8 +71,6 @@ using ParGenSource = std::optional<ParGenDocument>;
 // The two images with their output buffers and used lengths.
 class DeviceImage {
 public:
-    DeviceImage();
-
     // The bank image: the header 4, then (with ParGen.xml) the 13 bytes of
     // the ports and offsets.
     void Build_Bank(const ParGenSource& source);
@@ -96,8 +92,10 @@ public:
     BankKRecord record;
 
 private:
-    std::vector<quint8> bankBuffer_;
-    std::vector<quint8> bankKBuffer_;
+    // Each buffer holds exactly its image: a build never writes more, and a
+    // larger buffer only costs fresh pages on every build.
+    std::array<quint8, kBankSize> bankBuffer_{};
+    std::array<quint8, kBankKSize> bankKBuffer_{};
     qsizetype bankLength_ = 0;
     qsizetype bankKLength_ = 0;
 };

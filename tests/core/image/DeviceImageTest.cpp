@@ -229,15 +229,16 @@ TEST(DeviceImage, AppendReturnsThePositionAfterTheRecord)
 {
     DeviceImage image;
     image.Default_BankK();
-    std::vector<quint8> buffer(kImageBufferSize, 0xEE);
+    constexpr int kBufferSize = 3 * kBankKSize + 100;   // room for three records, not four
+    std::vector<quint8> buffer(kBufferSize, 0xEE);
     EXPECT_EQ(DeviceImage::Append_BankK(image.record, 0, buffer), 2048);
     EXPECT_EQ(DeviceImage::Append_BankK(image.record, 2048, buffer), 4096);
     EXPECT_EQ(buffer[4096], 0xEE);
     EXPECT_EQ(buffer[2047], 0x00);   // checksum 3458: high byte
     EXPECT_EQ(buffer[2044], 0x82);
     // A record that does not fit is not written.
-    EXPECT_EQ(DeviceImage::Append_BankK(image.record, kImageBufferSize - 100, buffer), kImageBufferSize - 100);
-    EXPECT_EQ(buffer[size_t(kImageBufferSize - 100)], 0xEE);
+    EXPECT_EQ(DeviceImage::Append_BankK(image.record, kBufferSize - 100, buffer), kBufferSize - 100);
+    EXPECT_EQ(buffer[size_t(kBufferSize - 100)], 0xEE);
 }
 
 TEST(DeviceImage, DeviceTypeIsOneOnlyForExactlyOne)
