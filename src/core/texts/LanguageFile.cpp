@@ -57,6 +57,28 @@ QString decode_codeset(const QByteArray& bytes, const QByteArray& codeset)
     return out;
 }
 
+// `text` without the blanks (and control characters) at either end.
+QStringView trimmedBlanks(QStringView text)
+{
+    qsizetype begin = 0;
+    qsizetype end = text.size();
+    while (begin < end && text[begin].unicode() <= 32) ++begin;
+    while (end > begin && text[end - 1].unicode() <= 32) --end;
+    return text.mid(begin, end - begin);
+}
+
+// Position of the first "/#/", or -1. Searched by hand: a line has few
+// slashes, and the generic substring search costs more than the whole line.
+qsizetype findComment(QStringView text)
+{
+    const char16_t* const begin = text.utf16();
+    const qsizetype n = text.size();
+    for (qsizetype i = 0; i + 2 < n; ++i) {
+        if (begin[i] == u'/' && begin[i + 1] == u'#' && begin[i + 2] == u'/') return i;
+    }
+    return -1;
+}
+
 } // namespace
 
 void Fill_Default_Texts(TextCatalogue& catalogue)
@@ -100,41 +122,46 @@ QString decode_lang_bytes(const QByteArray& bytes, const QByteArray& codeset)
 
 std::optional<LangLine> parse_lang_line(QStringView rawLine, int catalogueSize)
 {
-    const QString line = trim_blanks(rawLine);
+    // Everything below is a view into the caller's text; only the entry's
+    // own text is copied, once, at the end.
+    const QStringView line = trimmedBlanks(rawLine);
     if (!line.startsWith(u"STR")) return std::nullopt;
     const qsizetype eq = line.indexOf(u'=');
     if (eq < 0) return std::nullopt;
     // The index field runs from after "STR" to the "="; the blank that
     // normally stands before the "=" is removed by the trim, and a line
     // written without it (STR12=Text) still names entry 12.
-    const std::optional<qint32> index = signed_decimal(trim_blanks(QStringView(line).mid(3, eq - 3)));
+    const std::optional<qint32> index = signed_decimal(trimmedBlanks(line.mid(3, eq - 3)));
     if (!index || *index < 0 || *index >= catalogueSize) return std::nullopt;
 
-    QString text = trim_blanks(QStringView(line).mid(eq + 1));
+    QStringView text = trimmedBlanks(line.mid(eq + 1));
     if (text.isEmpty()) return std::nullopt;
-    const qsizetype comment = text.indexOf(u"/#/");
+    const qsizetype comment = findComment(text);
     if (comment >= 0) {
-        text = trim_blanks(QStringView(text).left(comment));
+        text = trimmedBlanks(text.left(comment));
         if (text.isEmpty()) return std::nullopt;
     }
-    if (text.startsWith(QChar(kPilcrow))) text.remove(0, 1);
+    if (text.startsWith(QChar(kPilcrow))) text = text.mid(1);
     const qsizetype pilcrow = text.indexOf(QChar(kPilcrow));
-    if (pilcrow >= 0) text.truncate(pilcrow);
-    return LangLine{*index, text};
+    if (pilcrow >= 0) text = text.left(pilcrow);
+    return LangLine{*index, text.toString()};
 }
 
 void apply_lang_text(TextCatalogue& catalogue, QStringView text)
 {
     const int size = catalogue.size();
-    qsizetype start = 0;
-    const qsizetype n = text.size();
-    for (qsizetype i = 0; i <= n; ++i) {
-        if (i < n && text[i] != u'\r' && text[i] != u'\n') continue;
-        if (auto line = parse_lang_line(text.mid(start, i - start), size)) {
+    const char16_t* const begin = text.utf16();
+    const char16_t* const end = begin + text.size();
+    const char16_t* start = begin;
+    while (start <= end) {
+        const char16_t* stop = start;
+        while (stop != end && *stop != u'\r' && *stop != u'\n') ++stop;
+        if (auto line = parse_lang_line(QStringView(start, stop), size)) {
             catalogue.set(line->index, line->text);
         }
-        if (i + 1 < n && text[i] == u'\r' && text[i + 1] == u'\n') ++i;
-        start = i + 1;
+        if (stop == end) break;
+        start = stop + 1;
+        if (*stop == u'\r' && start != end && *start == u'\n') ++start;
     }
 }
 
