@@ -6,7 +6,6 @@
 #include <QFileInfo>
 #include <QFrame>
 #include <QPushButton>
-#include <QStyle>
 #include <QTimer>
 
 #include "core/BuildConfig.h"
@@ -24,6 +23,7 @@
 #include "gui/services/Dialogs.h"
 #include "gui/services/ServerVersionCheck.h"
 #include "gui/services/UrlOpener.h"
+#include "gui/widgets/ToolIcons.h"
 #include "gui/widgets/Widgets.h"
 
 namespace cs48213::gui {
@@ -38,21 +38,21 @@ constexpr int kStepsUsed = 3;
 constexpr QSize kStepButton(170, 36);
 constexpr QSize kIconButton(50, 50);
 
-QPushButton* makeStepButton(QWidget* parent, const char* name, QStyle::StandardPixmap icon)
+QPushButton* makeStepButton(QWidget* parent, const char* name, ToolIcon icon)
 {
     auto* b = makeControl<QPushButton>(parent, name);
     b->setFixedSize(kStepButton);
-    b->setIcon(parent->style()->standardIcon(icon));
+    b->setIcon(toolIcon(icon));
     b->setIconSize(QSize(24, 24));
     b->setStyleSheet(QStringLiteral("QPushButton { text-align: left; padding-left: 8px; }"));
     return b;
 }
 
-QPushButton* makeIconButton(QWidget* parent, const char* name, QStyle::StandardPixmap icon)
+QPushButton* makeIconButton(QWidget* parent, const char* name, ToolIcon icon)
 {
     auto* b = makeControl<QPushButton>(parent, name);
     b->setFixedSize(kIconButton);
-    b->setIcon(parent->style()->standardIcon(icon));
+    b->setIcon(toolIcon(icon));
     b->setIconSize(QSize(32, 32));
     b->setFlat(true);
     return b;
@@ -152,9 +152,9 @@ void MainWindow::buildPage()
     softwareDescription_ = makeControl<QLabel>(this, "L_SW_Desc");
     configurationFrame_ = makeControl<QFrame>(this, "Shape2");
     updateLink_ = makeControl<QLabel>(this, "LL_Update");
-    aboutButton_ = makeIconButton(this, "Btn_Info", QStyle::SP_MessageBoxInformation);
-    optionsButton_ = makeIconButton(this, "Btn_Opz", QStyle::SP_FileDialogDetailedView);
-    closeButton_ = makeIconButton(this, "Btn_Close", QStyle::SP_DialogCloseButton);
+    aboutButton_ = makeIconButton(this, "Btn_Info", ToolIcon::About);
+    optionsButton_ = makeIconButton(this, "Btn_Opz", ToolIcon::Options);
+    closeButton_ = makeIconButton(this, "Btn_Close", ToolIcon::Close);
     updateTimer_ = makeControl<QTimer>(nullptr, "Timer_Update");
     updateTimer_->setParent(this);
     beginCaption_ = makeControl<QLabel>(this, "L_Begin");
@@ -164,10 +164,10 @@ void MainWindow::buildPage()
     }
     separator_ = makeControl<QFrame>(this, "Shape1");
     homePageLink_ = makeControl<ClickLabel>(this, "L_Orvane");
-    updateDeviceButton_ = makeStepButton(this, "Btn_CreateBin", QStyle::SP_DriveNetIcon);
-    parametersButton_ = makeStepButton(this, "Btn_Prm_Gen", QStyle::SP_FileDialogContentsView);
-    newButton_ = makeStepButton(this, "Btn_New", QStyle::SP_FileIcon);
-    openButton_ = makeStepButton(this, "Btn_Open", QStyle::SP_DialogOpenButton);
+    updateDeviceButton_ = makeStepButton(this, "Btn_CreateBin", ToolIcon::UpdateDevice);
+    parametersButton_ = makeStepButton(this, "Btn_Prm_Gen", ToolIcon::Parameters);
+    newButton_ = makeStepButton(this, "Btn_New", ToolIcon::NewConfiguration);
+    openButton_ = makeStepButton(this, "Btn_Open", ToolIcon::OpenConfiguration);
 
     const QString grey = QStringLiteral("color: grey;");
     for (QLabel* l : {configurationCaption_, configurationName_, softwareCode_, softwareDescription_}) {

@@ -5,7 +5,6 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QShowEvent>
-#include <QStyle>
 #include <QVBoxLayout>
 
 #include "gui/AppContext.h"
@@ -33,7 +32,7 @@ void OpenConfigurationDialog::buildWindow()
     list_->setSelectionMode(QAbstractItemView::SingleSelection);
     listCaption_->setBuddy(list_);
 
-    const ButtonPanel buttonPanel = makeButtonPanel(this, "Btn_OK", "Btn_Cancel", QStyle::SP_DialogOpenButton);
+    const ButtonPanel buttonPanel = makeButtonPanel(this, "Btn_OK", "Btn_Cancel", ToolIcon::OpenConfiguration);
     QWidget* buttons = buttonPanel.panel;
     okButton_ = buttonPanel.confirm;
     cancelButton_ = buttonPanel.cancel;

@@ -9,7 +9,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QStyle>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
@@ -122,7 +121,7 @@ UpdateDialog::UpdateDialog(AppContext& ctx, QWidget* parent)
         // Fixed texts of the window, the same in every language.
         portCaption_->setText(QStringLiteral("Select the COM port for the Update"));
         rescanPortsButton_->setToolTip(QStringLiteral("Update COM Ports List"));
-        rescanPortsButton_->setIcon(style()->standardIcon(QStyle::SP_BrowserReload));
+        rescanPortsButton_->setIcon(toolIcon(ToolIcon::RescanPorts));
         rescanPortsButton_->setFixedSize(26, 24);
         portList_->setMinimumWidth(120);
         auto* layout = panelLayout(serialPanel_);

@@ -56,15 +56,15 @@ TitlePanel makeTitlePanel(QWidget* parent, int height)
 }
 
 ButtonPanel makeButtonPanel(QWidget* parent, const char* confirmName, const char* cancelName,
-                              QStyle::StandardPixmap confirmIcon)
+                              ToolIcon confirmIcon)
 {
     ButtonPanel b;
     b.panel = makeControl<QWidget>(parent, "P_Button");
     b.panel->setFixedHeight(40);
     b.confirm = makeControl<QPushButton>(b.panel, confirmName);
     b.cancel = makeControl<QPushButton>(b.panel, cancelName);
-    b.confirm->setIcon(parent->style()->standardIcon(confirmIcon));
-    b.cancel->setIcon(parent->style()->standardIcon(QStyle::SP_DialogCancelButton));
+    b.confirm->setIcon(toolIcon(confirmIcon));
+    b.cancel->setIcon(toolIcon(ToolIcon::Cancel));
     for (QPushButton* button : {b.confirm, b.cancel}) {
         button->setAutoDefault(false);
         button->setMinimumWidth(90);

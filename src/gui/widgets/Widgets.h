@@ -2,8 +2,9 @@
 
 #include <QLabel>
 #include <QPushButton>
-#include <QStyle>
 #include <QString>
+
+#include "gui/widgets/ToolIcons.h"
 
 class QWidget;
 
@@ -57,6 +58,6 @@ struct ButtonPanel {
     QPushButton* cancel;
 };
 ButtonPanel makeButtonPanel(QWidget* parent, const char* confirmName, const char* cancelName,
-                            QStyle::StandardPixmap confirmIcon = QStyle::SP_DialogApplyButton);
+                            ToolIcon confirmIcon = ToolIcon::Confirm);
 
 } // namespace cs48213::gui

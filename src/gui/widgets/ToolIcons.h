@@ -1,0 +1,60 @@
+#pragma once
+
+#include <QIcon>
+
+namespace cs48213::gui {
+
+// The tool's own button pictures. They are drawn for it at build time
+// (icons/draw_icons.cpp) and compiled in, so no icon theme is searched when a
+// window is made and the tool looks the same on every desktop. Each keeps a
+// mid-tone fill with a white glyph or a light face, inside a dark outline, so
+// it reads on light and dark palettes alike.
+enum class ToolIcon {
+    About,               // main window: about box
+    Options,             // main window: options window
+    Close,               // main window: close the tool
+    UpdateDevice,        // step 3
+    Parameters,          // step 2
+    NewConfiguration,    // step 1
+    OpenConfiguration,   // step 1, and the Open Configuration window's confirm button
+    Confirm,             // a dialog's OK
+    Cancel,              // a dialog's Cancel
+    RescanPorts,         // update window: list the COM ports again
+};
+
+inline constexpr ToolIcon kToolIcons[] = {
+    ToolIcon::About, ToolIcon::Options, ToolIcon::Close, ToolIcon::UpdateDevice, ToolIcon::Parameters,
+    ToolIcon::NewConfiguration, ToolIcon::OpenConfiguration, ToolIcon::Confirm, ToolIcon::Cancel,
+    ToolIcon::RescanPorts,
+};
+
+// The square sizes each picture is drawn at, smallest first: the sizes the
+// windows ask for (16 on dialog buttons, 24 on step buttons, 32 on the icon
+// buttons) and twice them for scaled screens.
+inline constexpr int kToolIconSizes[] = {16, 24, 32, 48, 64};
+
+// The picture's name in the resources (":/icons/<name>.rgba"). The file holds
+// every size of kToolIconSizes in that order, each as premultiplied ARGB32
+// pixels in the machine's byte order, row after row: read as they are, with
+// no image decoder (which would load every image-format plugin installed).
+constexpr const char* toolIconName(ToolIcon icon)
+{
+    switch (icon) {
+    case ToolIcon::About: return "about";
+    case ToolIcon::Options: return "options";
+    case ToolIcon::Close: return "close";
+    case ToolIcon::UpdateDevice: return "update-device";
+    case ToolIcon::Parameters: return "parameters";
+    case ToolIcon::NewConfiguration: return "new-configuration";
+    case ToolIcon::OpenConfiguration: return "open-configuration";
+    case ToolIcon::Confirm: return "confirm";
+    case ToolIcon::Cancel: return "cancel";
+    case ToolIcon::RescanPorts: return "rescan-ports";
+    }
+    return "";
+}
+
+// The icon of that name, at every drawn size.
+QIcon toolIcon(ToolIcon icon);
+
+} // namespace cs48213::gui
