@@ -4,10 +4,13 @@
 #include "CliStartup.h"
 #include "core/params/ParameterChecks.h"
 #include "core/params/ParameterSet.h"
+#include "core/image/DeviceImage.h"
 #include "core/config/Configurations.h"
 #include "core/config/Startup.h"
 #include "core/config/ToolState.h"
 #include "core/texts/TextCatalogue.h"
+#include "core/util/FileLock.h"
+#include "core/util/TextEscape.h"
 
 namespace {
 
@@ -16,6 +19,7 @@ namespace {
 struct Session {
     CommonState state;
     TextCatalogue catalogue;
+    std::unique_ptr<FileLock> lock;   // the open configuration's, for a command that writes
 };
 
 void start(CliEnv& env, Session& s)
@@ -34,9 +38,8 @@ int expect_args(CliEnv& env, const CliCommand& self, const QStringList& args, qs
 // folder; otherwise reports it and returns false.
 bool open_named(CliEnv& env, Session& s, const QString& name)
 {
-    if (!configuration_exists(s.state.ProjectsDir, name)) {
-        env.io.err(QStringLiteral("cs48213-cli: there is no configuration \"%1\" in \"%2\"")
-                       .arg(name, QDir::toNativeSeparators(s.state.ProjectsDir)));
+    if (const QString refusal = configuration_refusal(s.state.ProjectsDir, name); !refusal.isEmpty()) {
+        env.io.err(QStringLiteral("cs48213-cli: ") + refusal);
         return false;
     }
     open_configuration(s.state, name);
@@ -45,11 +48,13 @@ bool open_named(CliEnv& env, Session& s, const QString& name)
 
 // Starts up, opens configuration NAME and reads its values as the parameter
 // window does; nothing after reporting a missing configuration or a file that
-// cannot be read.
-std::optional<ParGenSet> open_and_read(CliEnv& env, Session& s, const QString& name)
+// cannot be read. `forWriting` first takes the configuration's lock, so the
+// values read are still the file's when they are written back.
+std::optional<ParGenSet> open_and_read(CliEnv& env, Session& s, const QString& name, bool forWriting = false)
 {
     start(env, s);
     if (!open_named(env, s, name)) return std::nullopt;
+    if (forWriting && !lock_configuration(env, s.state, s.catalogue, s.lock)) return std::nullopt;
     const ParGenLoad load = load_par_gen(s.state.ParGenFile);
     if (!load.error.isEmpty()) {
         env.io.err(load.error);
@@ -75,9 +80,11 @@ int run_new(CliEnv& env, const QStringList& args, const CliCommand& self)
     if (const int code = expect_args(env, self, args, 1)) return code;
     Session s;
     start(env, s);
-    const int refused = create_configuration(s.state.ProjectsDir, args[0]);
+    QString reason;
+    const int refused = create_configuration(s.state.ProjectsDir, args[0], &reason);
     if (refused != 0) {
         env.io.err(s.catalogue[refused]);
+        if (!reason.isEmpty()) env.io.err(reason);
         return kExitFailed;
     }
     return kExitOk;
@@ -88,7 +95,7 @@ int run_list(CliEnv& env, const QStringList& args, const CliCommand& self)
     if (const int code = expect_args(env, self, args, 0)) return code;
     Session s;
     start(env, s);
-    for (const QString& name : list_configurations(s.state.ProjectsDir)) env.io.out(name);
+    for (const QString& name : list_configurations(s.state.ProjectsDir)) env.io.out(escape_line(name));
     return kExitOk;
 }
 
@@ -99,7 +106,7 @@ int run_show(CliEnv& env, const QStringList& args, const CliCommand& self)
     const std::optional<ParGenSet> set = open_and_read(env, s, args[0]);
     if (!set) return kExitFailed;
     for (int i = 0; i < kParCount; ++i) {
-        env.io.out(QLatin1String(kParElements[size_t(i)].name) + u'=' + set->text(ParId(i)));
+        env.io.out(QLatin1String(kParElements[size_t(i)].name) + u'=' + escape_line(set->text(ParId(i))));
     }
     return kExitOk;
 }
@@ -131,7 +138,7 @@ int run_set(CliEnv& env, const QStringList& args, const CliCommand& self)
     }
 
     Session s;
-    std::optional<ParGenSet> set = open_and_read(env, s, args[0]);
+    std::optional<ParGenSet> set = open_and_read(env, s, args[0], true);
     if (!set) return kExitFailed;
     for (const auto& [id, text] : assignments) {
         switch (kParElements[size_t(id)].kind) {
@@ -149,6 +156,28 @@ int run_set(CliEnv& env, const QStringList& args, const CliCommand& self)
     return kExitOk;
 }
 
+// Says when the images in bin/ are not what ParGen.xml builds: a pair torn by
+// a build that was cut off between its two renames, or images older than the
+// parameters. Either is rebuilt by `build`, `update` and step 3 before any
+// hand-off, so it is a note, not a failure of the check.
+void report_images(CliEnv& env, const CommonState& state)
+{
+    const ImagePairState images = image_pair_state(state.ParGenFile, state.ProjectDir);
+    const QString bin = QDir::toNativeSeparators(join_path(state.ProjectDir, QStringLiteral("bin")));
+    if (!images.error.isEmpty()) {
+        env.io.err(QStringLiteral("warning: ") + images.error);
+    } else if (images.torn()) {
+        const bool bankCurrent = images.bank == ImagePairState::Image::Current;
+        env.io.err(QStringLiteral("warning: the images in \"%1\" are not one pair: %2 was built from this "
+                                  "ParGen.xml, %3 was not (a build was cut off); 'build' writes both again")
+                       .arg(bin, bankCurrent ? QStringLiteral("bank.bin") : QStringLiteral("bankK.bin"),
+                            bankCurrent ? QStringLiteral("bankK.bin") : QStringLiteral("bank.bin")));
+    } else if (images.bank == ImagePairState::Image::Stale || images.bankK == ImagePairState::Image::Stale) {
+        env.io.err(QStringLiteral("note: the images in \"%1\" are older than ParGen.xml; 'build' writes them again")
+                       .arg(bin));
+    }
+}
+
 int run_check(CliEnv& env, const QStringList& args, const CliCommand& self)
 {
     if (const int code = expect_args(env, self, args, 1)) return code;
@@ -156,6 +185,7 @@ int run_check(CliEnv& env, const QStringList& args, const CliCommand& self)
     const std::optional<ParGenSet> set = open_and_read(env, s, args[0]);
     if (!set) return kExitFailed;
     if (!passes_rules(env, s, *set)) return kExitFailed;
+    report_images(env, s.state);
     return kExitOk;
 }
 
@@ -201,7 +231,8 @@ void add_params_commands(std::vector<CliCommand>& commands)
     add(commands, "list", "list",
         QStringLiteral("Prints the configurations, one per line, as the Open Configuration window lists\n"
                        "them: the folders inside PROJECTS that are not hidden, sorted without regard\n"
-                       "to letter case."),
+                       "to letter case; links are not listed. Names are escaped as 'settings' does\n"
+                       "(a folder \"a<LF>b\" lists as a\\nb)."),
         run_list);
     add(commands, "show", "show NAME",
         QStringLiteral(
@@ -209,7 +240,8 @@ void add_params_commands(std::vector<CliCommand>& commands)
             "window shows them after reading ParGen.xml (the defaults when there is no file,\n"
             "an element's fallback when it is missing or unreadable), one Element=text line\n"
             "each in file order: a list as its selected index (-1 for none), a flag as 1 or\n"
-            "0, a number as its text. A ParGen.xml that cannot be read: message, exit 1."),
+            "0, a number as its text (escaped as 'settings' does). A ParGen.xml that cannot\n"
+            "be read (or is no regular file): message, exit 1."),
         run_show);
     add(commands, "set", "set NAME [Element=text ...]",
         QStringLiteral(
@@ -225,7 +257,10 @@ void add_params_commands(std::vector<CliCommand>& commands)
         run_set);
     add(commands, "check", "check NAME",
         QStringLiteral("Checks the parameters of configuration NAME as the parameter window's OK does.\n"
-                       "Prints the message of the first value refused and exits 1, or prints\n"
-                       "nothing and exits 0."),
+                       "Prints the message of the first value refused and exits 1, or exits 0.\n"
+                       "When the values pass, the images in bin/ are compared with what ParGen.xml\n"
+                       "builds: a pair of which only one is current (a build cut off between its two\n"
+                       "renames) or images older than the parameters are named on standard error;\n"
+                       "'build' (and 'update', and step 3) writes both again."),
         run_check);
 }

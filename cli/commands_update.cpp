@@ -15,28 +15,32 @@
 #include "core/update/EchoCheck.h"
 #include "core/image/DeviceImage.h"
 #include "core/update/UpdateJob.h"
+#include "core/config/Configurations.h"
+#include "core/util/FileLock.h"
+#include "core/util/TextEscape.h"
 
 namespace {
 
 // The tool started without windows, with the configuration NAME open.
+// Its lock is held from the opening to the end of the command, so no other
+// writer changes ParGen.xml or the images between the build and the hand-off.
 struct Headless {
     CommonState state;
     TextCatalogue catalogue;
+    std::unique_ptr<FileLock> lock;
 };
 
 bool open_configuration(CliEnv& env, Headless& h, const QString& name)
 {
     start_headless_for_cli(env, h.state, h.catalogue);
-    const QString dir = join_path(h.state.ProjectsDir, name);
-    if (!is_entry_name(name) || !folder_exists(dir)) {
-        env.io.err(QStringLiteral("cs48213-cli: there is no configuration \"%1\" in %2")
-                       .arg(name, QDir::toNativeSeparators(h.state.ProjectsDir)));
+    if (const QString refusal = configuration_refusal(h.state.ProjectsDir, name); !refusal.isEmpty()) {
+        env.io.err(QStringLiteral("cs48213-cli: ") + refusal);
         return false;
     }
     h.state.ProjectName = name;
-    h.state.ProjectDir = dir;
+    h.state.ProjectDir = join_path(h.state.ProjectsDir, name);
     set_files(h.state);
-    return true;
+    return lock_configuration(env, h.state, h.catalogue, h.lock);
 }
 
 // Step 3 up to the update window: both images written. Returns the device
@@ -230,6 +234,14 @@ int run_update(CliEnv& env, const QStringList& args, const CliCommand& self)
     UpdateArgs a;
     const QString problem = parse_update_args(args, a);
     if (!problem.isEmpty()) return usage_error(env.io, self, problem);
+    // The name goes onto the update program's command line, exactly and on
+    // one line; a folder made outside the tool may hold what no name may.
+    if (!is_configuration_name(a.name)) {
+        env.io.err(QStringLiteral("cs48213-cli: \"%1\" cannot go on the update program's command line: "
+                                  "the name holds a character a configuration name may not")
+                       .arg(escape_line(a.name)));
+        return kExitFailed;
+    }
     Headless h;
     if (!open_configuration(env, h, a.name)) return kExitFailed;
     const std::optional<int> type = build_images(env, h);

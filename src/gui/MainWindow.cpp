@@ -9,7 +9,9 @@
 #include <QTimer>
 
 #include "core/BuildConfig.h"
+#include "core/config/Configurations.h"
 #include "core/config/Startup.h"
+#include "core/util/FileLock.h"
 #include "core/image/DeviceImage.h"
 #include "gui/AboutDialog.h"
 #include "gui/AppContext.h"
@@ -319,9 +321,19 @@ bool MainWindow::configurationIsOpen()
     return false;
 }
 
+bool MainWindow::lockConfiguration(FileLock& lock)
+{
+    if (lock.acquire(kGuiLockWaitMs)) return true;
+    ctx_.platform.dialogs->error(this, lock.failure(ctx_.catalogue[kFileInUse]));
+    return false;
+}
+
 void MainWindow::editParameters()
 {
     if (!configurationIsOpen()) return;
+    // Held while the window is open: what it read is what OK writes over.
+    FileLock lock(configuration_lock_path(ctx_.state.ProjectDir), ctx_.state.ProjectDir);
+    if (!lockConfiguration(lock)) return;
     parametersDialog().exec();
 }
 
@@ -355,8 +367,8 @@ void MainWindow::checkForUpdate()
 
 bool MainWindow::saveSettings()
 {
-    const QString error =
-        save_settings_file(join_path(ctx_.state.ExeDir, kSettingsFileName), settings_of(ctx_.state));
+    const QString error = save_settings_file(join_path(ctx_.state.ExeDir, kSettingsFileName),
+                                             settings_of(ctx_.state), ctx_.catalogue[kFileInUse]);
     if (error.isEmpty()) return true;
     ctx_.platform.dialogs->error(this, error);
     return false;
@@ -400,6 +412,10 @@ void MainWindow::retranslateWindows()
 void MainWindow::updateDevice()
 {
     if (!configurationIsOpen()) return;
+    // Held until the update window closes, so the images handed on are the
+    // ones just built.
+    FileLock lock(configuration_lock_path(ctx_.state.ProjectDir), ctx_.state.ProjectDir);
+    if (!lockConfiguration(lock)) return;
     const ImageBuild build = build_and_save_images(ctx_.state.ParGenFile, ctx_.state.ProjectDir);
     if (!build.error.isEmpty()) {
         // An update window opened now would hand on an image that is stale

@@ -9,6 +9,7 @@
 #include "core/services/ProgramRunner.h"
 #include "core/texts/WebAddresses.h"
 
+class FileLock;
 class QFrame;
 class QLabel;
 class QPushButton;
@@ -37,6 +38,9 @@ class MainWindow : public QWidget {
 public:
     static constexpr int kFirstCheckDelayMs = 60000;
     static constexpr int kCheckIntervalMs = 7200000;
+    // How long a step waits for the configuration's lock before it says who
+    // holds it: long enough for a command line's write, short for a click.
+    static constexpr int kGuiLockWaitMs = 1000;
 
     // Unless the context already names a version check, the timer asks the
     // maker's server, as the options window's check button does.
@@ -93,6 +97,8 @@ private:
     void createConfiguration();
     void openConfiguration();
     bool configurationIsOpen();
+    // Takes the open configuration's lock, or shows who holds it.
+    bool lockConfiguration(FileLock& lock);
     void editParameters();
     // Writes bin/bank.bin and bin/bankK.bin from ParGen.xml and shows the
     // update window for the device type. A ParGen.xml that cannot be parsed

@@ -85,9 +85,12 @@ void NewConfigurationDialog::createConfiguration()
 {
     // The name exactly as typed: blanks are part of it.
     const QString name = nameEdit_->text();
-    const int refused = create_configuration(ctx_.state.ProjectsDir, name);
+    QString reason;
+    const int refused = create_configuration(ctx_.state.ProjectsDir, name, &reason);
     if (refused != 0) {
-        ctx_.platform.dialogs->error(this, ctx_.catalogue[refused]);
+        // The system's reason, when there is one, on a line of its own.
+        ctx_.platform.dialogs->error(this, reason.isEmpty() ? ctx_.catalogue[refused]
+                                                            : ctx_.catalogue[refused] + u'\n' + reason);
         return;
     }
     emit configurationCreated(name);

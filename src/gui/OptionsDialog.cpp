@@ -20,6 +20,7 @@
 #include "core/texts/LanguageList.h"
 #include "core/texts/LanguageFile.h"
 #include "core/texts/WebAddresses.h"
+#include "core/util/Files.h"
 
 namespace cs48213::gui {
 
@@ -313,11 +314,17 @@ void OptionsDialog::showFlag(int slot, const QString& language)
         flags_[slot]->hide();
         return;
     }
-    const QImage image(path);
+    // Read as every other file is: a FIFO or a link to a device must not
+    // hang the window or fill the memory.
+    const FileRead file = read_whole_file(path);
+    QImage image;
+    if (file.error.isEmpty()) image.loadFromData(file.data);
     if (image.isNull()) {
         // A flag that is not a picture is reported once a showing; the
         // language stays offered by its name, whose hint names the file.
-        const QString problem = QStringLiteral("The flag picture \"%1\" cannot be read.").arg(path);
+        const QString problem = file.error.isEmpty()
+                                    ? QStringLiteral("The flag picture \"%1\" cannot be read.").arg(path)
+                                    : file.error;
         flags_[slot]->clear();
         flags_[slot]->hide();
         names_[slot]->setToolTip(problem);

@@ -1,5 +1,8 @@
 #include "core/image/DeviceImage.h"
 
+#include <QDir>
+#include <QFileInfo>
+
 #include <algorithm>
 
 #include "core/util/Files.h"
@@ -208,7 +211,9 @@ int Get_DevideType(const ParGenSource& source)
 ImageSource read_image_source(const QString& parGenFile)
 {
     ImageSource result;
-    if (!file_exists(parGenFile)) return result;
+    // Anything of that name but nothing at all is read, so a folder or a
+    // FIFO named ParGen.xml is refused here as everywhere else.
+    if (!entry_exists(parGenFile)) return result;
     const FileRead file = read_whole_file(parGenFile);
     if (!file.error.isEmpty()) {
         result.error = file.error;
@@ -243,6 +248,14 @@ QString Save_BankK(const QString& projectDir, const DeviceImage& image)
 ImageBuild build_and_save_images(const QString& parGenFile, const QString& projectDir)
 {
     ImageBuild build;
+    // The temporary files and the renames would go through a linked folder
+    // to wherever it leads.
+    const QString binDir = join_path(projectDir, QStringLiteral("bin"));
+    if (QFileInfo(binDir).isSymLink()) {
+        build.error = QStringLiteral("Cannot write file \"%1\": the folder \"%2\" is a symbolic link")
+                          .arg(QDir::toNativeSeparators(bank_path(projectDir)), QDir::toNativeSeparators(binDir));
+        return build;
+    }
     const ImageSource input = read_image_source(parGenFile);
     if (!input.error.isEmpty()) {
         build.error = input.error;
@@ -256,6 +269,32 @@ ImageBuild build_and_save_images(const QString& parGenFile, const QString& proje
     build.error = write_files_atomic({{bank_path(projectDir), image.bank()}, {bankK_path(projectDir), image.bankK()}});
     build.deviceType = Get_DevideType(input.source);
     return build;
+}
+
+ImagePairState image_pair_state(const QString& parGenFile, const QString& projectDir)
+{
+    ImagePairState state;
+    const ImageSource input = read_image_source(parGenFile);
+    if (!input.error.isEmpty()) {
+        state.error = input.error;
+        return state;
+    }
+    DeviceImage image;
+    image.Build_Bank(input.source);
+    image.Build_BankK(input.source);
+    const auto compare = [&](const QString& path, const QByteArray& built, ImagePairState::Image& out) {
+        if (!QFileInfo::exists(path) && !QFileInfo(path).isSymLink()) return;
+        const FileRead file = read_whole_file(path);
+        if (!file.error.isEmpty()) {
+            if (state.error.isEmpty()) state.error = file.error;
+            out = ImagePairState::Image::Stale;
+            return;
+        }
+        out = file.data == built ? ImagePairState::Image::Current : ImagePairState::Image::Stale;
+    };
+    compare(bank_path(projectDir), image.bank(), state.bank);
+    compare(bankK_path(projectDir), image.bankK(), state.bankK);
+    return state;
 }
 
 ImageReport inspect_image(const QByteArray& bytes)

@@ -131,6 +131,23 @@ struct ImageBuild {
 };
 ImageBuild build_and_save_images(const QString& parGenFile, const QString& projectDir);
 
+// How the images in bin/ stand against what ParGen.xml builds now. The two
+// are written as one unit, but a crash between the two renames leaves one new
+// and one old image; the hand-offs rebuild both first, and `check` reports it.
+struct ImagePairState {
+    enum class Image { Missing, Current, Stale };
+    Image bank = Image::Missing;
+    Image bankK = Image::Missing;
+    QString error;   // ParGen.xml or an image could not be read
+
+    // Both present, one from the current ParGen.xml and one not: a build was cut off.
+    bool torn() const
+    {
+        return bank != Image::Missing && bankK != Image::Missing && (bank == Image::Current) != (bankK == Image::Current);
+    }
+};
+ImagePairState image_pair_state(const QString& parGenFile, const QString& projectDir);
+
 // A decoded image file: one "field=value" line per meaningful field.
 struct ImageReport {
     enum class Kind { Unknown, Bank, BankK } kind = Kind::Unknown;

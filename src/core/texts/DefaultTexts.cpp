@@ -246,6 +246,7 @@ const DefaultText kDefaultTexts[] = {
     {1103, u"File already exists! Do you want to overwrite the file?"},
     {1104, u"Error! Please set the Set Communication Parameter before to create the GSD file"},
     {1105, u"File already exists. Do you want to overwrite?"},
+    {1106, u"\"%1\" is in use by process %2 (%3 on %4). Try again when it has finished."},
 };
 
 const int kDefaultTextCount = int(sizeof(kDefaultTexts) / sizeof(kDefaultTexts[0]));

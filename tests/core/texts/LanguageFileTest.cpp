@@ -23,7 +23,7 @@ TEST(DefaultTexts, TwelveHundredEntriesWithTheReservedBlank)
     EXPECT_EQ(c.size(), 1200);
     int blanks = 0;
     for (int i = 0; i < c.count(); ++i) blanks += c[i] == QStringLiteral(" ");
-    EXPECT_EQ(blanks, 957);
+    EXPECT_EQ(blanks, 956);
     const std::pair<int, const char16_t*> spot[] = {
         {0, u"Begin"},
         {9, u"None Configuration Opened "},
@@ -46,7 +46,8 @@ TEST(DefaultTexts, TwelveHundredEntriesWithTheReservedBlank)
         {1029, u"Serch ORV Device in Network"},
         {1037, u"Error!!! Check the Ip Address"},
         {1105, u"File already exists. Do you want to overwrite?"},
-        {1106, u" "},
+        {1106, u"\"%1\" is in use by process %2 (%3 on %4). Try again when it has finished."},
+        {1107, u" "},
         {1199, u" "},
     };
     for (const auto& [index, text] : spot) EXPECT_EQ(c[index], QString::fromUtf16(text)) << index;
