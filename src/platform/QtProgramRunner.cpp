@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryFile>
@@ -98,7 +99,6 @@ bool QtProgramRunner::is_windows_executable(const QString& path)
 
 QString QtProgramRunner::startProblem(const QString& program)
 {
-    const QFileInfo file(program);
     if (!file_exists(program)) return cannot_start(program, QStringLiteral("the file does not exist."));
 #if !defined(Q_OS_WIN)
     if (is_windows_executable(program)) {
@@ -108,7 +108,7 @@ QString QtProgramRunner::startProblem(const QString& program)
         }
         return {};
     }
-    if (!file.isExecutable()) return cannot_start(program, QStringLiteral("the file is not executable."));
+    if (!QFileInfo(program).isExecutable()) return cannot_start(program, QStringLiteral("the file is not executable."));
 #endif
     return {};
 }

@@ -651,7 +651,7 @@ TEST(UpdateLog, EachHandOffAppendsOneRecordWithWhatWasSent)
     const std::vector<QJsonObject> records = logged(app);
     ASSERT_EQ(records.size(), 2u);
     const QJsonObject& r = records[0];
-    EXPECT_TRUE(QRegularExpression(QStringLiteral("^\\d{4}-\\d\\d-\\d\\dT\\d\\d:\\d\\d:\\d\\d([+-]\\d\\d:\\d\\d|Z)$"))
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("^\\d{4}-\\d\\d-\\d\\dT\\d\\d:\\d\\d:\\d\\d[+-]\\d\\d:\\d\\d$"))
                     .match(r.value("time").toString())
                     .hasMatch())
         << r.value("time").toString().toStdString();
@@ -758,7 +758,9 @@ TEST(HandOffChecks, ProblemsAreAskedAboutBeforeTheStart)
             EXPECT_EQ(app.runner.started.size(), goOn ? 1u : 0u);
             const std::vector<QJsonObject> records = logged(app);
             ASSERT_EQ(records.size(), goOn ? 1u : 0u);
-            if (goOn) EXPECT_EQ(records[0].value("checks").toArray(), QJsonArray::fromStringList(lines));
+            if (goOn) {
+                EXPECT_EQ(records[0].value("checks").toArray(), QJsonArray::fromStringList(lines));
+            }
         }
     }
 }

@@ -1,5 +1,6 @@
 #include "core/update/UpdateLog.h"
 
+#include <cstdlib>
 #include <filesystem>
 #include <system_error>
 
@@ -43,6 +44,19 @@ QJsonValue resultValue(const ProgramRun& run)
 QString outputText(const QByteArray& output)
 {
     return QString::fromUtf8(output);
+}
+
+// "2024-05-03T14:07:31+02:00": the offset is always written, also where local
+// time is UTC, so records from different sites compare without guessing.
+QString localTimeWithOffset(const QDateTime& time)
+{
+    const int offset = time.offsetFromUtc();
+    const int minutes = std::abs(offset) / 60;
+    return time.toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss"))
+           + QStringLiteral("%1%2:%3")
+                 .arg(offset < 0 ? QStringLiteral("-") : QStringLiteral("+"))
+                 .arg(minutes / 60, 2, 10, QLatin1Char('0'))
+                 .arg(minutes % 60, 2, 10, QLatin1Char('0'));
 }
 
 } // namespace
@@ -89,7 +103,7 @@ UpdateRecord beginUpdateRecord(int deviceType, int option, bool readBack, const 
 QJsonObject updateRecordJson(const UpdateRecord& r)
 {
     QJsonObject o;
-    o[QStringLiteral("time")] = r.time.toOffsetFromUtc(r.time.offsetFromUtc()).toString(Qt::ISODate);
+    o[QStringLiteral("time")] = localTimeWithOffset(r.time);
     o[QStringLiteral("tool")] = r.toolVersion;
     o[QStringLiteral("form")] = deviceForm(r.deviceType);
     if (r.deviceType == 0) {

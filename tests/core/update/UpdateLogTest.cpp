@@ -195,4 +195,19 @@ TEST(UpdateLogFile, TheResultIsTheExitCodeOrWhatHappenedInstead)
     }
 }
 
+TEST(UpdateLogFile, TheTimeCarriesItsOffsetAlways)
+{
+    const std::pair<QDateTime, QString> cases[] = {
+        {QDateTime(QDate(2024, 5, 3), QTime(14, 7, 31), Qt::OffsetFromUTC, 7200), "2024-05-03T14:07:31+02:00"},
+        {QDateTime(QDate(2024, 12, 31), QTime(23, 59, 5), Qt::OffsetFromUTC, -(3 * 3600 + 1800)),
+         "2024-12-31T23:59:05-03:30"},
+        {QDateTime(QDate(2024, 1, 2), QTime(3, 4, 5), Qt::UTC), "2024-01-02T03:04:05+00:00"},
+    };
+    for (const auto& [time, text] : cases) {
+        UpdateRecord r;
+        r.time = time;
+        EXPECT_EQ(updateRecordJson(r).value("time").toString(), text);
+    }
+}
+
 } // namespace
