@@ -13,6 +13,7 @@
 #include "core/config/Startup.h"
 #include "core/util/FileLock.h"
 #include "core/image/DeviceImage.h"
+#include "core/update/HandOff.h"
 #include "gui/AboutDialog.h"
 #include "gui/AppContext.h"
 #include "gui/NewConfigurationDialog.h"
@@ -137,7 +138,9 @@ UpdateDialog& MainWindow::updateDialog()
     if (!update_) {
         update_ = new UpdateDialog(ctx_, this);
         connect(update_, &UpdateDialog::programStartRequested, this,
-                [this](const QString& program, const QString& parameter) { startProgram(program, parameter, false); });
+                [this](const QString& program, const QString& parameter) {
+                    update_->handOffEnded(startProgram(program, parameter, false));
+                });
     }
     return *update_;
 }
@@ -433,26 +436,44 @@ int MainWindow::deviceType() const
     return Get_DevideType(read_image_source(ctx_.state.ParGenFile).source);
 }
 
-std::optional<ProgramEnd> MainWindow::startProgram(const QString& program, const QString& parameter,
-                                                   bool hiddenWindow)
+ProgramRun MainWindow::startProgram(const QString& program, const QString& parameter, bool hiddenWindow)
 {
     QWidget* owner = QApplication::activeModalWidget() ? QApplication::activeModalWidget() : this;
+    ProgramRun run;
+    run.waitLimitMs = programWaitLimitMs_;
+    QElapsedTimer clock;
+    clock.start();
     ProgramStart start = ctx_.platform.runner
                              ? ctx_.platform.runner->start(program, parameter, hiddenWindow)
                              : ProgramStart{nullptr, QStringLiteral("No program can be started.")};
     if (!start.program) {
-        ctx_.platform.dialogs->error(owner, start.error);
-        return std::nullopt;
+        run.kind = ProgramRun::Kind::NotStarted;
+        run.startError = start.error;
+        run.durationMs = clock.elapsed();
+        return run;
     }
     RunningProgram& running = *start.program;
+    OutputTail tail;
+    const auto takeOutput = [&] {
+        for (QByteArray part = running.readOutput(); !part.isEmpty(); part = running.readOutput()) tail.append(part);
+    };
     std::optional<ProgramEnd> end;
-    QElapsedTimer clock;
-    clock.start();
-    waitUntil(owner, QStringLiteral("Waiting for %1 to finish...").arg(QFileInfo(program).fileName()), [&] {
-        end = running.end();
-        return end || clock.elapsed() >= programWaitLimitMs_;
-    }, kProgramPollMs);
-    return end;
+    const TextCatalogue& texts = ctx_.catalogue;
+    waitUntil(
+        owner, texts[1129].arg(QFileInfo(program).fileName()),
+        [&] {
+            end = running.end();
+            takeOutput();
+            return end || clock.elapsed() >= programWaitLimitMs_;
+        },
+        kProgramPollMs, [&](qint64 elapsed) { return waitProgressText(elapsed, programWaitLimitMs_, texts); });
+    takeOutput();
+    run.end = end;
+    run.kind = kindOfEnd(end);
+    run.durationMs = clock.elapsed();
+    run.output = tail.bytes();
+    run.outputTruncated = tail.truncated();
+    return run;
 }
 
 void MainWindow::closeEvent(QCloseEvent* event)

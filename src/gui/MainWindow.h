@@ -7,6 +7,7 @@
 #include <QWidget>
 
 #include "core/services/ProgramRunner.h"
+#include "core/update/HandOff.h"
 #include "core/texts/WebAddresses.h"
 
 class FileLock;
@@ -75,9 +76,8 @@ public:
     // Starts an update program and waits for its end without freezing the
     // tool, for at most the wait limit; the program goes on running after
     // that. `hiddenWindow` asks for a hidden program window. Returns how the
-    // program ended: nothing when it could not start (the message names the
-    // file and the reason) or still runs.
-    std::optional<ProgramEnd> startProgram(const QString& program, const QString& parameter, bool hiddenWindow);
+    // run ended, with the program's last output; shows nothing itself.
+    ProgramRun startProgram(const QString& program, const QString& parameter, bool hiddenWindow);
     void setProgramWaitLimit(int ms) { programWaitLimitMs_ = ms; }
 
     // 1 for a device with Ethernet port, 0 otherwise (also without ParGen.xml).

@@ -43,7 +43,8 @@ public:
 
 } // namespace
 
-void waitUntil(QWidget* parent, const QString& text, const std::function<bool()>& finished, int pollMs)
+void waitUntil(QWidget* parent, const QString& text, const std::function<bool()>& finished, int pollMs,
+               const std::function<QString(qint64)>& progressText)
 {
     if (finished()) return;
     QElapsedTimer clock;
@@ -67,7 +68,9 @@ void waitUntil(QWidget* parent, const QString& text, const std::function<bool()>
             loop.quit();
             return;
         }
-        progress.setLabelText(QStringLiteral("%1\n%2 s").arg(text).arg(clock.elapsed() / 1000));
+        const QString waited = progressText ? progressText(clock.elapsed())
+                                            : QStringLiteral("%1 s").arg(clock.elapsed() / 1000);
+        progress.setLabelText(text + u'\n' + waited);
         if (!progress.isVisible() && clock.elapsed() >= kShowAfterMs) progress.show();
     });
     poll.start();

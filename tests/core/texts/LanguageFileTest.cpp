@@ -23,7 +23,7 @@ TEST(DefaultTexts, TwelveHundredEntriesWithTheReservedBlank)
     EXPECT_EQ(c.size(), 1200);
     int blanks = 0;
     for (int i = 0; i < c.count(); ++i) blanks += c[i] == QStringLiteral(" ");
-    EXPECT_EQ(blanks, 956);
+    EXPECT_EQ(blanks, 920);
     const std::pair<int, const char16_t*> spot[] = {
         {0, u"Begin"},
         {9, u"None Configuration Opened "},
