@@ -145,6 +145,28 @@ TEST(LanguageText, EveryKindOfLineEnd)
     }
 }
 
+TEST(LanguageBytes, OnlyTheFirstUtf8MarkIsAMark)
+{
+    const QByteArray bom("\xEF\xBB\xBF");
+    struct Case {
+        QByteArray bytes;
+        QString text;
+    };
+    const Case cases[] = {
+        {bom + "STR1 = a", QStringLiteral("STR1 = a")},
+        {bom + bom + "STR1 = a", QStringLiteral("\uFEFFSTR1 = a")},
+        {bom + bom + bom + "STR1 = a", QStringLiteral("\uFEFF\uFEFFSTR1 = a")},
+        {bom + "STR1 = a\n" + bom + "STR2 = b", QStringLiteral("STR1 = a\n\uFEFFSTR2 = b")},
+    };
+    for (const Case& c : cases) EXPECT_EQ(decode_lang_bytes(c.bytes, "UTF-8"), c.text) << c.bytes.toHex().toStdString();
+
+    // The second mark is text, so line 1 does not start with STR and is ignored.
+    TextCatalogue catalogue = defaults();
+    apply_lang_text(catalogue, decode_lang_bytes(bom + bom + "STR0 = Inizio\r\nSTR1 = Passo 1\r\n", "UTF-8"));
+    EXPECT_EQ(catalogue[0], QStringLiteral("Begin"));
+    EXPECT_EQ(catalogue[1], QStringLiteral("Passo 1"));
+}
+
 TEST(LanguageBytes, ByteOrderMarksSelectTheEncoding)
 {
     const QString expected = QStringLiteral("STR1 = Citt\u00E0 \u20AC");
