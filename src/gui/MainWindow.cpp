@@ -55,6 +55,14 @@ QPushButton* makeIconButton(QWidget* parent, const char* name, ToolIcon icon)
     b->setIcon(toolIcon(icon));
     b->setIconSize(QSize(32, 32));
     b->setFlat(true);
+    // A flat button shows no frame, so the keyboard focus gets one of its
+    // own: a blind Space on the close button would end the tool. A click
+    // does not leave the ring behind.
+    b->setFocusPolicy(Qt::TabFocus);
+    b->setStyleSheet(QStringLiteral("QPushButton { border: 2px solid transparent; border-radius: 6px; }"
+                                    "QPushButton:hover { background: palette(midlight); }"
+                                    "QPushButton:pressed { background: palette(mid); }"
+                                    "QPushButton:focus { border-color: palette(highlight); }"));
     return b;
 }
 
@@ -155,6 +163,8 @@ void MainWindow::buildPage()
     aboutButton_ = makeIconButton(this, "Btn_Info", ToolIcon::About);
     optionsButton_ = makeIconButton(this, "Btn_Opz", ToolIcon::Options);
     closeButton_ = makeIconButton(this, "Btn_Close", ToolIcon::Close);
+    // The close cross is drawn black, which vanishes on a dark theme.
+    closeButton_->setIcon(iconForPalette(closeButton_->icon(), palette(), closeButton_->iconSize()));
     updateTimer_ = makeControl<QTimer>(nullptr, "Timer_Update");
     updateTimer_->setParent(this);
     beginCaption_ = makeControl<QLabel>(this, "L_Begin");
@@ -169,9 +179,8 @@ void MainWindow::buildPage()
     newButton_ = makeStepButton(this, "Btn_New", ToolIcon::NewConfiguration);
     openButton_ = makeStepButton(this, "Btn_Open", ToolIcon::OpenConfiguration);
 
-    const QString grey = QStringLiteral("color: grey;");
     for (QLabel* l : {configurationCaption_, configurationName_, softwareCode_, softwareDescription_}) {
-        l->setStyleSheet(grey);
+        setMutedText(l);
     }
     QFont code = base;
     code.setPixelSize(28);

@@ -138,7 +138,10 @@ void ParametersDialog::buildWindow(const PanelHeadings& headings)
     QFont base(QStringLiteral("Verdana"));
     base.setPixelSize(11);
     setFont(base);
-    QPalette palette = this->palette();
+    // The window keeps its light design whatever the system's theme: its
+    // background is fixed, so its text, fields and buttons take the style's
+    // light colours with it instead of a dark theme's light text.
+    QPalette palette = style()->standardPalette();
     palette.setColor(QPalette::Window, kBackground);
     setPalette(palette);
     setAutoFillBackground(true);
