@@ -103,6 +103,41 @@ TEST(NewProjectWindow, EnterActsExactlyLikeOk)
     EXPECT_EQ(app.ctx.state.ProjectName, QStringLiteral(" Line 2 "));
 }
 
+TEST(NewProjectWindow, EnterOnAButtonReachedByTabPressesIt)
+{
+    GuiApp app;
+    app.start();
+    QStringList shown = create_through_window(app, QStringLiteral("Line 3"), [](NewConfigurationDialog& w) {
+        QTest::keyClick(find<QLineEdit>(w, "E_New_Proj"), Qt::Key_Tab);
+        ASSERT_TRUE(find<QPushButton>(w, "Btn_OK")->hasFocus());
+        QTest::keyClick(find<QPushButton>(w, "Btn_OK"), Qt::Key_Return);
+        EXPECT_FALSE(w.isVisible());
+    });
+    EXPECT_TRUE(shown.isEmpty());
+    EXPECT_TRUE(app.root.exists("PROJECTS/Line 3/bin"));
+    EXPECT_EQ(app.ctx.state.ProjectName, QStringLiteral("Line 3"));
+
+    // On OK with a refused name: the error box, the window stays.
+    shown = create_through_window(app, QStringLiteral("Line 3"), [](NewConfigurationDialog& w) {
+        QTest::keyClick(find<QLineEdit>(w, "E_New_Proj"), Qt::Key_Tab);
+        QTest::keyClick(find<QPushButton>(w, "Btn_OK"), Qt::Key_Enter, Qt::KeypadModifier);
+        EXPECT_TRUE(w.isVisible());
+    });
+    EXPECT_EQ(shown, QStringList{QStringLiteral("Error! Name project is not valid because directory already exists")});
+
+    // On Cancel: closed, nothing created.
+    shown = create_through_window(app, QStringLiteral("Other"), [](NewConfigurationDialog& w) {
+        QTest::keyClick(find<QLineEdit>(w, "E_New_Proj"), Qt::Key_Tab);
+        QTest::keyClick(find<QPushButton>(w, "Btn_OK"), Qt::Key_Tab);
+        ASSERT_TRUE(find<QPushButton>(w, "Btn_Cancel")->hasFocus());
+        QTest::keyClick(find<QPushButton>(w, "Btn_Cancel"), Qt::Key_Return);
+        EXPECT_FALSE(w.isVisible());
+    });
+    EXPECT_TRUE(shown.isEmpty());
+    EXPECT_FALSE(app.root.exists("PROJECTS/Other"));
+    EXPECT_EQ(app.ctx.state.ProjectName, QStringLiteral("Line 3"));
+}
+
 TEST(NewProjectWindow, CreatedConfigurationBecomesTheOpenOne)
 {
     GuiApp app;
