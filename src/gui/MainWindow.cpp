@@ -38,6 +38,11 @@ constexpr int kStepsUsed = 3;
 constexpr QSize kStepButton(170, 36);
 constexpr QSize kIconButton(50, 50);
 
+// The progress box while an update program runs: "Waiting for ", the
+// program's file name, " to finish...".
+constexpr int kWaitingForProgram = 1170;
+constexpr int kWaitingForProgramEnd = 1171;
+
 QPushButton* makeStepButton(QWidget* parent, const char* name, ToolIcon icon)
 {
     auto* b = makeControl<QPushButton>(parent, name);
@@ -441,7 +446,9 @@ std::optional<ProgramEnd> MainWindow::startProgram(const QString& program, const
     std::optional<ProgramEnd> end;
     QElapsedTimer clock;
     clock.start();
-    waitUntil(owner, QStringLiteral("Waiting for %1 to finish...").arg(QFileInfo(program).fileName()), [&] {
+    const QString waiting = ctx_.catalogue[kWaitingForProgram] + QFileInfo(program).fileName()
+                            + ctx_.catalogue[kWaitingForProgramEnd];
+    waitUntil(owner, waiting, [&] {
         end = running.end();
         return end || clock.elapsed() >= programWaitLimitMs_;
     }, kProgramPollMs);

@@ -56,7 +56,11 @@ void waitUntil(QWidget* parent, const QString& text, const std::function<bool()>
     progress.setMinimumDuration(kShowAfterMs);
     progress.setAutoClose(false);
     progress.setAutoReset(false);
-    progress.setLabelText(text);
+    // The box is sized for both lines before it first shows: growing it
+    // later, with the window already placed, can leave the seconds line
+    // drawn over the text.
+    const auto labelText = [&] { return QStringLiteral("%1\n%2 s").arg(text).arg(clock.elapsed() / 1000); };
+    progress.setLabelText(labelText());
     progress.setValue(0);
 
     QEventLoop loop;
@@ -67,7 +71,7 @@ void waitUntil(QWidget* parent, const QString& text, const std::function<bool()>
             loop.quit();
             return;
         }
-        progress.setLabelText(QStringLiteral("%1\n%2 s").arg(text).arg(clock.elapsed() / 1000));
+        progress.setLabelText(labelText());
         if (!progress.isVisible() && clock.elapsed() >= kShowAfterMs) progress.show();
     });
     poll.start();

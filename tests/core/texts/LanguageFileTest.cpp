@@ -23,7 +23,11 @@ TEST(DefaultTexts, TwelveHundredEntriesWithTheReservedBlank)
     EXPECT_EQ(c.size(), 1200);
     int blanks = 0;
     for (int i = 0; i < c.count(); ++i) blanks += c[i] == QStringLiteral(" ");
-    EXPECT_EQ(blanks, 957);
+    // 957 reserved blanks as the catalogue was designed; the tool's own
+    // entries, from 1106 on, take a few of them.
+    int own = 0;
+    for (int i = 1106; i < c.count(); ++i) own += c[i] != QStringLiteral(" ");
+    EXPECT_EQ(blanks + own, 957);
     const std::pair<int, const char16_t*> spot[] = {
         {0, u"Begin"},
         {9, u"None Configuration Opened "},
