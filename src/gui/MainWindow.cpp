@@ -168,8 +168,6 @@ void MainWindow::buildPage()
     aboutButton_ = makeIconButton(this, "Btn_Info", ToolIcon::About);
     optionsButton_ = makeIconButton(this, "Btn_Opz", ToolIcon::Options);
     closeButton_ = makeIconButton(this, "Btn_Close", ToolIcon::Close);
-    // The close cross is drawn black, which vanishes on a dark theme.
-    closeButton_->setIcon(iconForPalette(closeButton_->icon(), palette(), closeButton_->iconSize()));
     updateTimer_ = makeControl<QTimer>(nullptr, "Timer_Update");
     updateTimer_->setParent(this);
     beginCaption_ = makeControl<QLabel>(this, "L_Begin");

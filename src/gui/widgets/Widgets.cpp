@@ -5,7 +5,6 @@
 
 #include <QGuiApplication>
 #include <QLayout>
-#include <QPainter>
 #include <QMouseEvent>
 #include <QScreen>
 #include <QHBoxLayout>
@@ -108,18 +107,6 @@ void setMutedText(QLabel* label)
     palette.setColor(QPalette::WindowText,
                      mutedTextColour(palette.color(QPalette::WindowText), palette.color(QPalette::Window)));
     label->setPalette(palette);
-}
-
-QIcon iconForPalette(const QIcon& icon, const QPalette& palette, QSize size)
-{
-    if (palette.color(QPalette::Window).lightness() >= 128) return icon;
-    QPixmap pixmap = icon.pixmap(size);
-    QPainter painter(&pixmap);
-    // Keeps the icon's shape (its alpha) and paints it in the text colour.
-    painter.setCompositionMode(QPainter::CompositionMode_SourceIn);
-    painter.fillRect(pixmap.rect(), palette.color(QPalette::WindowText));
-    painter.end();
-    return QIcon(pixmap);
 }
 
 void ClickLabel::mouseReleaseEvent(QMouseEvent* event)

@@ -1,9 +1,7 @@
 #pragma once
 
 #include <QColor>
-#include <QIcon>
 #include <QLabel>
-#include <QPalette>
 #include <QPushButton>
 #include <QString>
 
@@ -45,10 +43,6 @@ QColor mutedTextColour(const QColor& text, const QColor& background);
 
 // Shows `label` in the muted colour on its window's background.
 void setMutedText(QLabel* label);
-
-// `icon` as it shows on a window of `palette`: the style's icons are drawn
-// for light windows, so on a dark one it is redrawn in the text colour.
-QIcon iconForPalette(const QIcon& icon, const QPalette& palette, QSize size);
 
 // A label that reports clicks (the maker's address, images used as links).
 class ClickLabel : public QLabel {
