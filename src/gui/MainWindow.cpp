@@ -41,6 +41,9 @@ constexpr int kStepsUsed = 3;
 constexpr QSize kStepButton(170, 36);
 constexpr QSize kIconButton(50, 50);
 
+// The progress box while an update program runs: "Waiting for ", the
+// program's file name, " to finish...".
+
 QPushButton* makeStepButton(QWidget* parent, const char* name, ToolIcon icon)
 {
     auto* b = makeControl<QPushButton>(parent, name);
@@ -58,6 +61,14 @@ QPushButton* makeIconButton(QWidget* parent, const char* name, ToolIcon icon)
     b->setIcon(toolIcon(icon));
     b->setIconSize(QSize(32, 32));
     b->setFlat(true);
+    // A flat button shows no frame, so the keyboard focus gets one of its
+    // own: a blind Space on the close button would end the tool. A click
+    // does not leave the ring behind.
+    b->setFocusPolicy(Qt::TabFocus);
+    b->setStyleSheet(QStringLiteral("QPushButton { border: 2px solid transparent; border-radius: 6px; }"
+                                    "QPushButton:hover { background: palette(midlight); }"
+                                    "QPushButton:pressed { background: palette(mid); }"
+                                    "QPushButton:focus { border-color: palette(highlight); }"));
     return b;
 }
 
@@ -174,9 +185,8 @@ void MainWindow::buildPage()
     newButton_ = makeStepButton(this, "Btn_New", ToolIcon::NewConfiguration);
     openButton_ = makeStepButton(this, "Btn_Open", ToolIcon::OpenConfiguration);
 
-    const QString grey = QStringLiteral("color: grey;");
     for (QLabel* l : {configurationCaption_, configurationName_, softwareCode_, softwareDescription_}) {
-        l->setStyleSheet(grey);
+        setMutedText(l);
     }
     QFont code = base;
     code.setPixelSize(28);

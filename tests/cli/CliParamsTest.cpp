@@ -51,6 +51,7 @@ TEST(CliNew, CreatesTheFolderAsTypedAndRefusesInOrder)
         {QStringLiteral(" Plant North "), "Esiste gia\n"},
         {QStringLiteral("../Outside"), "Nome rifiutato\n"},
         {QStringLiteral(".."), "Nome rifiutato\n"},
+        {QStringLiteral(".cfg"), "Nome rifiutato\n"},
         {QStringLiteral("a:b"), "Nome rifiutato\n"},
     };
     for (const Case& c : cases) {

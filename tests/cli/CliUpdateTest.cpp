@@ -163,10 +163,13 @@ TEST(CliPorts, OneLinePerPresentPortAscending)
 
 TEST(CliPing, LoopbackReplies)
 {
-    const CliRun run = Tool().run({"ping", "127.0.0.1"});
-    if (no_icmp_here(run)) GTEST_SKIP() << "this machine allows no ICMP socket";
-    EXPECT_EQ(run.code, 0) << run.err.toStdString();
-    EXPECT_EQ(run.lines(), QStringList{QStringLiteral("reply")});
+    // Leading zeros are decimal: 0127 is the loopback, not octal 87.
+    for (const char* address : {"127.0.0.1", "0127.0.0.1", "127.000.000.001"}) {
+        const CliRun run = Tool().run({"ping", address});
+        if (no_icmp_here(run)) GTEST_SKIP() << "this machine allows no ICMP socket";
+        EXPECT_EQ(run.code, 0) << address << " " << run.err.toStdString();
+        EXPECT_EQ(run.lines(), QStringList{QStringLiteral("reply")}) << address;
+    }
 }
 
 TEST(CliPing, AnAddressThatIsNoAddressIsAnError)

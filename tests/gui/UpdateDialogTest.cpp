@@ -515,6 +515,26 @@ TEST(StartProgram, TheWaitEndsAtTheLimitAndTheUpdaterGoesOn)
     EXPECT_TRUE(app.dialogs.shown.empty());
 }
 
+TEST(StartProgram, TheProgressBoxSpeaksTheLanguageInUse)
+{
+    UpdateApp app;
+    app.ctx.catalogue.set(1129, QStringLiteral("In attesa che %1 termini..."));
+    // About a second of polls: long enough for the box to come up.
+    app.runner.pollsBeforeEnd = 100;
+    QString boxText;
+    QTimer ticker;
+    QObject::connect(&ticker, &QTimer::timeout, [&] {
+        for (QWidget* w : QApplication::topLevelWidgets()) {
+            auto* box = qobject_cast<QProgressDialog*>(w);
+            if (box && box->isVisible()) boxText = box->labelText();
+        }
+    });
+    ticker.start(20);
+    ASSERT_TRUE(app.main->startProgram(QStringLiteral("/x/Ser_48213_Update.exe"), QStringLiteral("a"), true));
+    EXPECT_TRUE(boxText.startsWith(QStringLiteral("In attesa che Ser_48213_Update.exe termini...\n")))
+        << boxText.toStdString();
+}
+
 TEST(StartProgram, TheWaitPollsUntilTheEnd)
 {
     UpdateApp app;

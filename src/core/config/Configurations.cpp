@@ -17,7 +17,10 @@
 
 bool is_configuration_name(const QString& name)
 {
-    if (name.isEmpty() || name == u"." || name == u"..") return false;
+    // A name starting with "." is a hidden folder: the open window and the
+    // list command never show it, so it could be created but never reopened.
+    // This also covers "." and "..".
+    if (name.isEmpty() || name.startsWith(u'.')) return false;
     // The name becomes a path inside PROJECTS and a part of the update
     // programs' command line, so nothing that leads out of the folder or
     // that Windows refuses in a file name may pass.
@@ -97,6 +100,11 @@ QStringList list_configurations(const QString& projectsDir)
 
 int search_configuration(const QStringList& names, const QString& name)
 {
+    // Folders that differ only in letter case are distinct configurations on
+    // most file systems ("Alpha" beside "alpha"); the exact one is the open
+    // one, so it wins over an earlier line that matches without regard to case.
+    const int exact = int(names.indexOf(name));
+    if (exact >= 0) return exact;
     const QString wanted = ascii_upper(name);
     for (int i = 0; i < names.size(); ++i) {
         if (ascii_upper(names[i]) == wanted) return i;

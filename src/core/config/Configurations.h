@@ -19,10 +19,11 @@ inline constexpr int kNewNameRefused = 105;   // "Error! Name project is not val
 inline constexpr int kFileInUse = 1106;
 
 // True when `name` may become a configuration folder: it stays inside
-// PROJECTS and is safe on the update programs' command line. Refused: "." and
-// "..", and names holding / \ : * ? " < > |, a control or format character
-// (Unicode categories Cc and Cf), U+FFFD (what bytes that were not valid
-// UTF-8 become) or a lone surrogate.
+// PROJECTS, is listed by the open window and is safe on the update programs'
+// command line. Refused: names starting with "." (hidden folders, "." and ".."
+// among them), and names holding / \ : * ? " < > |, a control or format
+// character (Unicode categories Cc and Cf), U+FFFD (what bytes that were not
+// valid UTF-8 become) or a lone surrogate.
 bool is_configuration_name(const QString& name);
 
 // Checks `name` exactly as typed (no trimming) and creates the folder
@@ -44,8 +45,9 @@ void open_configuration(CommonState& state, const QString& name);
 // Plain files and symbolic links are skipped; a missing or unreadable folder gives no names.
 QStringList list_configurations(const QString& projectsDir);
 
-// The index of the first entry of `names` equal to `name` when the ASCII
-// letters are compared without regard to case, or -1.
+// The index of the entry of `names` equal to `name` exactly; when there is
+// none, of the first entry equal to it when the ASCII letters are compared
+// without regard to case; else -1.
 int search_configuration(const QStringList& names, const QString& name);
 
 // The name of the open configuration as the open window finds it: the part of

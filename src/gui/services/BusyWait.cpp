@@ -57,7 +57,15 @@ void waitUntil(QWidget* parent, const QString& text, const std::function<bool()>
     progress.setMinimumDuration(kShowAfterMs);
     progress.setAutoClose(false);
     progress.setAutoReset(false);
-    progress.setLabelText(text);
+    // The box is sized for both lines before it first shows: growing it
+    // later, with the window already placed, can leave the seconds line
+    // drawn over the text.
+    const auto labelText = [&] {
+        const QString waited = progressText ? progressText(clock.elapsed())
+                                            : QStringLiteral("%1 s").arg(clock.elapsed() / 1000);
+        return text + u'\n' + waited;
+    };
+    progress.setLabelText(labelText());
     progress.setValue(0);
 
     QEventLoop loop;
@@ -68,9 +76,7 @@ void waitUntil(QWidget* parent, const QString& text, const std::function<bool()>
             loop.quit();
             return;
         }
-        const QString waited = progressText ? progressText(clock.elapsed())
-                                            : QStringLiteral("%1 s").arg(clock.elapsed() / 1000);
-        progress.setLabelText(text + u'\n' + waited);
+        progress.setLabelText(labelText());
         if (!progress.isVisible() && clock.elapsed() >= kShowAfterMs) progress.show();
     });
     poll.start();
