@@ -119,6 +119,7 @@ else
 
     mkdir "$work/gui"
     cp "$gui" "$work/gui/"
+    touch "$work/gui/portable"   # its data stays in the copy's folder, not the user's
     measure_tool_window() { "$first_paint" --timeout "$timeout_ms" --min-size 100x100 -- "$work/gui/cs48213"; }
     measure_bare_window() { "$first_paint" --timeout "$timeout_ms" --min-size 100x100 -- "$bare_window"; }
     run_pairs tool_window bare_window

@@ -1,7 +1,11 @@
 #include "Cli.h"
 
+#include <optional>
+
 #include <QDir>
 #include <QFileInfo>
+
+#include "core/config/ToolFolder.h"
 
 namespace {
 
@@ -20,7 +24,9 @@ void print_tool_help(CliIo& io, const std::vector<CliCommand>& commands)
     io.out(QStringLiteral("usage: cs48213-cli [--root DIR] COMMAND [ARGS]"));
     io.out(QString());
     io.out(QStringLiteral("Configuration tool of the CS48213 converter, without windows."));
-    io.out(QStringLiteral("--root DIR  the tool's folder (default: the folder of this program)"));
+    io.out(QStringLiteral("--root DIR  the tool's folder (default: $CS48213_ROOT, else the folder of this"));
+    io.out(QStringLiteral("            program when it holds Cantavo.xml or a file named portable, else"));
+    io.out(QStringLiteral("            the per-user data folder, %1)").arg(cs48213::userDataFolder()));
     io.out(QString());
     io.out(QStringLiteral("commands:"));
     for (const CliCommand& c : commands) io.out(QStringLiteral("  ") + c.synopsis);
@@ -54,7 +60,7 @@ int run_cli(const QStringList& argsIn, const QString& exeDir, CliIo& io)
 {
     const std::vector<CliCommand> commands = all_commands();
     QStringList args = argsIn;
-    QString root = exeDir;
+    std::optional<QString> rootOption;
 
     // Options of the tool come before the command.
     while (!args.isEmpty() && args.first().startsWith(u'-')) {
@@ -68,9 +74,9 @@ int run_cli(const QStringList& argsIn, const QString& exeDir, CliIo& io)
                 io.err(QStringLiteral("cs48213-cli: --root needs a folder"));
                 return kExitUsage;
             }
-            root = args.takeFirst();
+            rootOption = args.takeFirst();
         } else if (option.startsWith(u"--root=")) {
-            root = option.mid(7);
+            rootOption = option.mid(7);
         } else {
             io.err(QStringLiteral("cs48213-cli: unknown option %1").arg(option));
             io.err(QStringLiteral("usage: cs48213-cli [--root DIR] COMMAND [ARGS]"));
@@ -93,10 +99,24 @@ int run_cli(const QStringList& argsIn, const QString& exeDir, CliIo& io)
         print_command_help(io, *command);
         return kExitOk;
     }
-    if (root.isEmpty() || !QFileInfo(root).isDir()) {
-        io.err(QStringLiteral("cs48213-cli: the tool's folder \"%1\" does not exist").arg(root));
+    if (rootOption && rootOption->isEmpty()) {
+        io.err(QStringLiteral("cs48213-cli: the tool's folder \"\" does not exist"));
         return kExitFailed;
     }
-    CliEnv env{QDir(root).absolutePath(), io};
+    const cs48213::ToolFolder root = cs48213::findToolFolder(rootOption, exeDir);
+    if (root.source == cs48213::ToolFolderSource::UserData) {
+        // The per-user folder is the tool's own: made on first start.
+        if (const QString problem = cs48213::createFolder(root.path); !problem.isEmpty()) {
+            io.err(QStringLiteral("cs48213-cli: ") + problem);
+            return kExitFailed;
+        }
+    } else if (!QFileInfo(root.path).isDir()) {
+        // A folder named by the user is never made up: a typing error would
+        // otherwise start an empty tool somewhere unexpected.
+        io.err(QStringLiteral("cs48213-cli: the tool's folder \"%1\" does not exist").arg(root.path));
+        return kExitFailed;
+    }
+    CliEnv env{root.path, io};
+    env.installedLanguageDir = cs48213::installedLanguageFolder(exeDir);
     return command->run(env, args);
 }

@@ -23,6 +23,7 @@ struct CliIo {
 struct CliEnv {
     QString root;   // the tool's folder (ExeDir)
     CliIo& io;
+    QString installedLanguageDir = {};   // shipped languages of an installation, or empty
 };
 
 struct CliCommand {
@@ -33,7 +34,9 @@ struct CliCommand {
 };
 
 // Runs one command line (without the program name). `exeDir` is the folder
-// of the executable, the root when --root is not given.
+// of the executable: the tool's folder is found from it when neither --root
+// nor CS48213_ROOT names one (core/config/ToolFolder.h), and so are the
+// languages of an installation.
 int run_cli(const QStringList& args, const QString& exeDir, CliIo& io);
 
 // Each subsystem adds its commands.

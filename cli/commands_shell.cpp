@@ -38,6 +38,9 @@ int run_settings(CliEnv& env, const QStringList& args, const CliCommand& self)
 QString start_headless_for_cli(CliEnv& env, CommonState& state, TextCatalogue& catalogue,
                                const std::optional<QString>& language)
 {
+    state.InstalledLanguageDir = env.installedLanguageDir;
+    // Folder problems are not warned about here: a read-only tool's folder
+    // serves every command that only reads, and each write names its failure.
     const SettingsLoad load = begin_startup(state, env.root);
     if (load.source == SettingsSource::Unreadable) {
         env.io.err(QStringLiteral("warning: %1 The default settings are used.").arg(load.problem));

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QStringList>
+
 #include "core/config/ToolState.h"
 #include "core/services/HttpGet.h"
 #include "core/services/Pinger.h"
@@ -28,6 +30,7 @@ struct Platform {
 // it: the main window owns its dialogs, and they answer it through signals.
 struct AppContext {
     QString exeDir;                 // the tool's folder; ExeDir is set from it at start-up
+    QStringList startupProblems;    // found before the main window: shown with its own start-up problems
     CommonState state;
     TextCatalogue catalogue;
     Platform platform;

@@ -78,13 +78,14 @@ MainWindow::MainWindow(AppContext& ctx)
     : QWidget(nullptr), ctx_(ctx)
 {
     setObjectName(QStringLiteral("FCantavoFirmWare"));
+    setWindowIcon(windowIconOfTool());
 
     // The catalogue starts empty; the start-up below loads the language.
     ctx_.catalogue.clear();
     buildPage();
 
     // Work folders and settings first: the timer and the language depend on them.
-    const SettingsLoad load = begin_startup(ctx_.state, ctx_.exeDir);
+    const SettingsLoad load = begin_startup(ctx_.state, ctx_.exeDir, &folderProblems_);
     if (load.source == SettingsSource::Unreadable) {
         settingsProblem_ = unreadable_settings_message(
             join_path(ctx_.state.ExeDir, kSettingsFileName), load.problem);
@@ -262,6 +263,11 @@ void MainWindow::buildPage()
 
 void MainWindow::reportStartupProblems()
 {
+    // The folders first: they explain any later failure to save.
+    const QStringList folders = ctx_.startupProblems + folderProblems_;
+    if (!folders.isEmpty()) ctx_.platform.dialogs->error(this, folders.join(u'\n'));
+    ctx_.startupProblems.clear();
+    folderProblems_.clear();
     if (!settingsProblem_.isEmpty()) ctx_.platform.dialogs->error(this, settingsProblem_);
     if (!languageError_.isEmpty()) ctx_.platform.dialogs->error(this, languageError_);
     settingsProblem_.clear();

@@ -4,6 +4,7 @@
 #include <memory>
 #include <optional>
 
+#include <QStringList>
 #include <QWidget>
 
 #include "core/services/ProgramRunner.h"
@@ -111,6 +112,7 @@ private:
 
     AppContext& ctx_;
     QString settingsProblem_;
+    QStringList folderProblems_;   // work folders that could not be made, or a read-only tool's folder
     QString languageError_;
     int programWaitLimitMs_ = kProgramWaitLimitMs;
     std::unique_ptr<ServerVersionCheck> serverCheck_;

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QFrame>
+#include <QIcon>
 #include <QLabel>
 #include <QPushButton>
 #include <QTest>
@@ -281,6 +283,33 @@ TEST(MainWindow, SettingsThatCannotBeWrittenAreReportedAndTheWindowStillCloses)
     ASSERT_EQ(app.dialogs.shown.size(), 1u);
     EXPECT_EQ(app.dialogs.shown[0].kind, FakeDialogs::Kind::Error);
     EXPECT_TRUE(app.dialogs.shown[0].text.contains(kSettingsFileName));
+}
+
+// Work folders that cannot be made are reported once at start, each with its
+// folder and the system's reason; the tool still starts.
+TEST(MainWindow, FoldersThatCannotBeMadeAreReportedOnceAtStart)
+{
+    GuiApp app;
+    app.root.write("PROJECTS", "a plain file where the folder belongs");
+    app.ctx.startupProblems << QStringLiteral("found before the window");
+    MainWindow& w = app.start();
+    w.reportStartupProblems();
+    w.reportStartupProblems();
+    ASSERT_EQ(app.dialogs.shown.size(), 1u);
+    EXPECT_EQ(app.dialogs.shown[0].kind, FakeDialogs::Kind::Error);
+    EXPECT_EQ(app.dialogs.shown[0].text,
+              QStringLiteral("found before the window\nCannot create folder \"%1\": it exists and is not a folder")
+                  .arg(QDir::toNativeSeparators(app.root.file("PROJECTS"))));
+}
+
+TEST(MainWindow, CarriesTheToolsIcon)
+{
+    GuiApp app;
+    MainWindow& w = app.start();
+    const QIcon icon = w.windowIcon();
+    ASSERT_FALSE(icon.isNull());
+    EXPECT_EQ(icon.availableSizes(), (QList<QSize>{{16, 16}, {32, 32}, {48, 48}, {64, 64}, {128, 128}, {256, 256}}));
+    EXPECT_FALSE(icon.pixmap(32, 32).isNull());
 }
 
 TEST(MainWindow, BrokenSettingsFileIsReportedOnceAndKept)

@@ -4,21 +4,29 @@
 #include <QFileInfo>
 
 #include "core/config/Configurations.h"
+#include "core/config/ToolFolder.h"
 #include "core/config/ToolState.h"
 #include "core/image/DeviceImage.h"
 #include "core/update/UpdateJob.h"
 #include "core/util/Files.h"
 #include "core/texts/LanguageFile.h"
 
-void setup_work_folders(CommonState& state, const QString& exeDir)
+QStringList setup_work_folders(CommonState& state, const QString& exeDir)
 {
     state.ExeDir = QDir::cleanPath(exeDir);
     state.MasterDir = join_path(state.ExeDir, QStringLiteral("MASTER"));
     state.ProjectsDir = join_path(state.ExeDir, QStringLiteral("PROJECTS"));
     state.LanguageDir = join_path(state.ExeDir, QStringLiteral("LANGUAGE"));
+    QStringList problems;
     for (const QString* dir : {&state.MasterDir, &state.ProjectsDir, &state.LanguageDir}) {
-        if (!folder_exists(*dir)) QDir().mkdir(*dir);
+        const QString problem = cs48213::createFolder(*dir, false);
+        if (!problem.isEmpty()) problems << problem;
     }
+    if (problems.isEmpty() && folder_exists(state.ExeDir)) {
+        const QString problem = cs48213::checkFolderWritable(state.ExeDir);
+        if (!problem.isEmpty()) problems << problem;
+    }
+    return problems;
 }
 
 QStringList remove_stale_tool_temp_files(const CommonState& state)
@@ -36,9 +44,10 @@ QStringList remove_stale_tool_temp_files(const CommonState& state)
     return removed;
 }
 
-SettingsLoad begin_startup(CommonState& state, const QString& exeDir)
+SettingsLoad begin_startup(CommonState& state, const QString& exeDir, QStringList* folderProblems)
 {
-    setup_work_folders(state, exeDir);
+    const QStringList problems = setup_work_folders(state, exeDir);
+    if (folderProblems) *folderProblems = problems;
     remove_stale_tool_temp_files(state);
     state.ProjectName.clear();
     state.LastReadBack = true;

@@ -11,8 +11,11 @@ class TextCatalogue;
 // Start-up without windows, shared by the main window and the command line.
 
 // The tool's folder and its three work folders; missing ones are created one
-// level deep, and a failure is left for later steps to meet.
-void setup_work_folders(CommonState& state, const QString& exeDir);
+// level deep. Returns what could not be done, one message each naming the
+// folder and the system's reason: a work folder that cannot be created, else
+// a tool's folder in which nothing can be written. The tool goes on either
+// way: reading still works, and each write reports its own failure.
+QStringList setup_work_folders(CommonState& state, const QString& exeDir);
 
 // The temporary files a killed writer left beside the tool's own files:
 // Cantavo.xml, Ethernet_Update.xml, and in every configuration ParGen.xml and
@@ -22,7 +25,8 @@ QStringList remove_stale_tool_temp_files(const CommonState& state);
 
 // Work folders and their stale temporary files, a cleared configuration name,
 // Read Back on, then the settings file (or its defaults) into CommonState.
-SettingsLoad begin_startup(CommonState& state, const QString& exeDir);
+// `folderProblems` receives what setup_work_folders returns.
+SettingsLoad begin_startup(CommonState& state, const QString& exeDir, QStringList* folderProblems = nullptr);
 
 // Product texts, the language, and the remembered configuration when its
 // folder still exists; ParGenFile follows ProjectDir. Returns the error of a

@@ -15,6 +15,7 @@ struct CommonState {
     QString ExeDir;
     QString MasterDir;
     QString LanguageDir;
+    QString InstalledLanguageDir;   // <prefix>/share/cs48213/LANGUAGE of an installation, or empty
     QString MainTitle;
     QString SoftwareCode;
     QString SoftwareDescription;

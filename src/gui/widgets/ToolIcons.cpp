@@ -24,4 +24,14 @@ QIcon toolIcon(ToolIcon icon)
     return out;
 }
 
+QIcon windowIconOfTool()
+{
+    QIcon icon;
+    for (const int size : {16, 32, 48, 64, 128, 256}) {
+        const QString file = QStringLiteral(":/window-icon/%1x%1/cs48213.png").arg(size);
+        if (QResource(file).isValid()) icon.addFile(file, QSize(size, size));
+    }
+    return icon;
+}
+
 } // namespace cs48213::gui

@@ -57,4 +57,9 @@ constexpr const char* toolIconName(ToolIcon icon)
 // The icon of that name, at every drawn size.
 QIcon toolIcon(ToolIcon icon);
 
+// The tool's own icon for its windows, the one installed for the desktop
+// (":/window-icon/<n>x<n>/cs48213.png", drawn at build time). The files are
+// decoded only when the window system asks for a size.
+QIcon windowIconOfTool();
+
 } // namespace cs48213::gui
