@@ -285,7 +285,7 @@ QString OptionsDialog::selectedCaption() const
 
 void OptionsDialog::listLanguages()
 {
-    languageFiles_ = list_language_files(ctx_.state.LanguageDir);
+    languageFiles_ = list_language_files(language_folders(ctx_.state));
     page_ = 1;
     showLanguagePage(1);
 }
@@ -325,7 +325,7 @@ void OptionsDialog::showLanguagePage(int page)
 
 QString OptionsDialog::showFlag(int slot, const QString& language)
 {
-    const QString path = flag_picture_path(ctx_.state.LanguageDir, language);
+    const QString path = flag_picture_path(language_folders(ctx_.state), language);
     if (path.isEmpty()) {
         flags_[slot]->clear();
         flags_[slot]->hide();

@@ -200,6 +200,32 @@ TEST(SoftOptions, FlagsOwnDefaultNoneAndUnreadable)
     o.hide();
 }
 
+// An installation's languages and flags are offered beside the tool's own;
+// the own file of a name wins, and picking an installed one loads it.
+TEST(SoftOptions, InstalledLanguagesAreOfferedWithTheirFlags)
+{
+    GuiApp app;
+    app.ctx.state.InstalledLanguageDir = app.root.file("share/LANGUAGE");
+    write_language(app, QStringLiteral("English"), "STR0 = Own begin\n");
+    write_flag(app, "English.bmp", Qt::black);
+    app.root.write("share/LANGUAGE/English.lng", "STR0 = Installed begin\n");
+    app.root.write("share/LANGUAGE/Deutsch.lng", "STR0 = Anfang\n");
+    QImage german(24, 16, QImage::Format_RGB32);
+    german.fill(Qt::yellow);
+    ASSERT_TRUE(german.save(app.root.file("share/LANGUAGE/Deutsch.bmp"), "BMP"));
+    MainWindow& w = app.start();
+    EXPECT_EQ(find<QLabel>(w, "L_Begin")->text(), QStringLiteral("Own begin"));
+    OptionsDialog& o = options(app);
+    o.show();
+    ASSERT_EQ(shown_names(o), (QStringList{"Deutsch", "English"}));
+    EXPECT_EQ(flag_centre(find<ClickLabel>(o, "I_L1")), QColor(Qt::yellow));
+    EXPECT_EQ(flag_centre(find<ClickLabel>(o, "I_L2")), QColor(Qt::black));
+    QTest::mouseClick(find<ClickLabel>(o, "L_L1"), Qt::LeftButton);
+    EXPECT_EQ(o.languageInUse(), QStringLiteral("Deutsch"));
+    EXPECT_EQ(find<QLabel>(w, "L_Begin")->text(), QStringLiteral("Anfang"));
+    o.hide();
+}
+
 TEST(SoftOptions, AnUnreadableFlagIsReportedOnceAShowingWhateverThePaging)
 {
     GuiApp app;

@@ -8,6 +8,7 @@
 
 #include "core/util/Files.h"
 #include "core/config/ToolState.h"
+#include "core/texts/LanguageList.h"
 
 namespace {
 
@@ -182,13 +183,14 @@ QString Read_Lang_File(TextCatalogue& catalogue, const QString& path)
 QString Load_Language(TextCatalogue& catalogue, CommonState& state)
 {
     Fill_Default_Texts(catalogue);
+    const QStringList folders = language_folders(state);
     if (is_entry_name(state.LanguageName)) {
-        const QString path = join_path(state.LanguageDir, state.LanguageName + QStringLiteral(".lng"));
-        if (file_exists(path)) return Read_Lang_File(catalogue, path);
+        const QString path = language_file_path(folders, state.LanguageName);
+        if (!path.isEmpty()) return Read_Lang_File(catalogue, path);
     }
     state.LanguageName = kDefaultLanguage;
-    const QString english = join_path(state.LanguageDir, QStringLiteral("English.lng"));
-    if (file_exists(english)) return Read_Lang_File(catalogue, english);
+    const QString english = language_file_path(folders, QStringLiteral("English"));
+    if (!english.isEmpty()) return Read_Lang_File(catalogue, english);
     return {};
 }
 

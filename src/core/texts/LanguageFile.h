@@ -19,7 +19,8 @@ void Fill_Default_Texts(TextCatalogue& catalogue);
 // is changed then), or an empty text.
 QString Read_Lang_File(TextCatalogue& catalogue, const QString& path);
 
-// The defaults, then the file of LanguageName, else English.lng (LanguageName
+// The defaults, then the file of LanguageName, else English.lng, each looked
+// for in the tool's LANGUAGE folder, then in the installed one (LanguageName
 // becomes "English"), else the defaults alone. Returns a file error as
 // Read_Lang_File does. A LanguageName that is not a plain file name (a path
 // separator, "." or "..") counts as a missing language.

@@ -8,6 +8,26 @@
 
 inline constexpr int kLanguageSlots = 6;   // languages on one page of the window
 
+struct CommonState;
+
+// Languages come from two folders: the tool's own LANGUAGE folder, and the
+// one an installation ships (<prefix>/share/cs48213/LANGUAGE). A file in the
+// tool's own folder wins over an installed one of the same name; the settings
+// keep just the name, so a language is found in either place.
+
+// The folders searched, in that order: LanguageDir, then InstalledLanguageDir
+// when there is one and it is another folder.
+QStringList language_folders(const CommonState& state);
+
+// The file names of the languages of all `languageDirs`, each name once, by
+// the rules below; a name the first folder holds is not taken from a later
+// one, even when it is withdrawn there.
+QStringList list_language_files(const QStringList& languageDirs);
+
+// The file "<language>.lng" of the first folder holding it as a regular
+// file, or empty.
+QString language_file_path(const QStringList& languageDirs, const QString& language);
+
 // The file names (with ".lng") of the language files in `languageDir`, sorted
 // alphabetically without regard to case by the locale's comparison. Listed are
 // regular files named "*.lng" (hidden ones too). Not listed: folders, symbolic
@@ -24,3 +44,7 @@ int language_page_count(int count);
 // The picture for the flag of `language`: "<language>.bmp" in `languageDir`
 // when it exists, else "DefaultFlag.bmp" there when that exists, else empty.
 QString flag_picture_path(const QString& languageDir, const QString& language);
+
+// The same over several folders: the first "<language>.bmp" of any of them,
+// else the first "DefaultFlag.bmp", else empty.
+QString flag_picture_path(const QStringList& languageDirs, const QString& language);

@@ -260,6 +260,36 @@ TEST_F(LoadLanguage, MissingFileFallsBackToEnglishFile)
     EXPECT_EQ(catalogue[0], QStringLiteral("Start"));
 }
 
+// The settings keep just the name: the language is loaded from the tool's
+// folder when it is there, else from the installation's, and so is English.
+TEST_F(LoadLanguage, InstalledLanguagesAreFoundAndTheOwnFileWins)
+{
+    state.InstalledLanguageDir = root.file("share/LANGUAGE");
+    root.write("share/LANGUAGE/Deutsch.lng", "STR0 = Anfang\n");
+    root.write("share/LANGUAGE/English.lng", "STR0 = Installed start\n");
+    struct Case {
+        const char* name;
+        const char* loaded;
+        const char* text;
+    };
+    const Case before[] = {{"Deutsch", "Deutsch", "Anfang"}, {"Klingon", "English", "Installed start"}};
+    for (const Case& c : before) {
+        state.LanguageName = QLatin1String(c.name);
+        EXPECT_EQ(Load_Language(catalogue, state), QString());
+        EXPECT_EQ(state.LanguageName, QLatin1String(c.loaded));
+        EXPECT_EQ(catalogue[0], QLatin1String(c.text));
+    }
+    lng("Deutsch", "STR0 = Eigener Anfang\n");
+    lng("English", "STR0 = Own start\n");
+    const Case after[] = {{"Deutsch", "Deutsch", "Eigener Anfang"}, {"Klingon", "English", "Own start"}};
+    for (const Case& c : after) {
+        state.LanguageName = QLatin1String(c.name);
+        EXPECT_EQ(Load_Language(catalogue, state), QString());
+        EXPECT_EQ(state.LanguageName, QLatin1String(c.loaded));
+        EXPECT_EQ(catalogue[0], QLatin1String(c.text));
+    }
+}
+
 TEST_F(LoadLanguage, NeitherFileGivesDefaultsAndEnglish)
 {
     for (const QString& name : {QStringLiteral("Klingon"), QString(), QStringLiteral("../LANGUAGE/Klingon")}) {

@@ -64,4 +64,34 @@ TEST(LanguageList, FlagOfALanguage)
     EXPECT_EQ(flag_picture_path(dir, QStringLiteral("Espanol")), dir + QStringLiteral("/DefaultFlag.bmp"));
 }
 
+// The tool's own folder and an installation's: both offered, each name once,
+// the own file winning, and a flag taken from either.
+TEST(LanguageList, OwnAndInstalledFolders)
+{
+    TempRoot root;
+    for (const char* file : {"own/Italiano.lng", "own/Mine.lng", "own/Withdrawn.lng", "own/Deutsch.bmp",
+                             "shared/Italiano.lng", "shared/Deutsch.lng", "shared/Withdrawn.lng",
+                             "shared/Italiano.bmp", "shared/DefaultFlag.bmp"}) {
+        root.write(QLatin1String(file), "STR0 = x\n");
+    }
+    // Withdrawn in the own folder stays withdrawn: the installed file does not stand in.
+    ASSERT_TRUE(QFile::setPermissions(root.file("own/Withdrawn.lng"), QFile::ReadOwner));
+    const QStringList dirs{root.file("own"), root.file("shared")};
+
+    EXPECT_EQ(list_language_files(dirs), (QStringList{"Deutsch.lng", "Italiano.lng", "Mine.lng"}));
+    EXPECT_EQ(language_file_path(dirs, QStringLiteral("Italiano")), root.file("own/Italiano.lng"));
+    EXPECT_EQ(language_file_path(dirs, QStringLiteral("Deutsch")), root.file("shared/Deutsch.lng"));
+    EXPECT_EQ(language_file_path(dirs, QStringLiteral("Klingon")), QString());
+
+    EXPECT_EQ(flag_picture_path(dirs, QStringLiteral("Deutsch")), root.file("own/Deutsch.bmp"));
+    EXPECT_EQ(flag_picture_path(dirs, QStringLiteral("Italiano")), root.file("shared/Italiano.bmp"));
+    EXPECT_EQ(flag_picture_path(dirs, QStringLiteral("Mine")), root.file("shared/DefaultFlag.bmp"));
+    root.write("own/DefaultFlag.bmp", "x");
+    EXPECT_EQ(flag_picture_path(dirs, QStringLiteral("Mine")), root.file("own/DefaultFlag.bmp"));
+
+    // Without an installation only the own folder counts.
+    EXPECT_EQ(list_language_files(QStringList{root.file("own"), QString()}),
+              (QStringList{"Italiano.lng", "Mine.lng"}));
+}
+
 } // namespace
