@@ -83,7 +83,8 @@ int run_new(CliEnv& env, const QStringList& args, const CliCommand& self)
     QString reason;
     const int refused = create_configuration(s.state.ProjectsDir, args[0], &reason);
     if (refused != 0) {
-        env.io.err(s.catalogue[refused]);
+        // A folder that cannot be made is no fault of the name: its own message.
+        if (refused != kNewFolderFailed) env.io.err(s.catalogue[refused]);
         if (!reason.isEmpty()) env.io.err(reason);
         return kExitFailed;
     }

@@ -90,9 +90,12 @@ void NewConfigurationDialog::createConfiguration()
     QString reason;
     const int refused = create_configuration(ctx_.state.ProjectsDir, name, &reason);
     if (refused != 0) {
-        // The system's reason, when there is one, on a line of its own.
-        ctx_.platform.dialogs->error(this, reason.isEmpty() ? ctx_.catalogue[refused]
-                                                            : ctx_.catalogue[refused] + u'\n' + reason);
+        // A folder that cannot be made is no fault of the name: its own
+        // message. Otherwise the system's reason, when there is one, on a
+        // line of its own.
+        QString message = refused == kNewFolderFailed ? QString() : ctx_.catalogue[refused];
+        if (!reason.isEmpty()) message += (message.isEmpty() ? QString() : QStringLiteral("\n")) + reason;
+        ctx_.platform.dialogs->error(this, message);
         return;
     }
     emit configurationCreated(name);

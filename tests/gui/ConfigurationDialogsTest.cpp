@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -80,6 +81,22 @@ TEST(NewProjectWindow, ErrorsInTheirOrderKeepTheWindowAndTheText)
     }
     EXPECT_TRUE(app.ctx.state.ProjectDir.isEmpty());
     EXPECT_EQ(label(*app.main, "L_Name_Conf"), QStringLiteral("None Configuration Opened "));
+}
+
+// A folder that cannot be made is reported as that, naming it and the
+// system's reason; the name itself was fine.
+TEST(NewProjectWindow, FolderThatCannotBeMadeIsNotCalledAnInvalidName)
+{
+    GuiApp app;
+    app.start();
+    ASSERT_TRUE(QDir(app.root.file("PROJECTS")).removeRecursively());
+    app.root.write("PROJECTS", "a plain file where the folder belongs");
+    const QStringList shown = create_through_window(app, QStringLiteral("Plant"), [](NewConfigurationDialog& w) {
+        click_ok(w);
+        EXPECT_TRUE(w.isVisible());
+    });
+    EXPECT_EQ(shown, QStringList{QStringLiteral("Cannot create folder \"%1\": Not a directory")
+                                     .arg(QDir::toNativeSeparators(app.root.file("PROJECTS/Plant")))});
 }
 
 TEST(NewProjectWindow, EnterActsExactlyLikeOk)

@@ -54,17 +54,19 @@ int create_configuration(const QString& projectsDir, const QString& name, QStrin
     if (folder_exists(dir) || QFileInfo(dir).isSymLink()) return kNewNameExists;
 #ifdef Q_OS_WIN
     if (!QDir().mkdir(dir)) {
-        if (reason) *reason = QStringLiteral("The folder \"%1\" cannot be created.").arg(QDir::toNativeSeparators(dir));
-        return kNewNameRefused;
+        if (reason) *reason = QStringLiteral("Cannot create folder \"%1\"").arg(QDir::toNativeSeparators(dir));
+        return kNewFolderFailed;
     }
 #else
     // mkdir(2) itself, for the system's reason of a refusal.
     if (::mkdir(QFile::encodeName(dir).constData(), 0777) != 0) {
+        const int error = errno;
         if (reason) {
-            *reason = QStringLiteral("Cannot create the folder \"%1\": %2")
-                          .arg(QDir::toNativeSeparators(dir), QString::fromLocal8Bit(std::strerror(errno)));
+            *reason = QStringLiteral("Cannot create folder \"%1\": %2")
+                          .arg(QDir::toNativeSeparators(dir), QString::fromLocal8Bit(std::strerror(error)));
         }
-        return kNewNameRefused;
+        // Longer than a file name may be: the name's fault, not the folder's.
+        return error == ENAMETOOLONG ? kNewNameRefused : kNewFolderFailed;
     }
 #endif
     QDir().mkpath(join_path(dir, QStringLiteral("bin")));

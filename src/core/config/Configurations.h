@@ -17,6 +17,9 @@ inline constexpr int kNewNameRefused = 105;   // "Error! Name project is not val
 // A file of the tool locked by another process: %1 the file, %2 the
 // process id, %3 its program, %4 its computer.
 inline constexpr int kFileInUse = 1106;
+// Not a catalogue entry: the folder could not be made, and the message names
+// the folder and the system's reason (a name is not the problem then).
+inline constexpr int kNewFolderFailed = -1;
 
 // True when `name` may become a configuration folder: it stays inside
 // PROJECTS, is listed by the open window and is safe on the update programs'
@@ -29,12 +32,14 @@ bool is_configuration_name(const QString& name);
 // Checks `name` exactly as typed (no trimming) and creates the folder
 // `projectsDir`/`name` (one level) and its `bin` folder. Returns 0 when the
 // configuration was created, else the catalogue entry of the refusal, in this
-// order: empty name (107), a name that is not a configuration name (105), a
+// order: empty name (107), a name that is not a configuration name or is
+// longer than a file name may be (105), a
 // folder of that name exists (106, as the file system sees it, so letter case
 // counts only where the file system tells cases apart), the folder cannot be
-// created (105, with the system's reason in `reason`). A symbolic link of
-// that name counts as an existing folder. A `bin` folder that cannot be
-// created is not a failure.
+// created (kNewFolderFailed, with "Cannot create folder "<folder>": <the
+// system's reason>" in `reason`; a name longer than the file system takes is
+// the name's fault: 105 with that reason). A symbolic link of that name counts
+// as an existing folder. A `bin` folder that cannot be created is not a failure.
 int create_configuration(const QString& projectsDir, const QString& name, QString* reason = nullptr);
 
 // Makes `name` the open configuration: ProjectName, ProjectDir, ParGenFile.

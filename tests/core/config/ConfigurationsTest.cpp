@@ -23,8 +23,9 @@ TEST(NewConfiguration, RefusalsInTheirOrder)
     const NameCase cases[] = {
         {QString(), 107},
         {QStringLiteral("Plant"), 106},
-        // A file of that name is not a folder that exists: creation fails.
-        {QStringLiteral("Notes.txt"), 105},
+        // A file of that name is not a folder that exists: creation fails,
+        // which is no fault of the name.
+        {QStringLiteral("Notes.txt"), kNewFolderFailed},
         {QStringLiteral("."), 105},
         {QStringLiteral(".."), 105},
         // Hidden folders are never listed, so they could not be reopened.
@@ -89,11 +90,23 @@ TEST(NewConfiguration, ExistenceIsAskedOfTheFileSystem)
     }
 }
 
-TEST(NewConfiguration, MissingProjectsFolderIsARefusal)
+// A folder that cannot be made is reported as that, with the folder and the
+// system's reason, never as a name that is not valid.
+TEST(NewConfiguration, FolderThatCannotBeMadeIsNamedWithTheReason)
 {
-    TempRoot root;
-    EXPECT_EQ(create_configuration(root.file("PROJECTS"), QStringLiteral("Plant")), 105);
-    EXPECT_FALSE(root.exists("PROJECTS"));
+    struct Case {
+        const char* setUp;   // a plain file put where PROJECTS is
+        const char* reason;
+    };
+    for (const Case& c : {Case{nullptr, "No such file or directory"}, Case{"PROJECTS", "Not a directory"}}) {
+        TempRoot root;
+        if (c.setUp) root.write(c.setUp, "a plain file");
+        QString problem;
+        EXPECT_EQ(create_configuration(root.file("PROJECTS"), QStringLiteral("Plant"), &problem), kNewFolderFailed);
+        const QString folder = QDir::toNativeSeparators(root.file("PROJECTS/Plant"));
+        EXPECT_EQ(problem, QStringLiteral("Cannot create folder \"%1\": %2").arg(folder, QLatin1String(c.reason)));
+        EXPECT_FALSE(root.exists("PROJECTS/Plant"));
+    }
 }
 
 TEST(ConfigurationList, FoldersOnlySortedWithoutRegardToCase)
