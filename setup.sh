@@ -16,7 +16,7 @@ esac
 
 packages=(
     g++ make cmake pkg-config
-    qt6-base-dev qt6-serialport-dev libpugixml-dev libcurl4-openssl-dev libexpected-dev
+    qt6-base-dev libpugixml-dev libcurl4-openssl-dev libexpected-dev
     libgtest-dev libbenchmark-dev
     fonts-dejavu-core iproute2
     dpkg-dev file

@@ -118,7 +118,7 @@ int run_ports(CliEnv& env, const QStringList& args, const CliCommand& self)
 #else
     SysfsPortLister lister;
 #endif
-    for (const ComPort& p : lister.list()) env.io.out(QStringLiteral("COM%1 %2").arg(p.number).arg(p.device));
+    for (const ComPort& p : lister.list()) env.io.out(port_line(p));
     return kExitOk;
 }
 
@@ -465,6 +465,8 @@ void add_update_commands(std::vector<CliCommand>& commands)
     commands.push_back(command(
         "ports", "ports",
         "Lists the serial ports present on this computer, one line each, COM<n> <device path>,\n"
+        "then what the system knows of the adapter when it knows something (manufacturer,\n"
+        "product, serial number in brackets: \"COM33 /dev/ttyUSB0 FTDI FT232R USB UART (A10K3XYZ)\"),\n"
         "ascending. On Linux /dev/ttyS<k> is COM(k+1) (k < 32, only with a real UART behind it),\n"
         "/dev/ttyUSB<k> is COM(33+k) (k < 32) and /dev/ttyACM<k> is COM(65+k) (k < 192). A port\n"
         "held by another program is listed too.",

@@ -376,8 +376,9 @@ void UpdateDialog::refreshPorts()
 {
     portList_->clear();
     if (ctx_.platform.ports) {
-        for (const QString& number : List_COM_Ports(*ctx_.platform.ports)) {
-            portList_->addItem(QStringLiteral("COM") + number);
+        // The entry may carry what the port is; the command line takes the name.
+        for (const ComPort& port : ctx_.platform.ports->list()) {
+            portList_->addItem(port_list_entry(port), QStringLiteral("COM%1").arg(port.number));
         }
     }
     portList_->setCurrentIndex(portList_->count() > 0 ? 0 : -1);
@@ -613,7 +614,7 @@ void UpdateDialog::startUpdate()
         const QString program = QDir::toNativeSeparators(join_path(s.ExeDir, kSerialUpdaterName));
         if (!checksAllowHandOff(program, problems)) return;
         rememberOptions();
-        const QString line = serial_command_line(portList_->currentText(), optionList_->currentIndex(),
+        const QString line = serial_command_line(portList_->currentData().toString(), optionList_->currentIndex(),
                                                  readBackBox_->isChecked(), s.MasterDir, s.ProjectDir);
         handOff(program, line, problems);
         return;

@@ -27,6 +27,37 @@ std::vector<ComPort> WindowsPortLister::list()
 #include <QFile>
 #include <QFileInfo>
 
+namespace {
+
+QString attribute(const QDir& dir, const char* name)
+{
+    QFile file(dir.filePath(QLatin1String(name)));
+    // Descriptor strings are short; sysfs reports every file as one page.
+    if (!file.open(QIODevice::ReadOnly)) return {};
+    return QString::fromUtf8(file.read(4096)).trimmed();
+}
+
+// The USB device behind a tty: "device" leads to the USB interface (or, for
+// ttyUSB, to the serial converter's port below it); the device with the
+// descriptors is the first folder upwards that has an idVendor.
+void read_usb_descriptors(const QString& ttyFolder, TtyDevice& d)
+{
+    const QString device = QFileInfo(ttyFolder + QStringLiteral("/device")).canonicalFilePath();
+    if (device.isEmpty()) return;
+    QDir dir(device);
+    for (int level = 0; level < 4; ++level) {
+        if (QFileInfo::exists(dir.filePath(QStringLiteral("idVendor")))) {
+            d.manufacturer = attribute(dir, "manufacturer");
+            d.product = attribute(dir, "product");
+            d.serial = attribute(dir, "serial");
+            return;
+        }
+        if (!dir.cdUp()) return;
+    }
+}
+
+} // namespace
+
 SysfsPortLister::SysfsPortLister(QString sysClassTty, QString deviceDir)
     : sysClassTty_(std::move(sysClassTty)), deviceDir_(std::move(deviceDir))
 {
@@ -50,6 +81,7 @@ std::vector<ComPort> SysfsPortLister::list()
                 if (ok) d.uartType = value;
             }
         }
+        if (d.nodeExists) read_usb_descriptors(tty.filePath(name), d);
         devices.push_back(d);
     }
     return com_ports_of(devices);

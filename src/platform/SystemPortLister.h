@@ -16,8 +16,10 @@ public:
 #else
 
 // Reads the tty devices the kernel reports under /sys/class/tty and numbers
-// them by the COM rule of shell/ComPorts.h. Nothing is opened, so a port that
-// another program holds is listed like any other.
+// them by the COM rule of core/update/ComPorts.h. Nothing is opened, so a port
+// that another program holds is listed like any other. A USB adapter is
+// described by the manufacturer, product and serial number its USB device
+// reports there (the descriptors the kernel read when it was plugged in).
 class SysfsPortLister final : public PortLister {
 public:
     explicit SysfsPortLister(QString sysClassTty = QStringLiteral("/sys/class/tty"),

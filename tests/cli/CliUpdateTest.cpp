@@ -149,7 +149,8 @@ TEST(CliPorts, OneLinePerPresentPortAscending)
     Tool tool;
     const CliRun run = tool.run({"ports"});
     EXPECT_EQ(run.code, 0);
-    const QRegularExpression line(QStringLiteral("^COM(\\d+) (/dev/tty(S|USB|ACM)\\d+)$"));
+    // An adapter the system can describe has its description after the path.
+    const QRegularExpression line(QStringLiteral("^COM(\\d+) (/dev/tty(S|USB|ACM)\\d+)( \\S.*)?$"));
     int previous = 0;
     for (const QString& l : run.lines()) {
         const QRegularExpressionMatch m = line.match(l);

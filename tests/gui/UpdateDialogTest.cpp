@@ -303,6 +303,25 @@ TEST(UpdateWindow, TheListButtonRescansThePorts)
     });
 }
 
+// A port the system can describe shows what it is; the update program is
+// still handed its COM name alone.
+TEST(SerialUpdate, DescribedPortsShowWhatTheyAreAndStartWithTheirName)
+{
+    UpdateApp app;
+    app.ports.ports = {{1, "/dev/ttyS0"}, {33, "/dev/ttyUSB0", "FTDI FT232R USB UART (A10K3XYZ)"}};
+    app.step3([&](UpdateDialog& w) {
+        QComboBox* list = find<QComboBox>(w, "CB_COM_Port");
+        ASSERT_EQ(list->count(), 2);
+        EXPECT_EQ(list->itemText(0), QStringLiteral("COM1"));
+        EXPECT_EQ(list->itemText(1), QStringLiteral("COM33  /dev/ttyUSB0  FTDI FT232R USB UART (A10K3XYZ)"));
+        list->setCurrentIndex(1);
+        QTest::mouseClick(find<QPushButton>(w, "Btn_Update"), Qt::LeftButton);
+        ASSERT_EQ(app.runner.started.size(), 1u);
+        EXPECT_TRUE(app.runner.started[0].parameter.startsWith(QStringLiteral("\\\\.\\COM33 FW ")))
+            << app.runner.started[0].parameter.toStdString();
+    });
+}
+
 TEST(SerialUpdate, StartsTheSerialUpdaterWithTheCommandLine)
 {
     UpdateApp app;

@@ -4,11 +4,14 @@
 
 #include <QString>
 
-// A present serial port: its COM number and the device that the update
-// program opens.
+// A present serial port: its COM number, the device that the update program
+// opens, and what the system knows of the hardware behind it, so people can
+// tell their adapters apart ("FTDI FT232R USB UART (A10K3XYZ)"; empty when
+// the system knows nothing, as for an on-board UART).
 struct ComPort {
     int number = 0;
     QString device;
+    QString description = {};
     bool operator==(const ComPort&) const = default;
 };
 

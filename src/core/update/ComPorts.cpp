@@ -43,7 +43,7 @@ std::vector<ComPort> com_ports_of(const std::vector<TtyDevice>& devices)
         const std::optional<int> number = com_number_of(d.name);
         if (!number || !d.nodeExists) continue;
         if (d.name.startsWith(u"ttyS") && d.uartType.value_or(0) == 0) continue;
-        ports.push_back({*number, d.path});
+        ports.push_back({*number, d.path, port_description(d.manufacturer, d.product, d.serial)});
     }
     std::sort(ports.begin(), ports.end(), [](const ComPort& a, const ComPort& b) { return a.number < b.number; });
     ports.erase(std::unique(ports.begin(), ports.end(),
@@ -57,4 +57,49 @@ QStringList List_COM_Ports(PortLister& ports)
     QStringList numbers;
     for (const ComPort& p : ports.list()) numbers << QString::number(p.number);
     return numbers;
+}
+
+namespace {
+
+// A descriptor string as one printable line: a device names itself, and
+// nothing it says may break a line of output or steer a terminal.
+QString printable(const QString& text)
+{
+    QString out;
+    for (const QChar c : text) {
+        const QChar::Category category = c.category();
+        out += (category == QChar::Other_Control || category == QChar::Other_Format) ? QChar(u' ') : c;
+    }
+    return out.simplified();
+}
+
+} // namespace
+
+QString port_description(const QString& manufacturer, const QString& product, const QString& serial)
+{
+    QStringList parts;
+    const QString maker = printable(manufacturer);
+    const QString model = printable(product);
+    if (!maker.isEmpty() && !model.startsWith(maker, Qt::CaseInsensitive)) parts << maker;
+    if (!model.isEmpty()) parts << model;
+    const QString number = printable(serial);
+    if (!number.isEmpty()) parts << QStringLiteral("(%1)").arg(number);
+    return parts.join(u' ');
+}
+
+QString port_line(const ComPort& port)
+{
+    QString line = QStringLiteral("COM%1 %2").arg(port.number).arg(port.device);
+    if (!port.description.isEmpty()) {
+        line += u' ';
+        line += port.description;
+    }
+    return line;
+}
+
+QString port_list_entry(const ComPort& port)
+{
+    const QString name = QStringLiteral("COM%1").arg(port.number);
+    if (port.description.isEmpty()) return name;
+    return QStringLiteral("%1  %2  %3").arg(name, port.device, port.description);
 }

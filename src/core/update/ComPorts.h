@@ -26,7 +26,25 @@ struct TtyDevice {
     QString path;                  // "/dev/ttyS0"
     bool nodeExists = false;       // the device file is there
     std::optional<int> uartType;   // ttyS only: the serial core's port type, 0 = no UART
+    // Of the USB device behind it, as its descriptors name them; empty when unknown.
+    QString manufacturer = {};   // "FTDI"
+    QString product = {};        // "FT232R USB UART"
+    QString serial = {};         // "A10K3XYZ"
 };
+
+// "<manufacturer> <product> (<serial>)" with the parts the system knows: the
+// manufacturer is left out when the product already starts with it, the
+// serial number stands alone in brackets. Empty when all three are.
+QString port_description(const QString& manufacturer, const QString& product, const QString& serial);
+
+// A line of `cs48213-cli ports`: "COM33 /dev/ttyUSB0", then the description
+// when there is one, each part after one blank, so the first two fields stay
+// what they always were for any script.
+QString port_line(const ComPort& port);
+
+// An entry of the update window's COM list: "COM33" as always, or with what
+// the system knows, "COM33  /dev/ttyUSB0  FTDI FT232R USB UART (A10K3XYZ)".
+QString port_list_entry(const ComPort& port);
 
 // The present ports among `devices`, ascending by number. A ttyS<k> counts
 // only with a real UART behind it: the kernel creates the ttyS nodes whether

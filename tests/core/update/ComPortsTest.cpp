@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QFile>
 #include <QFileInfo>
 
 #include "platform/SystemPortLister.h"
@@ -51,6 +52,40 @@ TEST(ComNumbers, ThePortScanGivesTheNumbers)
     EXPECT_EQ(List_COM_Ports(lister), (QStringList{"1", "34"}));
 }
 
+TEST(ComNumbers, DescriptionOfWhatTheSystemKnows)
+{
+    struct Case {
+        const char* manufacturer;
+        const char* product;
+        const char* serial;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"FTDI", "FT232R USB UART", "A10K3XYZ", "FTDI FT232R USB UART (A10K3XYZ)"},
+        {"Prolific Technology Inc.", "USB-Serial Controller", "", "Prolific Technology Inc. USB-Serial Controller"},
+        {"Silicon Labs", "Silicon Labs CP2102 USB to UART", "0001", "Silicon Labs CP2102 USB to UART (0001)"},
+        {"", "", "0001", "(0001)"},
+        {"", "", "", ""},
+        // What a device says stays on one line and cannot steer a terminal.
+        {"Evil\nCorp", "Port\x1b[2J\t A", " 7 ", "Evil Corp Port [2J A (7)"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(port_description(QString::fromUtf8(c.manufacturer), QString::fromUtf8(c.product),
+                                   QString::fromUtf8(c.serial)),
+                  QString::fromUtf8(c.expected));
+    }
+}
+
+TEST(ComNumbers, PortLinesKeepTheirFirstTwoFields)
+{
+    const ComPort plain{33, "/dev/ttyUSB0"};
+    const ComPort described{33, "/dev/ttyUSB0", "FTDI FT232R USB UART (A10K3XYZ)"};
+    EXPECT_EQ(port_line(plain), QStringLiteral("COM33 /dev/ttyUSB0"));
+    EXPECT_EQ(port_line(described), QStringLiteral("COM33 /dev/ttyUSB0 FTDI FT232R USB UART (A10K3XYZ)"));
+    EXPECT_EQ(port_list_entry(plain), QStringLiteral("COM33"));
+    EXPECT_EQ(port_list_entry(described), QStringLiteral("COM33  /dev/ttyUSB0  FTDI FT232R USB UART (A10K3XYZ)"));
+}
+
 #if !defined(Q_OS_WIN)
 
 TEST(SysfsPortLister, ReadsTheKernelsTtyList)
@@ -68,6 +103,37 @@ TEST(SysfsPortLister, ReadsTheKernelsTtyList)
     SysfsPortLister lister(root.file("sys"), root.file("dev"));
     const std::vector<ComPort> expected = {
         {1, root.file("dev/ttyS0")}, {33, root.file("dev/ttyUSB0")}, {65, root.file("dev/ttyACM0")}};
+    EXPECT_EQ(lister.list(), expected);
+}
+
+// The USB descriptors are found as the kernel lays them out: ttyUSB's
+// "device" is the converter's port below the interface, ttyACM's the
+// interface itself; the USB device above has idVendor and the strings.
+TEST(SysfsPortLister, DescribesUsbAdaptersFromTheirDescriptors)
+{
+    TempRoot root;
+    const QString usb = QStringLiteral("devices/pci0000:00/usb1");
+    root.write(usb + "/1-1/idVendor", "0403\n");
+    root.write(usb + "/1-1/manufacturer", "FTDI\n");
+    root.write(usb + "/1-1/product", "FT232R USB UART\n");
+    root.write(usb + "/1-1/serial", "A10K3XYZ\n");
+    root.mkdir(usb + "/1-1/1-1:1.0/ttyUSB0");
+    root.write(usb + "/1-2/idVendor", "2341\n");
+    root.write(usb + "/1-2/product", "Arduino Uno\n");   // neither maker nor serial number
+    root.mkdir(usb + "/1-2/1-2:1.0");
+    for (const char* tty : {"ttyUSB0", "ttyACM0", "ttyS0"}) root.mkdir(QStringLiteral("sys/") + tty);
+    root.write("sys/ttyS0/type", "4\n");
+    ASSERT_TRUE(QFile::link(root.file(usb + "/1-1/1-1:1.0/ttyUSB0"), root.file("sys/ttyUSB0/device")));
+    ASSERT_TRUE(QFile::link(root.file(usb + "/1-2/1-2:1.0"), root.file("sys/ttyACM0/device")));
+    ASSERT_TRUE(QFile::link(root.file("devices/platform/serial8250"), root.file("sys/ttyS0/device")));
+    for (const char* node : {"dev/ttyS0", "dev/ttyUSB0", "dev/ttyACM0"}) root.write(node, "");
+
+    SysfsPortLister lister(root.file("sys"), root.file("dev"));
+    const std::vector<ComPort> expected = {
+        {1, root.file("dev/ttyS0")},
+        {33, root.file("dev/ttyUSB0"), "FTDI FT232R USB UART (A10K3XYZ)"},
+        {65, root.file("dev/ttyACM0"), "Arduino Uno"},
+    };
     EXPECT_EQ(lister.list(), expected);
 }
 
