@@ -379,7 +379,7 @@ TEST(CliSayWhy, AFolderNamedParGenXmlIsRefusedByEveryCommand)
     EXPECT_FALSE(root.exists(kPlant + QStringLiteral("/bin/bank.bin")));
 }
 
-TEST(CliSayWhy, ANewConfigurationThatCannotBeMadeKeepsItsMessageAndAddsTheSystemsReason)
+TEST(CliSayWhy, ANewConfigurationThatCannotBeMadeSaysTheSystemsReason)
 {
     TempRoot root;
     // Refused whoever runs the test: a name longer than any file system takes,
@@ -391,13 +391,14 @@ TEST(CliSayWhy, ANewConfigurationThatCannotBeMadeKeepsItsMessageAndAddsTheSystem
     EXPECT_EQ(lines[0], QStringLiteral("Error! Name project is not valid"));
     EXPECT_TRUE(lines[1].contains(QStringLiteral("File name too long"))) << lines[1].toStdString();
 
+    // A PROJECTS that is a file is no fault of the name: the folder and the
+    // system's reason alone.
     QDir(root.file("PROJECTS")).removeRecursively();
     root.write("PROJECTS", "not a folder");
     run = run_cli_in(root.path(), {"new", "Plant"});
-    lines = QString::fromUtf8(run.err).split(u'\n', Qt::SkipEmptyParts);
-    ASSERT_EQ(lines.size(), 2) << run.err.toStdString();
-    EXPECT_EQ(lines[0], QStringLiteral("Error! Name project is not valid"));
-    EXPECT_TRUE(lines[1].contains(QStringLiteral("Not a directory"))) << lines[1].toStdString();
+    EXPECT_EQ(run.code, 1);
+    EXPECT_EQ(QString::fromUtf8(run.err), QStringLiteral("Cannot create folder \"%1\": Not a directory\n")
+                                              .arg(QDir::toNativeSeparators(root.file("PROJECTS/Plant"))));
 }
 
 } // namespace
