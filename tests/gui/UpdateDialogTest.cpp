@@ -549,7 +549,7 @@ TEST(StartProgram, TheProgressBoxSpeaksTheLanguageInUse)
         }
     });
     ticker.start(20);
-    ASSERT_TRUE(app.main->startProgram(QStringLiteral("/x/Ser_48213_Update.exe"), QStringLiteral("a"), true));
+    ASSERT_TRUE(app.main->startProgram(QStringLiteral("/x/Ser_48213_Update.exe"), QStringLiteral("a"), true).end);
     EXPECT_TRUE(boxText.startsWith(QStringLiteral("In attesa che Ser_48213_Update.exe termini...\n")))
         << boxText.toStdString();
 }
