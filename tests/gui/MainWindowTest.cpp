@@ -151,7 +151,8 @@ TEST(MainWindow, TimerFollowsBothInternetOptions)
     const std::pair<bool, bool> flags[] = {{false, false}, {true, false}, {false, true}, {true, true}};
     for (const auto& [internet, update] : flags) {
         GuiApp app;
-        write_settings_file(app, [&](StoredSettings& s) {
+        // Copied into the lambda by name: clang before 16 cannot capture structured bindings.
+        write_settings_file(app, [internet = internet, update = update](StoredSettings& s) {
             s.EnableInternet = internet;
             s.EnableUpdateCheck = update;
         });

@@ -23,6 +23,15 @@ QString decode_utf16(const QByteArray& bytes, qsizetype from, bool bigEndian)
         const auto hi = uchar(bytes[bigEndian ? i : i + 1]);
         out.append(QChar(char16_t(hi << 8 | lo)));
     }
+    // A surrogate without its partner is no character: U+FFFD, as for any
+    // other invalid input, so the text can be shown and written as UTF-8.
+    for (qsizetype i = 0; i < out.size(); ++i) {
+        if (out[i].isHighSurrogate() && i + 1 < out.size() && out[i + 1].isLowSurrogate()) {
+            ++i;
+        } else if (out[i].isSurrogate()) {
+            out[i] = QChar::ReplacementCharacter;
+        }
+    }
     return out;
 }
 

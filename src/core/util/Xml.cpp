@@ -6,11 +6,20 @@
 
 namespace {
 
+// pugixml writes a carriage return in element text as it is, and every XML
+// reader turns a literal one into a line feed, so a value holding one would
+// come back changed. A character reference survives. A raw CR in the output
+// can only come from element text: format_raw adds no line breaks, attribute
+// values are escaped already, and the tool writes no comment holding one.
 struct ByteWriter final : pugi::xml_writer {
     QByteArray out;
     void write(const void* data, size_t size) override
     {
-        out.append(static_cast<const char*>(data), qsizetype(size));
+        const QByteArrayView chunk(static_cast<const char*>(data), qsizetype(size));
+        for (const char c : chunk) {
+            if (c == '\r') out.append("&#13;");
+            else out.append(c);
+        }
     }
 };
 

@@ -31,5 +31,6 @@ std::optional<QString> path_text(pugi::xml_node root, std::initializer_list<cons
 // Appends <name>text</name> to `parent` and returns it.
 pugi::xml_node append_leaf(pugi::xml_node parent, const char* name, const QString& text);
 
-// Serialises without declaration and indentation, as UTF-8.
+// Serialises without declaration and indentation, as UTF-8. A carriage
+// return in element text is written as "&#13;" so that it reads back as one.
 QByteArray xml_bytes(const pugi::xml_document& doc);

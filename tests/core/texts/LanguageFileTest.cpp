@@ -188,6 +188,29 @@ TEST(LanguageBytes, ByteOrderMarksSelectTheEncoding)
     EXPECT_EQ(decode_lang_bytes(le + 'x', "ISO-8859-1"), expected);
 }
 
+TEST(LanguageBytes, UnpairedSurrogatesOfUtf16BecomeReplacementCharacters)
+{
+    struct Case {
+        QByteArray units;   // UTF-16 LE after the mark
+        QString expected;
+    };
+    const Case cases[] = {
+        {QByteArray("a\0\x3D\xD8\x00\xDEz\0", 8), QStringLiteral("a\U0001F600z")},   // a pair stays
+        {QByteArray("a\0\x3D\xD8z\0", 6), QStringLiteral("a\uFFFDz")},                 // high alone
+        {QByteArray("a\0\x00\xDEz\0", 6), QStringLiteral("a\uFFFDz")},                 // low alone
+        {QByteArray("\x00\xDE\x3D\xD8", 4), QStringLiteral("\uFFFD\uFFFD")},           // the wrong order
+        {QByteArray("a\0\x3D\xD8", 4), QStringLiteral("a\uFFFD")},                      // cut at the end
+    };
+    for (const Case& c : cases) {
+        const QString text = decode_lang_bytes(QByteArray("\xFF\xFE") + c.units, "UTF-8");
+        EXPECT_EQ(text, c.expected) << c.units.toHex().toStdString();
+        // Big-endian input is the same text.
+        QByteArray be("\xFE\xFF");
+        for (qsizetype i = 0; i + 1 < c.units.size(); i += 2) be.append(c.units[i + 1]).append(c.units[i]);
+        EXPECT_EQ(decode_lang_bytes(be, "UTF-8"), c.expected) << c.units.toHex().toStdString();
+    }
+}
+
 TEST(LanguageBytes, WithoutAMarkTheLocaleCodePageDecides)
 {
     const QByteArray latin("STR1 = Citt\xE0 \x80");

@@ -1,0 +1,25 @@
+// Cantavo.xml: any bytes read as settings without a crash, and whatever was
+// read is written and read back unchanged.
+
+#include <cstdint>
+
+#include "FuzzCheck.h"
+#include "core/config/SettingsFile.h"
+
+using namespace cs48213;
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    QString problem;
+    const StoredSettings settings = read_settings(fuzz::bytesOf(data, size), &problem);
+    // A document that is not well-formed gives every default.
+    if (!problem.isEmpty()) FUZZ_CHECK(settings == StoredSettings{});
+
+    const QByteArray written = write_settings(settings);
+    QString again;
+    const StoredSettings reread = read_settings(written, &again);
+    FUZZ_CHECK(again.isEmpty());
+    FUZZ_CHECK(reread == settings);
+    FUZZ_CHECK(write_settings(reread) == written);
+    return 0;
+}

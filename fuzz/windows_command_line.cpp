@@ -1,0 +1,26 @@
+// Windows command lines: any text splits without a crash, and quoting each
+// argument and splitting the joined line gives the arguments back, blanks,
+// quotes and backslashes included.
+
+#include <cstdint>
+
+#include "FuzzCheck.h"
+#include "core/util/WindowsCommandLine.h"
+
+using namespace cs48213;
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    const QString text = fuzz::textOf(data, size);
+
+    const QStringList arguments = split_windows_command_line(text);
+    QStringList quoted;
+    for (const QString& argument : arguments) quoted << quote_windows_argument(argument);
+    FUZZ_CHECK(split_windows_command_line(quoted.join(u' ')) == arguments);
+    // Tabs separate as blanks do.
+    FUZZ_CHECK(split_windows_command_line(quoted.join(u'\t')) == arguments);
+
+    // The whole input as one argument, as a path with blanks would be passed.
+    FUZZ_CHECK(split_windows_command_line(quote_windows_argument(text)) == QStringList{text});
+    return 0;
+}
