@@ -246,6 +246,8 @@ const DefaultText kDefaultTexts[] = {
     {1103, u"File already exists! Do you want to overwrite the file?"},
     {1104, u"Error! Please set the Set Communication Parameter before to create the GSD file"},
     {1105, u"File already exists. Do you want to overwrite?"},
+    {1180, u"yes"},
+    {1181, u"no"},
 };
 
 const int kDefaultTextCount = int(sizeof(kDefaultTexts) / sizeof(kDefaultTexts[0]));

@@ -23,7 +23,7 @@ TEST(DefaultTexts, TwelveHundredEntriesWithTheReservedBlank)
     EXPECT_EQ(c.size(), 1200);
     int blanks = 0;
     for (int i = 0; i < c.count(); ++i) blanks += c[i] == QStringLiteral(" ");
-    EXPECT_EQ(blanks, 957);
+    EXPECT_EQ(blanks, 955);
     const std::pair<int, const char16_t*> spot[] = {
         {0, u"Begin"},
         {9, u"None Configuration Opened "},
@@ -46,6 +46,8 @@ TEST(DefaultTexts, TwelveHundredEntriesWithTheReservedBlank)
         {1029, u"Serch ORV Device in Network"},
         {1037, u"Error!!! Check the Ip Address"},
         {1105, u"File already exists. Do you want to overwrite?"},
+        {1180, u"yes"},
+        {1181, u"no"},
         {1106, u" "},
         {1199, u" "},
     };
