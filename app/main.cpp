@@ -1,3 +1,6 @@
+#include <cstdio>
+#include <cstring>
+
 #include <QApplication>
 
 #include "platform/CurlHttpGet.h"
@@ -10,11 +13,18 @@
 #include "gui/AppContext.h"
 #include "gui/MainWindow.h"
 #include "gui/widgets/Widgets.h"
+#include "core/texts/VersionQuery.h"
+#include "core/texts/WebAddresses.h"
 
 int main(int argc, char* argv[])
 {
     using namespace cs48213::gui;
 
+    // Answered before any window system is needed, so it works on a server.
+    if (argc == 2 && std::strcmp(argv[1], "--version") == 0) {
+        std::printf("cs48213 %s\n%s\n", qPrintable(kSoftwareVersion), qPrintable(web_server_address()));
+        return 0;
+    }
     ignore_file_size_signal();
     QApplication app(argc, argv);
 

@@ -59,7 +59,7 @@ int run_version_check(CliEnv& env, QStringList args, const CliCommand& self)
     const VersionCheckResult result = query_version(http, server);
     // Standard output stays "none" for scripts; the reason goes to the person.
     if (!result.failure.isEmpty()) {
-        env.io.err(QStringLiteral("warning: no answer from %1: %2")
+        env.io.fail(QStringLiteral("warning: no answer from %1: %2")
                        .arg(version_query_address(server), result.failure));
     }
     if (result.newer) {
