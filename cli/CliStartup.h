@@ -1,15 +1,25 @@
 #pragma once
 
+#include <memory>
 #include <optional>
 
 #include <QString>
 
 struct CliEnv;
 struct CommonState;
+class FileLock;
 class TextCatalogue;
 
-// Start-up steps of the tool without windows: work folders, settings file
-// (never written), language (`language` replaces LanguageName when given),
-// remembered configuration. Problems go to standard error as warnings.
-void start_headless_for_cli(CliEnv& env, CommonState& state, TextCatalogue& catalogue,
-                            const std::optional<QString>& language = std::nullopt);
+// Start-up steps of the tool without windows: work folders (with the tool's
+// stale temporary files removed), settings file (never written), language
+// (`language` replaces LanguageName when given), remembered configuration.
+// Problems go to standard error as warnings. Returns the error of a language
+// file that exists but could not be read, or an empty text.
+QString start_headless_for_cli(CliEnv& env, CommonState& state, TextCatalogue& catalogue,
+                               const std::optional<QString>& language = std::nullopt);
+
+// Takes the lock of the open configuration for a command that writes in it,
+// waiting up to kLockWaitMs. On failure reports the holder's process id (or
+// why no lock could be made) and returns false.
+bool lock_configuration(CliEnv& env, const CommonState& state, const TextCatalogue& catalogue,
+                        std::unique_ptr<FileLock>& lock, const QString& prefix = {});

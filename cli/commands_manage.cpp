@@ -1,6 +1,8 @@
 // Managing whole configurations from the shell: copy, rename, delete,
 // compare, export and import.
 
+#include <memory>
+
 #include <QDir>
 #include <QFileInfo>
 
@@ -13,6 +15,7 @@
 #include "core/params/ParameterSet.h"
 #include "core/params/ParameterValues.h"
 #include "core/texts/TextCatalogue.h"
+#include "core/util/FileLock.h"
 #include "core/util/Files.h"
 
 namespace cs48213 {
@@ -25,6 +28,7 @@ constexpr int kDiffTrouble = 2;
 struct Headless {
     CommonState state;
     TextCatalogue catalogue;
+    std::unique_ptr<FileLock> lock;
 };
 
 // Parses the arguments: exactly `count` names and the options in `known`.
@@ -41,12 +45,28 @@ int parse(CliEnv& env, const CliCommand& self, const QStringList& args, const QS
     return kExitOk;
 }
 
-bool exists(CliEnv& env, const Headless& h, const QString& name)
+// `asLink`: a configuration that is, or holds, a symbolic link counts too;
+// rename and delete move or remove the link itself and never follow it.
+bool exists(CliEnv& env, const Headless& h, const QString& name, bool asLink = false)
 {
-    if (configuration_exists(h.state.ProjectsDir, name)) return true;
-    env.io.fail(QStringLiteral("there is no configuration \"%1\" in \"%2\"")
-                    .arg(name, QDir::toNativeSeparators(h.state.ProjectsDir)));
+    const QString refusal = configuration_refusal(h.state.ProjectsDir, name);
+    if (refusal.isEmpty()) return true;
+    const QString dir = join_path(h.state.ProjectsDir, name);
+    if (asLink && is_entry_name(name) && (QFileInfo(dir).isSymLink() || folder_exists(dir))) return true;
+    env.io.fail(refusal);
     return false;
+}
+
+// Takes the lock of configuration NAME as every writer of it does, so no
+// command line or parameter window is writing in it while it is replaced,
+// moved or deleted.
+// A configuration that involves a link has no lock (no writer writes through
+// links) and gets none: its lock file would land wherever the link points.
+bool lockNamed(CliEnv& env, Headless& h, const QString& name)
+{
+    if (!configuration_refusal(h.state.ProjectsDir, name).isEmpty()) return true;
+    h.state.ProjectDir = join_path(h.state.ProjectsDir, name);
+    return lock_configuration(env, h.state, h.catalogue, h.lock);
 }
 
 // The New Configuration window's rules for a name about to be made.
@@ -91,7 +111,10 @@ int run_rename(CliEnv& env, const QStringList& args, const CliCommand& self)
     start_headless_for_cli(env, h.state, h.catalogue);
     const QString& from = a.positional[0];
     const QString& to = a.positional[1];
-    if (!exists(env, h, from) || !newNameAllowed(env, h, to)) return kExitFailed;
+    if (!exists(env, h, from, true) || !newNameAllowed(env, h, to) || !lockNamed(env, h, from)) return kExitFailed;
+    // Held through the move, the lock file would go with the folder and stay
+    // behind in it; no writer started in between, so it is let go first.
+    if (h.lock) h.lock->release();
     return done(env, renameConfiguration(h.state.ProjectsDir, from, to)) ? kExitOk : kExitFailed;
 }
 
@@ -102,7 +125,7 @@ int run_delete(CliEnv& env, const QStringList& args, const CliCommand& self)
     Headless h;
     start_headless_for_cli(env, h.state, h.catalogue);
     const QString& name = a.positional[0];
-    if (!exists(env, h, name)) return kExitFailed;
+    if (!exists(env, h, name, true) || !lockNamed(env, h, name)) return kExitFailed;
     if (!a.has("--yes")) {
         // A script must say so; a person is asked.
         if (!env.io.askedOnTerminal()) {
@@ -116,6 +139,8 @@ int run_delete(CliEnv& env, const QStringList& args, const CliCommand& self)
             return kExitFailed;
         }
     }
+    // The lock file goes with the folder; let go first so nothing is left to unlock.
+    if (h.lock) h.lock->release();
     return done(env, deleteConfiguration(h.state.ProjectsDir, name)) ? kExitOk : kExitFailed;
 }
 
@@ -259,6 +284,7 @@ int run_import(CliEnv& env, const QStringList& args, const CliCommand& self)
     const std::optional<ParGenSet> set = importedSet(env, h, path);
     if (!set) return kExitFailed;
     const bool replace = a.has("--replace") && configuration_exists(h.state.ProjectsDir, name);
+    if (replace && !lockNamed(env, h, name)) return kExitFailed;
     if (!replace) {
         if (!newNameAllowed(env, h, name)) return kExitFailed;
         if (const int refusal = create_configuration(h.state.ProjectsDir, name)) {

@@ -6,10 +6,13 @@
 #include "core/params/ParameterChecks.h"
 #include "core/params/ParameterSet.h"
 #include "core/params/ParameterValues.h"
+#include "core/image/DeviceImage.h"
 #include "core/config/Configurations.h"
 #include "core/config/Startup.h"
 #include "core/config/ToolState.h"
 #include "core/texts/TextCatalogue.h"
+#include "core/util/FileLock.h"
+#include "core/util/TextEscape.h"
 
 using cs48213::allowedValues;
 using cs48213::displayValue;
@@ -25,6 +28,7 @@ namespace {
 struct Session {
     CommonState state;
     TextCatalogue catalogue;
+    std::unique_ptr<FileLock> lock;   // the open configuration's, for a command that writes
 };
 
 void start(CliEnv& env, Session& s)
@@ -41,11 +45,10 @@ int expect_args(CliEnv& env, const CliCommand& self, const QStringList& args, qs
 
 // Makes NAME the open configuration when it is an existing configuration
 // folder; otherwise reports it and returns false.
-bool open_named(CliEnv& env, Session& s, const QString& name)
+bool open_named(CliEnv& env, Session& s, const QString& name, const QString& prefix)
 {
-    if (!configuration_exists(s.state.ProjectsDir, name)) {
-        env.io.fail(QStringLiteral("there is no configuration \"%1\" in \"%2\"")
-                        .arg(name, QDir::toNativeSeparators(s.state.ProjectsDir)));
+    if (const QString refusal = configuration_refusal(s.state.ProjectsDir, name); !refusal.isEmpty()) {
+        env.io.fail(prefix + refusal);
         return false;
     }
     open_configuration(s.state, name);
@@ -54,10 +57,13 @@ bool open_named(CliEnv& env, Session& s, const QString& name)
 
 // Starts up, opens configuration NAME and reads its values as the parameter
 // window does; nothing after reporting a missing configuration or a file that
-// cannot be read.
-std::optional<ParGenSet> read_opened(CliEnv& env, Session& s, const QString& name, const QString& prefix = {})
+// cannot be read. `forWriting` first takes the configuration's lock, so the
+// values read are still the file's when they are written back.
+std::optional<ParGenSet> read_opened(CliEnv& env, Session& s, const QString& name, const QString& prefix = {},
+                                     bool forWriting = false)
 {
-    if (!open_named(env, s, name)) return std::nullopt;
+    if (!open_named(env, s, name, prefix)) return std::nullopt;
+    if (forWriting && !lock_configuration(env, s.state, s.catalogue, s.lock, prefix)) return std::nullopt;
     const ParGenLoad load = load_par_gen(s.state.ParGenFile);
     if (!load.error.isEmpty()) {
         env.io.fail(prefix + load.error);
@@ -89,9 +95,11 @@ int run_new(CliEnv& env, const QStringList& args, const CliCommand& self)
     if (const int code = expect_args(env, self, args, 1)) return code;
     Session s;
     start(env, s);
-    const int refused = create_configuration(s.state.ProjectsDir, args[0]);
+    QString reason;
+    const int refused = create_configuration(s.state.ProjectsDir, args[0], &reason);
     if (refused != 0) {
         env.io.fail(s.catalogue[refused]);
+        if (!reason.isEmpty()) env.io.fail(reason);
         return kExitFailed;
     }
     return kExitOk;
@@ -109,7 +117,7 @@ int run_list(CliEnv& env, const QStringList& argsIn, const CliCommand& self)
         env.io.json({{QStringLiteral("configurations"), QJsonArray::fromStringList(names)}});
         return kExitOk;
     }
-    for (const QString& name : names) env.io.out(name);
+    for (const QString& name : names) env.io.out(escape_line(name));
     return kExitOk;
 }
 
@@ -134,7 +142,7 @@ int run_show(CliEnv& env, const QStringList& argsIn, const CliCommand& self)
     const bool values = a.has("--values");
     for (int i = 0; i < kParCount; ++i) {
         env.io.out(QLatin1String(kParElements[size_t(i)].name) + u'='
-                   + (values ? displayValue(*set, ParId(i)) : set->text(ParId(i))));
+                   + escape_line(values ? displayValue(*set, ParId(i)) : set->text(ParId(i))));
     }
     return kExitOk;
 }
@@ -193,7 +201,7 @@ QString takes(const TextCatalogue& catalogue, ParId id)
 bool set_one(CliEnv& env, Session& s, const QString& name, const std::vector<Assignment>& assignments,
              const QString& prefix)
 {
-    std::optional<ParGenSet> set = read_opened(env, s, name, prefix);
+    std::optional<ParGenSet> set = read_opened(env, s, name, prefix, true);
     if (!set) return false;
     for (const Assignment& a : assignments) set->set_text(a.id, a.stored);
     if (!passes_rules(env, s, *set, prefix)) return false;
@@ -239,6 +247,28 @@ int run_set(CliEnv& env, const QStringList& args, const CliCommand& self)
     return allDone ? kExitOk : kExitFailed;
 }
 
+// Says when the images in bin/ are not what ParGen.xml builds: a pair torn by
+// a build that was cut off between its two renames, or images older than the
+// parameters. Either is rebuilt by `build`, `update` and step 3 before any
+// hand-off, so it is a note, not a failure of the check.
+void report_images(CliEnv& env, const CommonState& state)
+{
+    const ImagePairState images = image_pair_state(state.ParGenFile, state.ProjectDir);
+    const QString bin = QDir::toNativeSeparators(join_path(state.ProjectDir, QStringLiteral("bin")));
+    if (!images.error.isEmpty()) {
+        env.io.fail(QStringLiteral("warning: ") + images.error);
+    } else if (images.torn()) {
+        const bool bankCurrent = images.bank == ImagePairState::Image::Current;
+        env.io.fail(QStringLiteral("warning: the images in \"%1\" are not one pair: %2 was built from this "
+                                   "ParGen.xml, %3 was not (a build was cut off); 'build' writes both again")
+                        .arg(bin, bankCurrent ? QStringLiteral("bank.bin") : QStringLiteral("bankK.bin"),
+                             bankCurrent ? QStringLiteral("bankK.bin") : QStringLiteral("bank.bin")));
+    } else if (images.bank == ImagePairState::Image::Stale || images.bankK == ImagePairState::Image::Stale) {
+        env.io.fail(QStringLiteral("note: the images in \"%1\" are older than ParGen.xml; 'build' writes them again")
+                        .arg(bin));
+    }
+}
+
 int run_check(CliEnv& env, const QStringList& argsIn, const CliCommand& self)
 {
     CommandArgs a;
@@ -248,6 +278,7 @@ int run_check(CliEnv& env, const QStringList& argsIn, const CliCommand& self)
     const std::optional<ParGenSet> set = open_and_read(env, s, a.positional[0]);
     if (!set) return kExitFailed;
     const bool passes = passes_rules(env, s, *set);
+    if (passes) report_images(env, s.state);
     if (a.has("--json")) {
         QJsonObject document{{QStringLiteral("configuration"), a.positional[0]}, {QStringLiteral("ok"), passes}};
         const int failed = first_failed_rule(*set, set->index(Device_Type_Type) != 0);
@@ -307,8 +338,9 @@ void add_params_commands(std::vector<CliCommand>& commands)
     add(commands, "list", "list [--json]",
         QStringLiteral("Prints the configurations, one per line, as the Open Configuration window lists\n"
                        "them: the folders inside PROJECTS that are not hidden, sorted without regard\n"
-                       "to letter case.\n"
-                       "--json  one JSON document instead: {\"configurations\": [names]}"),
+                       "to letter case; links are not listed. Names are escaped as 'settings' does\n"
+                       "(a folder \"a<LF>b\" lists as a\\nb).\n"
+                       "--json  one JSON document instead: {\"configurations\": [names]}, names exact"),
         run_list);
     add(commands, "show", "show NAME [--values] [--json]",
         QStringLiteral(
@@ -316,11 +348,12 @@ void add_params_commands(std::vector<CliCommand>& commands)
             "window shows them after reading ParGen.xml (the defaults when there is no file,\n"
             "an element's fallback when it is missing or unreadable), one Element=text line\n"
             "each in file order: a list as its selected index (-1 for none), a flag as 1 or\n"
-            "0, a number as its text. A ParGen.xml that cannot be read: message, exit 1.\n"
+            "0, a number as its text (escaped as 'settings' does). A ParGen.xml that cannot\n"
+            "be read (or is no regular file): message, exit 1.\n"
             "--values  each list by its entry as the window shows it in English (115200, EVEN,\n"
-            "          With Ethernet Port; empty for none), each flag as yes or no\n"
+            "          With Ethernet Port; empty for none), each flag as yes or no (escaped too)\n"
             "--json    one JSON document: {\"configuration\": NAME, \"parameters\": [{\"element\",\n"
-            "          \"text\" (as without --values), \"value\" (as with --values)} ...]}"),
+            "          \"text\" (as without --values), \"value\" (as with --values)} ...]}, exact"),
         run_show);
     add(commands, "set", "set NAME... [--] [Element=value ...]",
         QStringLiteral(
@@ -343,8 +376,11 @@ void add_params_commands(std::vector<CliCommand>& commands)
         run_set);
     add(commands, "check", "check NAME [--json]",
         QStringLiteral("Checks the parameters of configuration NAME as the parameter window's OK does.\n"
-                       "Prints the message of the first value refused and exits 1, or prints\n"
-                       "nothing and exits 0.\n"
+                       "Prints the message of the first value refused and exits 1, or exits 0.\n"
+                       "When the values pass, the images in bin/ are compared with what ParGen.xml\n"
+                       "builds: a pair of which only one is current (a build cut off between its two\n"
+                       "renames) or images older than the parameters are named on standard error;\n"
+                       "'build' (and 'update', and step 3) writes both again.\n"
                        "--json  also one JSON document: {\"configuration\", \"ok\", and for a refusal\n"
                        "        \"rule\" (1 to 16, in the order the rules run), \"element\",\n"
                        "        \"messageId\" (catalogue entry), \"message\"}"),

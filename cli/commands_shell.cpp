@@ -5,7 +5,10 @@
 #include "CliStartup.h"
 #include "core/config/Startup.h"
 #include "core/config/ToolState.h"
+#include "core/config/Configurations.h"
 #include "core/texts/TextCatalogue.h"
+#include "core/util/FileLock.h"
+#include "core/util/TextEscape.h"
 
 namespace {
 
@@ -35,10 +38,12 @@ int run_settings(CliEnv& env, const QStringList& argsIn, const CliCommand& self)
         });
         return kExitOk;
     }
-    env.io.out(QStringLiteral("ProjectName=") + state.ProjectName);
-    env.io.out(QStringLiteral("ProjectDir=") + projectDir);
-    env.io.out(QStringLiteral("LastIpAddress=") + state.LastIpAddress);
-    env.io.out(QStringLiteral("LanguageName=") + state.LanguageName);
+    // Values read from the settings file may hold any character; escaped,
+    // none of them can start a line of its own.
+    env.io.out(QStringLiteral("ProjectName=") + escape_line(state.ProjectName));
+    env.io.out(QStringLiteral("ProjectDir=") + escape_line(projectDir));
+    env.io.out(QStringLiteral("LastIpAddress=") + escape_line(state.LastIpAddress));
+    env.io.out(QStringLiteral("LanguageName=") + escape_line(state.LanguageName));
     env.io.out(QStringLiteral("EnableInternet=") + flag(state.EnableInternet));
     env.io.out(QStringLiteral("EnableUpdateCheck=") + flag(state.EnableUpdateCheck));
     env.io.out(QStringLiteral("JumpFieldTables=") + flag(state.JumpFieldTables));
@@ -48,8 +53,8 @@ int run_settings(CliEnv& env, const QStringList& argsIn, const CliCommand& self)
 
 } // namespace
 
-void start_headless_for_cli(CliEnv& env, CommonState& state, TextCatalogue& catalogue,
-                            const std::optional<QString>& language)
+QString start_headless_for_cli(CliEnv& env, CommonState& state, TextCatalogue& catalogue,
+                               const std::optional<QString>& language)
 {
     const SettingsLoad load = begin_startup(state, env.root);
     if (load.source == SettingsSource::Unreadable) {
@@ -58,6 +63,16 @@ void start_headless_for_cli(CliEnv& env, CommonState& state, TextCatalogue& cata
     if (language) state.LanguageName = *language;
     const QString languageError = finish_startup(state, catalogue);
     if (!languageError.isEmpty()) env.io.fail(QStringLiteral("warning: ") + languageError);
+    return languageError;
+}
+
+bool lock_configuration(CliEnv& env, const CommonState& state, const TextCatalogue& catalogue,
+                        std::unique_ptr<FileLock>& lock, const QString& prefix)
+{
+    lock = std::make_unique<FileLock>(configuration_lock_path(state.ProjectDir), state.ProjectDir);
+    if (lock->acquire(kLockWaitMs)) return true;
+    env.io.fail(prefix + lock->failure(catalogue[kFileInUse]));
+    return false;
 }
 
 void add_shell_commands(std::vector<CliCommand>& commands)
@@ -71,8 +86,9 @@ void add_shell_commands(std::vector<CliCommand>& commands)
         "line each: ProjectName, ProjectDir (relative to the tool's folder, empty when no\n"
         "configuration is open), LastIpAddress, LanguageName, EnableInternet,\n"
         "EnableUpdateCheck, JumpFieldTables, DoubleClickAutoSize (flags as 1 or 0).\n"
-        "The settings file is never written.\n"
-        "--json  one JSON document with the same keys; the flags as true or false.");
+        "The settings file is never written. Values are escaped so none can start a line:\n"
+        "\\\\ \\n \\r \\t, \\xHH for other control characters, \\uHHHH for format characters.\n"
+        "--json  one JSON document with the same keys, values exact; the flags as true or false.");
     settings.run = [self = settings](CliEnv& env, const QStringList& args) {
         return run_settings(env, args, self);
     };

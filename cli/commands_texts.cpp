@@ -6,8 +6,34 @@
 #include "core/texts/LanguageFile.h"
 #include "core/texts/VersionQuery.h"
 #include "core/texts/WebAddresses.h"
+#include "core/util/TextEscape.h"
+
+#include <QDir>
 
 namespace {
+
+// The catalogue printed must not pass for the language asked for when it is
+// not: say which texts stand in and why.
+void report_language_used(CliEnv& env, const CommonState& state, const QString& asked, const QString& languageError)
+{
+    const QString english = join_path(state.LanguageDir, QStringLiteral("English.lng"));
+    if (state.LanguageName == asked && languageError.isEmpty()) return;
+    QString why;
+    if (state.LanguageName == asked) {
+        why = QStringLiteral("its file could not be read");
+    } else if (is_entry_name(asked)) {
+        why = QStringLiteral("there is no file \"%1\"")
+                  .arg(QDir::toNativeSeparators(join_path(state.LanguageDir, asked + QStringLiteral(".lng"))));
+    } else {
+        why = QStringLiteral("it is no plain file name");
+    }
+    // A file that could not be read left the built-in texts in place.
+    const QString used = languageError.isEmpty() && file_exists(english)
+                             ? QStringLiteral("\"%1\"").arg(QDir::toNativeSeparators(english))
+                             : QStringLiteral("the built-in English texts");
+    env.io.fail(QStringLiteral("warning: language \"%1\" not used (%2); %3 used instead")
+                    .arg(escape_line(asked), why, used));
+}
 
 int run_texts(CliEnv& env, QStringList args, const CliCommand& self)
 {
@@ -28,7 +54,8 @@ int run_texts(CliEnv& env, QStringList args, const CliCommand& self)
     }
     CommonState state;
     TextCatalogue catalogue;
-    start_headless_for_cli(env, state, catalogue, language);
+    const QString languageError = start_headless_for_cli(env, state, catalogue, language);
+    if (language) report_language_used(env, state, *language, languageError);
     QByteArray text;
     if (bom) text += "\xEF\xBB\xBF";
     for (int i = 0; i < catalogue.count(); ++i) text += lang_line_for(i, catalogue[i]).toUtf8() + '\n';
@@ -84,7 +111,9 @@ void add_texts_commands(std::vector<CliCommand>& commands)
         "  STR<index> = \u00B6<text>\u00B6\n"
         "The output is UTF-8 with LF line ends and is itself a language file that gives the\n"
         "same catalogue. --bom starts it with a UTF-8 byte-order mark, so the file reads\n"
-        "the same on a system of any code page.");
+        "the same on a system of any code page. A language asked for with --language\n"
+        "that has no file, or whose file cannot be read, is named on standard error\n"
+        "with the texts used instead (English.lng, or the built-in English texts).");
     texts.run = [self = texts](CliEnv& env, const QStringList& args) { return run_texts(env, args, self); };
     commands.push_back(texts);
 

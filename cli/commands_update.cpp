@@ -2,6 +2,7 @@
 #include <QElapsedTimer>
 #include <QJsonArray>
 #include <QJsonObject>
+#include <QJsonDocument>
 
 #include "Cli.h"
 #include "CliStartup.h"
@@ -16,29 +17,40 @@
 #include "core/texts/TextCatalogue.h"
 #include "core/update/EchoCheck.h"
 #include "core/image/DeviceImage.h"
+#include "core/update/HandOff.h"
 #include "core/update/UpdateJob.h"
+#include "core/config/Configurations.h"
+#include "core/util/FileLock.h"
+#include "core/util/TextEscape.h"
+#include "core/update/UpdateLog.h"
 
 namespace {
 
 // The tool started without windows, with the configuration NAME open.
+// Its lock is held from the opening to the end of the command, so no other
+// writer changes ParGen.xml or the images between the build and the hand-off.
 struct Headless {
     CommonState state;
     TextCatalogue catalogue;
+    std::unique_ptr<FileLock> lock;
 };
 
-bool open_configuration(CliEnv& env, Headless& h, const QString& name, bool started = false)
+// `error`, when given, receives what was reported.
+bool open_configuration(CliEnv& env, Headless& h, const QString& name, bool started = false,
+                        QString* error = nullptr)
 {
     if (!started) start_headless_for_cli(env, h.state, h.catalogue);
-    const QString dir = join_path(h.state.ProjectsDir, name);
-    if (!is_entry_name(name) || !folder_exists(dir)) {
-        env.io.err(QStringLiteral("cs48213-cli: there is no configuration \"%1\" in %2")
-                       .arg(name, QDir::toNativeSeparators(h.state.ProjectsDir)));
+    if (const QString refusal = configuration_refusal(h.state.ProjectsDir, name); !refusal.isEmpty()) {
+        env.io.fail(refusal);
+        if (error) *error = refusal;
         return false;
     }
     h.state.ProjectName = name;
-    h.state.ProjectDir = dir;
+    h.state.ProjectDir = join_path(h.state.ProjectsDir, name);
     set_files(h.state);
-    return true;
+    if (lock_configuration(env, h.state, h.catalogue, h.lock)) return true;
+    if (error) *error = h.lock->failure(h.catalogue[kFileInUse]);
+    return false;
 }
 
 // Step 3 up to the update window: both images written. Returns the device
@@ -69,9 +81,7 @@ int run_build(CliEnv& env, const QStringList& argsIn, const CliCommand& self)
         QJsonObject result{{QStringLiteral("configuration"), name}};
         QString error;
         std::optional<int> type;
-        if (!open_configuration(env, h, name, true)) {
-            error = QStringLiteral("there is no configuration \"%1\"").arg(name);
-        } else {
+        if (open_configuration(env, h, name, true, &error)) {
             type = build_images(env, h, &error);
         }
         result.insert(QStringLiteral("ok"), bool(type));
@@ -92,39 +102,63 @@ int run_build(CliEnv& env, const QStringList& argsIn, const CliCommand& self)
     return allBuilt ? kExitOk : kExitFailed;
 }
 
+// Reads and decodes one image file; nothing after reporting why not.
+std::optional<ImageReport> decode_image_file(CliEnv& env, const QString& path)
+{
+    const FileRead file = read_whole_file(path);
+    if (!file.error.isEmpty()) {
+        env.io.err(QStringLiteral("cs48213-cli: ") + file.error);
+        return std::nullopt;
+    }
+    ImageReport report = inspect_image(file.data);
+    if (report.kind == ImageReport::Kind::Unknown) {
+        env.io.err(QStringLiteral("cs48213-cli: \"%1\" holds %2 bytes: a bank.bin holds 4 or 17, a bankK.bin 2048")
+                       .arg(QDir::toNativeSeparators(path))
+                       .arg(file.data.size()));
+        return std::nullopt;
+    }
+    return report;
+}
+
 int run_inspect(CliEnv& env, const QStringList& argsIn, const CliCommand& self)
 {
     CommandArgs options;
     split_command_args(argsIn, {QStringLiteral("--json")}, options);
     const QStringList& args = options.positional;
-    if (args.size() != 1) return usage_error(env.io, self, QStringLiteral("give one image file"));
-    const FileRead file = read_whole_file(args[0]);
-    if (!file.error.isEmpty()) {
-        env.io.err(QStringLiteral("cs48213-cli: ") + file.error);
-        return kExitFailed;
+    if (args.isEmpty() || args.size() > 2) {
+        return usage_error(env.io, self, QStringLiteral("give one image file, or two to compare"));
     }
-    const ImageReport report = inspect_image(file.data);
-    if (report.kind == ImageReport::Kind::Unknown) {
-        env.io.err(QStringLiteral("cs48213-cli: \"%1\" holds %2 bytes: a bank.bin holds 4 or 17, a bankK.bin 2048")
-                       .arg(QDir::toNativeSeparators(args[0]))
-                       .arg(file.data.size()));
-        return kExitFailed;
+    if (args.size() == 2 && options.has("--json")) {
+        return usage_error(env.io, self, QStringLiteral("--json takes one image file"));
     }
-    if (options.has("--json")) {
-        // The lines are field=value; the first names the image, the last the checksum.
-        QJsonObject fields;
-        for (const QString& line : report.lines) {
-            const qsizetype eq = line.indexOf(u'=');
-            fields.insert(line.left(eq), line.mid(eq + 1));
+    const std::optional<ImageReport> report = decode_image_file(env, args[0]);
+    if (!report) return kExitFailed;
+    if (args.size() == 1) {
+        if (options.has("--json")) {
+            // The lines are field=value; the first names the image, the last the checksum.
+            QJsonObject fields;
+            for (const QString& line : report->lines) {
+                const qsizetype eq = line.indexOf(u'=');
+                fields.insert(line.left(eq), line.mid(eq + 1));
+            }
+            env.io.json({{QStringLiteral("file"), QDir::toNativeSeparators(args[0])},
+                         {QStringLiteral("image"), fields.take(QStringLiteral("image"))},
+                         {QStringLiteral("checksumOk"), report->checksumOk},
+                         {QStringLiteral("fields"), fields}});
+        } else {
+            for (const QString& line : report->lines) env.io.out(line);
         }
-        env.io.json({{QStringLiteral("file"), QDir::toNativeSeparators(args[0])},
-                     {QStringLiteral("image"), fields.take(QStringLiteral("image"))},
-                     {QStringLiteral("checksumOk"), report.checksumOk},
-                     {QStringLiteral("fields"), fields}});
-    } else {
-        for (const QString& line : report.lines) env.io.out(line);
+        return report->checksumOk ? kExitOk : kExitFailed;
     }
-    return report.checksumOk ? kExitOk : kExitFailed;
+    const std::optional<ImageReport> other = decode_image_file(env, args[1]);
+    if (!other) return kExitFailed;
+    if (other->kind != report->kind) {
+        env.io.err(QStringLiteral("cs48213-cli: \"%1\" and \"%2\" are not the same kind of image")
+                       .arg(QDir::toNativeSeparators(args[0]), QDir::toNativeSeparators(args[1])));
+        return kExitFailed;
+    }
+    for (const QString& line : imageDifferences(*report, *other)) env.io.out(line);
+    return kExitOk;
 }
 
 int run_ports(CliEnv& env, const QStringList& argsIn, const CliCommand& self)
@@ -193,6 +227,7 @@ struct UpdateArgs {
     int option = kFirmwareAndConfiguration;
     bool readBack = true;
     bool dryRun = false;
+    bool force = false;
 };
 
 // Parses the arguments of `update`; returns an error text for a usage error.
@@ -238,6 +273,8 @@ QString parse_update_args(const QStringList& argsIn, UpdateArgs& out)
             out.readBack = false;
         } else if (arg == u"--dry-run") {
             out.dryRun = true;
+        } else if (arg == u"--force") {
+            out.force = true;
         } else if (arg.startsWith(u'-')) {
             return QStringLiteral("unknown option %1").arg(arg);
         } else if (out.name.isEmpty()) {
@@ -252,36 +289,91 @@ QString parse_update_args(const QStringList& argsIn, UpdateArgs& out)
 }
 
 // Waits as the window does: polls every 10 ms and stops waiting after 150 s.
-int wait_and_report(CliEnv& env, RunningProgram& program, const QString& path)
+// The program's output goes on to standard error as it comes, and its last
+// part is kept for the log.
+ProgramRun wait_for_updater(CliEnv& env, RunningProgram& program)
 {
     QElapsedTimer clock;
     clock.start();
+    OutputTail tail;
+    const auto pass_output = [&] {
+        for (QByteArray part = program.readOutput(); !part.isEmpty(); part = program.readOutput()) {
+            env.io.writeErr(part);
+            tail.append(part);
+        }
+    };
     std::optional<ProgramEnd> end;
-    while (!(end = program.wait_for_end(kProgramPollMs)) && clock.elapsed() < kProgramWaitLimitMs) {
-    }
-    if (!end) {
-        env.io.err(QStringLiteral("cs48213-cli: \"%1\" is still running after %2 s; it goes on without waiting")
-                       .arg(QDir::toNativeSeparators(path))
-                       .arg(kProgramWaitLimitMs / 1000));
-        return kExitFailed;
-    }
-    if (end->crashed) {
-        env.io.err(QStringLiteral("cs48213-cli: \"%1\" ended abnormally").arg(QDir::toNativeSeparators(path)));
-        return kExitFailed;
-    }
-    env.io.out(QString::number(end->exitCode));
-    return end->exitCode == 0 ? kExitOk : kExitFailed;
+    while (!(end = program.wait_for_end(kProgramPollMs)) && clock.elapsed() < kProgramWaitLimitMs) pass_output();
+    pass_output();
+    ProgramRun run;
+    run.end = end;
+    run.kind = kindOfEnd(end);
+    run.durationMs = clock.elapsed();
+    run.output = tail.bytes();
+    run.outputTruncated = tail.truncated();
+    return run;
 }
 
-int start_updater(CliEnv& env, const QString& path, const QString& parameter)
+// What the hand-off is about, for the checks and the log.
+struct HandOff {
+    const Headless& h;
+    const UpdateArgs& a;
+    int deviceType;
+    QString updater;
+};
+
+// The checks before the start: each problem on its own line. Without
+// --force a problem refuses the update; a dry run only reports them.
+bool checks_allow(CliEnv& env, const HandOff& job, QtProgramRunner& runner, QStringList& problems)
 {
-    QtProgramRunner runner(true);
-    ProgramStart start = runner.start(path, parameter, false);
-    if (!start.program) {
-        env.io.err(QStringLiteral("cs48213-cli: ") + start.error);
-        return kExitFailed;
+    HandOffFacts facts;
+    facts.deviceType = job.deviceType;
+    facts.option = job.a.option;
+    facts.updaterProblem = runner.startProblem(job.updater);
+    facts.masterDir = job.h.state.MasterDir;
+    facts.parGenFile = job.h.state.ParGenFile;
+    if (job.a.port) {
+        facts.port = QStringLiteral("COM%1").arg(*job.a.port);
+#if defined(Q_OS_WIN)
+        WindowsPortLister lister;
+#else
+        SysfsPortLister lister;
+#endif
+        for (const ComPort& p : lister.list()) facts.portPresent = facts.portPresent || p.number == *job.a.port;
     }
-    return wait_and_report(env, *start.program, path);
+    problems = handOffProblems(facts, job.h.catalogue);
+    if (problems.isEmpty()) return true;
+    const bool goOn = job.a.force || job.a.dryRun;
+    for (const QString& line : problems) env.io.err(QStringLiteral("cs48213-cli: %1").arg(line));
+    if (!goOn) env.io.err(QStringLiteral("cs48213-cli: nothing was started; --force starts the update anyway"));
+    return goOn;
+}
+
+int start_updater(CliEnv& env, const HandOff& job, QtProgramRunner& runner, const QString& parameter,
+                  const QStringList& problems)
+{
+    const CommonState& s = job.h.state;
+    UpdateRecord record = beginUpdateRecord(job.deviceType, job.a.option, job.a.readBack, s.MasterDir, s.ProjectDir);
+    if (job.a.port) record.port = QStringLiteral("COM%1").arg(*job.a.port);
+    record.address = job.a.ip;
+    if (job.deviceType == 1) record.echoAnswered = true;
+    record.checkProblems = problems;
+
+    QElapsedTimer clock;
+    clock.start();
+    ProgramStart start = runner.start(job.updater, parameter, false);
+    if (start.program) {
+        record.run = wait_for_updater(env, *start.program);
+    } else {
+        record.run.kind = ProgramRun::Kind::NotStarted;
+        record.run.startError = start.error;
+        record.run.durationMs = clock.elapsed();
+    }
+    if (record.run.end && !record.run.end->crashed) env.io.out(QString::number(record.run.end->exitCode));
+    env.io.err(QStringLiteral("cs48213-cli: ") + verdictLine(record.run, job.h.catalogue));
+    const QString logError = appendUpdateRecord(s.ProjectDir, updateRecordJson(record));
+    if (!logError.isEmpty()) env.io.err(QStringLiteral("cs48213-cli: ") + job.h.catalogue[1146].arg(logError));
+    return record.run.kind == ProgramRun::Kind::Succeeded ? kExitOk : kExitFailed;
 }
 
 int run_update(CliEnv& env, const QStringList& args, const CliCommand& self)
@@ -289,6 +381,14 @@ int run_update(CliEnv& env, const QStringList& args, const CliCommand& self)
     UpdateArgs a;
     const QString problem = parse_update_args(args, a);
     if (!problem.isEmpty()) return usage_error(env.io, self, problem);
+    // The name goes onto the update program's command line, exactly and on
+    // one line; a folder made outside the tool may hold what no name may.
+    if (!is_configuration_name(a.name)) {
+        env.io.err(QStringLiteral("cs48213-cli: \"%1\" cannot go on the update program's command line: "
+                                  "the name holds a character a configuration name may not")
+                       .arg(escape_line(a.name)));
+        return kExitFailed;
+    }
     Headless h;
     if (!open_configuration(env, h, a.name)) return kExitFailed;
     const std::optional<int> type = build_images(env, h);
@@ -305,23 +405,28 @@ int run_update(CliEnv& env, const QStringList& args, const CliCommand& self)
         return kExitFailed;
     }
     const CommonState& s = h.state;
+    QtProgramRunner runner;
+    const HandOff job{h, a, *type, join_path(s.ExeDir, *type == 0 ? kSerialUpdaterName : kEthernetUpdaterName)};
+    QStringList problems;
     if (*type == 0) {
         const QString line = serial_command_line(QStringLiteral("COM%1").arg(*a.port), a.option, a.readBack,
                                                  s.MasterDir, s.ProjectDir);
+        if (!checks_allow(env, job, runner, problems)) return kExitFailed;
         if (a.dryRun) {
             env.io.out(line);
             return kExitOk;
         }
-        return start_updater(env, join_path(s.ExeDir, kSerialUpdaterName), line);
+        return start_updater(env, job, runner, line, problems);
     }
     if (!a.dryRun && !device_answers(env, h.catalogue, a.ip)) return kExitFailed;
-    EthernetJob job;
-    job.ipAddress = a.ip;
-    job.option = a.option;
-    job.readBack = a.readBack;
-    job.masterDir = s.MasterDir;
-    job.projectDir = s.ProjectDir;
-    const QString error = save_ethernet_update_job(s.ExeDir, job);
+    if (!checks_allow(env, job, runner, problems)) return kExitFailed;
+    EthernetJob ethernetJob;
+    ethernetJob.ipAddress = a.ip;
+    ethernetJob.option = a.option;
+    ethernetJob.readBack = a.readBack;
+    ethernetJob.masterDir = s.MasterDir;
+    ethernetJob.projectDir = s.ProjectDir;
+    const QString error = save_ethernet_update_job(s.ExeDir, ethernetJob);
     if (!error.isEmpty()) {
         env.io.err(QStringLiteral("cs48213-cli: ") + error);
         return kExitFailed;
@@ -330,7 +435,57 @@ int run_update(CliEnv& env, const QStringList& args, const CliCommand& self)
         env.io.out(QDir::toNativeSeparators(join_path(s.ExeDir, kEthernetJobName)));
         return kExitOk;
     }
-    return start_updater(env, join_path(s.ExeDir, kEthernetUpdaterName), QString());
+    return start_updater(env, job, runner, QString(), problems);
+}
+
+int run_log(CliEnv& env, const QStringList& args, const CliCommand& self)
+{
+    CommandArgs options;
+    const QString problem = split_command_args(args, {QStringLiteral("--json")}, options, true);
+    if (!problem.isEmpty()) return usage_error(env.io, self, problem);
+    if (options.positional.isEmpty()) return usage_error(env.io, self, QStringLiteral("give the configuration name"));
+    if (options.positional.size() > 1) {
+        return usage_error(env.io, self, QStringLiteral("unexpected argument %1").arg(options.positional[1]));
+    }
+    const QString& name = options.positional[0];
+    const bool json = options.has("--json");
+    Headless h;
+    if (!open_configuration(env, h, name)) return kExitFailed;
+    const UpdateLogRead log = readUpdateLog(h.state.ProjectDir);
+    if (!log.error.isEmpty()) {
+        env.io.err(QStringLiteral("cs48213-cli: ") + log.error);
+        return kExitFailed;
+    }
+    if (log.unreadableLines > 0) {
+        env.io.err(QStringLiteral("cs48213-cli: %1 line(s) of the update log hold no record and are left out")
+                       .arg(log.unreadableLines));
+    }
+    if (json) {
+        QJsonArray all;
+        for (const QJsonObject& record : log.records) all.append(record);
+        env.io.writeOut(QJsonDocument(all).toJson(QJsonDocument::Indented));
+        return kExitOk;
+    }
+    static const char* const kOptions[] = {"firmware+configuration", "firmware", "configuration"};
+    QList<QStringList> rows{{"time", "connection", "option", "read back", "result", "seconds"}};
+    for (const QJsonObject& record : log.records) {
+        const UpdateLogRow r = updateLogRow(record);
+        rows.append({r.time, r.connection,
+                     r.option >= 0 && r.option <= 2 ? QString::fromLatin1(kOptions[r.option]) : QStringLiteral("?"),
+                     r.readBack ? QStringLiteral("yes") : QStringLiteral("no"), r.result, r.duration});
+    }
+    std::vector<qsizetype> widths(rows.first().size(), 0);
+    for (const QStringList& row : rows) {
+        for (qsizetype c = 0; c < row.size(); ++c) widths[size_t(c)] = std::max(widths[size_t(c)], row[c].size());
+    }
+    for (const QStringList& row : rows) {
+        QStringList cells;
+        for (qsizetype c = 0; c < row.size(); ++c) {
+            cells << (c + 1 < row.size() ? row[c].leftJustified(widths[size_t(c)]) : row[c]);
+        }
+        env.io.out(cells.join(QStringLiteral("  ")));
+    }
+    return kExitOk;
 }
 
 CliCommand command(const char* name, const char* synopsis, const char* help,
@@ -361,13 +516,16 @@ void add_update_commands(std::vector<CliCommand>& commands)
         "        \"files\", or \"error\"} ...]}",
         run_build));
     commands.push_back(command(
-        "inspect", "inspect FILE [--json]",
+        "inspect", "inspect FILE [--json] | inspect OLD NEW",
         "Decodes a bank.bin (4 or 17 bytes) or a bankK.bin (2048 bytes): one field=value line per\n"
         "meaningful field, the first one image=bank or image=bankK. The last line is checksum=ok or\n"
         "checksum=bad: for a bankK.bin the stored sum of bytes 0x000..0x7FB, for a bank.bin (which\n"
         "carries no sum) its fixed header 4. Exit 1 when the checksum is bad or the size matches\n"
         "neither image.\n"
-        "--json  one JSON document: {\"file\", \"image\", \"checksumOk\", \"fields\": {field: value}}",
+        "With two images of the same kind (for example bin/previous/bankK.bin and bin/bankK.bin),\n"
+        "prints one line 'field: old -> new' per field that differs, nothing when none does; exit 0.\n"
+        "--json  (one image) one JSON document: {\"file\", \"image\", \"checksumOk\",\n"
+        "        \"fields\": {field: value}}",
         run_inspect));
     commands.push_back(command(
         "ports", "ports [--json]",
@@ -385,10 +543,15 @@ void add_update_commands(std::vector<CliCommand>& commands)
         "error (exit 1).",
         run_ping));
     commands.push_back(command(
-        "update", "update NAME (--port COM<n> | --ip A.B.C.D) [--option 0|1|2] [--no-read-back] [--dry-run]",
+        "update", "update NAME (--port COM<n> | --ip A.B.C.D) [--option 0|1|2] [--no-read-back] [--force] [--dry-run]",
         "Builds the images of PROJECTS/NAME as 'build' does, then hands them to the update program\n"
         "as the update window's button does, waits for it (at most 150 s) and prints its exit code;\n"
-        "exit 0 when that code is 0, else 1. The update program's own output goes to standard error.\n"
+        "exit 0 when that code is 0, else 1. The update program's own output goes to standard error,\n"
+        "followed by the verdict line; every hand-off adds a record to PROJECTS/NAME/update-log.jsonl.\n"
+        "Before the start the tool checks the update program, the firmware file the option names,\n"
+        "the COM port and ParGen.xml; each problem is one line on standard error, and the update is\n"
+        "refused (exit 1) unless --force is given.\n"
+        "  --force         start the update program despite the problems found\n"
         "  --port COM<n>   device without Ethernet port: Ser_48213_Update.exe with the command line\n"
         "  --ip A.B.C.D    device with Ethernet port: the echo check first, then Ethernet_Update.xml\n"
         "                  and Ethernet_Update.exe\n"
@@ -398,4 +561,11 @@ void add_update_commands(std::vector<CliCommand>& commands)
         "                  command line, the IP form writes Ethernet_Update.xml and prints its path\n"
         "The form must match the configuration's device type (see 'build'), else exit 1.",
         run_update));
+    commands.push_back(command(
+        "log", "log NAME [--json]",
+        "The update log of PROJECTS/NAME (update-log.jsonl): one line per hand-off to an update\n"
+        "program, oldest first, with time, COM port or address, option, Read Back, the result (exit\n"
+        "code, crashed, timeout or not started) and the seconds waited. --json prints the records\n"
+        "themselves as one JSON array. No log yet: the table's heading alone, or [].",
+        run_log));
 }

@@ -101,7 +101,8 @@ AboutDialog::AboutDialog(AppContext& ctx, QWidget* parent)
     QFont link = base;
     link.setUnderline(true);
     address_->setFont(link);
-    address_->setStyleSheet(QStringLiteral("color: blue;"));
+    // The palette's link colour is chosen to read on its own background.
+    address_->setStyleSheet(QStringLiteral("color: palette(link);"));
     address_->setCursor(Qt::PointingHandCursor);
     address_->setToolTip(home_page_address());
     setCaption(address_, QLatin1String(kWebHost));

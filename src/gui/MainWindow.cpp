@@ -9,8 +9,11 @@
 #include <QTimer>
 
 #include "core/BuildConfig.h"
+#include "core/config/Configurations.h"
 #include "core/config/Startup.h"
+#include "core/util/FileLock.h"
 #include "core/image/DeviceImage.h"
+#include "core/update/HandOff.h"
 #include "gui/AboutDialog.h"
 #include "gui/AppContext.h"
 #include "gui/NewConfigurationDialog.h"
@@ -38,6 +41,9 @@ constexpr int kStepsUsed = 3;
 constexpr QSize kStepButton(170, 36);
 constexpr QSize kIconButton(50, 50);
 
+// The progress box while an update program runs: "Waiting for ", the
+// program's file name, " to finish...".
+
 QPushButton* makeStepButton(QWidget* parent, const char* name, ToolIcon icon)
 {
     auto* b = makeControl<QPushButton>(parent, name);
@@ -55,6 +61,14 @@ QPushButton* makeIconButton(QWidget* parent, const char* name, ToolIcon icon)
     b->setIcon(toolIcon(icon));
     b->setIconSize(QSize(32, 32));
     b->setFlat(true);
+    // A flat button shows no frame, so the keyboard focus gets one of its
+    // own: a blind Space on the close button would end the tool. A click
+    // does not leave the ring behind.
+    b->setFocusPolicy(Qt::TabFocus);
+    b->setStyleSheet(QStringLiteral("QPushButton { border: 2px solid transparent; border-radius: 6px; }"
+                                    "QPushButton:hover { background: palette(midlight); }"
+                                    "QPushButton:pressed { background: palette(mid); }"
+                                    "QPushButton:focus { border-color: palette(highlight); }"));
     return b;
 }
 
@@ -135,7 +149,9 @@ UpdateDialog& MainWindow::updateDialog()
     if (!update_) {
         update_ = new UpdateDialog(ctx_, this);
         connect(update_, &UpdateDialog::programStartRequested, this,
-                [this](const QString& program, const QString& parameter) { startProgram(program, parameter, false); });
+                [this](const QString& program, const QString& parameter) {
+                    update_->handOffEnded(startProgram(program, parameter, false));
+                });
     }
     return *update_;
 }
@@ -169,9 +185,8 @@ void MainWindow::buildPage()
     newButton_ = makeStepButton(this, "Btn_New", ToolIcon::NewConfiguration);
     openButton_ = makeStepButton(this, "Btn_Open", ToolIcon::OpenConfiguration);
 
-    const QString grey = QStringLiteral("color: grey;");
     for (QLabel* l : {configurationCaption_, configurationName_, softwareCode_, softwareDescription_}) {
-        l->setStyleSheet(grey);
+        setMutedText(l);
     }
     QFont code = base;
     code.setPixelSize(28);
@@ -319,9 +334,19 @@ bool MainWindow::configurationIsOpen()
     return false;
 }
 
+bool MainWindow::lockConfiguration(FileLock& lock)
+{
+    if (lock.acquire(kGuiLockWaitMs)) return true;
+    ctx_.platform.dialogs->error(this, lock.failure(ctx_.catalogue[kFileInUse]));
+    return false;
+}
+
 void MainWindow::editParameters()
 {
     if (!configurationIsOpen()) return;
+    // Held while the window is open: what it read is what OK writes over.
+    FileLock lock(configuration_lock_path(ctx_.state.ProjectDir), ctx_.state.ProjectDir);
+    if (!lockConfiguration(lock)) return;
     parametersDialog().exec();
 }
 
@@ -355,8 +380,8 @@ void MainWindow::checkForUpdate()
 
 bool MainWindow::saveSettings()
 {
-    const QString error =
-        save_settings_file(join_path(ctx_.state.ExeDir, kSettingsFileName), settings_of(ctx_.state));
+    const QString error = save_settings_file(join_path(ctx_.state.ExeDir, kSettingsFileName),
+                                             settings_of(ctx_.state), ctx_.catalogue[kFileInUse]);
     if (error.isEmpty()) return true;
     ctx_.platform.dialogs->error(this, error);
     return false;
@@ -400,6 +425,10 @@ void MainWindow::retranslateWindows()
 void MainWindow::updateDevice()
 {
     if (!configurationIsOpen()) return;
+    // Held until the update window closes, so the images handed on are the
+    // ones just built.
+    FileLock lock(configuration_lock_path(ctx_.state.ProjectDir), ctx_.state.ProjectDir);
+    if (!lockConfiguration(lock)) return;
     const ImageBuild build = build_and_save_images(ctx_.state.ParGenFile, ctx_.state.ProjectDir);
     if (!build.error.isEmpty()) {
         // An update window opened now would hand on an image that is stale
@@ -417,26 +446,44 @@ int MainWindow::deviceType() const
     return Get_DevideType(read_image_source(ctx_.state.ParGenFile).source);
 }
 
-std::optional<ProgramEnd> MainWindow::startProgram(const QString& program, const QString& parameter,
-                                                   bool hiddenWindow)
+ProgramRun MainWindow::startProgram(const QString& program, const QString& parameter, bool hiddenWindow)
 {
     QWidget* owner = QApplication::activeModalWidget() ? QApplication::activeModalWidget() : this;
+    ProgramRun run;
+    run.waitLimitMs = programWaitLimitMs_;
+    QElapsedTimer clock;
+    clock.start();
     ProgramStart start = ctx_.platform.runner
                              ? ctx_.platform.runner->start(program, parameter, hiddenWindow)
                              : ProgramStart{nullptr, QStringLiteral("No program can be started.")};
     if (!start.program) {
-        ctx_.platform.dialogs->error(owner, start.error);
-        return std::nullopt;
+        run.kind = ProgramRun::Kind::NotStarted;
+        run.startError = start.error;
+        run.durationMs = clock.elapsed();
+        return run;
     }
     RunningProgram& running = *start.program;
+    OutputTail tail;
+    const auto takeOutput = [&] {
+        for (QByteArray part = running.readOutput(); !part.isEmpty(); part = running.readOutput()) tail.append(part);
+    };
     std::optional<ProgramEnd> end;
-    QElapsedTimer clock;
-    clock.start();
-    waitUntil(owner, QStringLiteral("Waiting for %1 to finish...").arg(QFileInfo(program).fileName()), [&] {
-        end = running.end();
-        return end || clock.elapsed() >= programWaitLimitMs_;
-    }, kProgramPollMs);
-    return end;
+    const TextCatalogue& texts = ctx_.catalogue;
+    waitUntil(
+        owner, texts[1129].arg(QFileInfo(program).fileName()),
+        [&] {
+            end = running.end();
+            takeOutput();
+            return end || clock.elapsed() >= programWaitLimitMs_;
+        },
+        kProgramPollMs, [&](qint64 elapsed) { return waitProgressText(elapsed, programWaitLimitMs_, texts); });
+    takeOutput();
+    run.end = end;
+    run.kind = kindOfEnd(end);
+    run.durationMs = clock.elapsed();
+    run.output = tail.bytes();
+    run.outputTruncated = tail.truncated();
+    return run;
 }
 
 void MainWindow::closeEvent(QCloseEvent* event)

@@ -7,8 +7,10 @@
 #include <QWidget>
 
 #include "core/services/ProgramRunner.h"
+#include "core/update/HandOff.h"
 #include "core/texts/WebAddresses.h"
 
+class FileLock;
 class QFrame;
 class QLabel;
 class QPushButton;
@@ -37,6 +39,9 @@ class MainWindow : public QWidget {
 public:
     static constexpr int kFirstCheckDelayMs = 60000;
     static constexpr int kCheckIntervalMs = 7200000;
+    // How long a step waits for the configuration's lock before it says who
+    // holds it: long enough for a command line's write, short for a click.
+    static constexpr int kGuiLockWaitMs = 1000;
 
     // Unless the context already names a version check, the timer asks the
     // maker's server, as the options window's check button does.
@@ -71,9 +76,8 @@ public:
     // Starts an update program and waits for its end without freezing the
     // tool, for at most the wait limit; the program goes on running after
     // that. `hiddenWindow` asks for a hidden program window. Returns how the
-    // program ended: nothing when it could not start (the message names the
-    // file and the reason) or still runs.
-    std::optional<ProgramEnd> startProgram(const QString& program, const QString& parameter, bool hiddenWindow);
+    // run ended, with the program's last output; shows nothing itself.
+    ProgramRun startProgram(const QString& program, const QString& parameter, bool hiddenWindow);
     void setProgramWaitLimit(int ms) { programWaitLimitMs_ = ms; }
 
     // 1 for a device with Ethernet port, 0 otherwise (also without ParGen.xml).
@@ -93,6 +97,8 @@ private:
     void createConfiguration();
     void openConfiguration();
     bool configurationIsOpen();
+    // Takes the open configuration's lock, or shows who holds it.
+    bool lockConfiguration(FileLock& lock);
     void editParameters();
     // Writes bin/bank.bin and bin/bankK.bin from ParGen.xml and shows the
     // update window for the device type. A ParGen.xml that cannot be parsed

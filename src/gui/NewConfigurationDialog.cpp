@@ -35,11 +35,13 @@ void NewConfigurationDialog::buildWindow()
     nameCaption_->setBuddy(nameEdit_);
     nameEdit_->installEventFilter(this);
 
-    // Enter is handled by the name field itself, so no button is the default.
+    // Enter in the name field is handled by the field itself.
     const ButtonPanel buttonPanel = makeButtonPanel(this, "Btn_OK", "Btn_Cancel");
     QWidget* buttons = buttonPanel.panel;
     okButton_ = buttonPanel.confirm;
     cancelButton_ = buttonPanel.cancel;
+    // A button reached with Tab is pressed by Enter as well as by Space.
+    for (QPushButton* button : {okButton_, cancelButton_}) button->setAutoDefault(true);
 
     auto* middle = new QVBoxLayout;
     middle->setContentsMargins(12, 4, 12, 4);
@@ -85,9 +87,12 @@ void NewConfigurationDialog::createConfiguration()
 {
     // The name exactly as typed: blanks are part of it.
     const QString name = nameEdit_->text();
-    const int refused = create_configuration(ctx_.state.ProjectsDir, name);
+    QString reason;
+    const int refused = create_configuration(ctx_.state.ProjectsDir, name, &reason);
     if (refused != 0) {
-        ctx_.platform.dialogs->error(this, ctx_.catalogue[refused]);
+        // The system's reason, when there is one, on a line of its own.
+        ctx_.platform.dialogs->error(this, reason.isEmpty() ? ctx_.catalogue[refused]
+                                                            : ctx_.catalogue[refused] + u'\n' + reason);
         return;
     }
     emit configurationCreated(name);

@@ -7,6 +7,7 @@
 #include <QImage>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLayout>
 #include <QPushButton>
 #include <QShowEvent>
 #include <QTabWidget>
@@ -20,6 +21,7 @@
 #include "core/texts/LanguageList.h"
 #include "core/texts/LanguageFile.h"
 #include "core/texts/WebAddresses.h"
+#include "core/util/Files.h"
 
 namespace cs48213::gui {
 
@@ -76,6 +78,11 @@ QPixmap transparentFlag(const QImage& image)
         pixmap.setMask(pixmap.createMaskFromColor(kFlagKeyColour, Qt::MaskInColor));
     }
     return pixmap;
+}
+
+QString flagProblem(const QString& path)
+{
+    return QStringLiteral("The flag picture \"%1\" cannot be read.").arg(path);
 }
 
 } // namespace
@@ -293,6 +300,7 @@ void OptionsDialog::showLanguagePage(int page)
     nextButton_->setVisible(page != pages);
     const qint64 first = qint64(page - 1) * kLanguageSlots;
     const qint64 onPage = std::min<qint64>(kLanguageSlots, count - first);
+    QStringList unreadable;
     for (int k = 0; k < kLanguageSlots; ++k) {
         const bool shown = k < onPage;
         flags_[k]->setVisible(shown);
@@ -301,33 +309,44 @@ void OptionsDialog::showLanguagePage(int page)
         const QString name = languageFiles_[first + k].chopped(4);
         setCaption(names_[k], name);
         names_[k]->setToolTip(QString());
-        showFlag(k, name);
+        const QString flag = showFlag(k, name);
+        if (!flag.isEmpty()) unreadable << flag;
+    }
+    // The page is placed in full before any box about it comes up, so no
+    // half-turned page stands behind the box.
+    if (QLayout* layout = languagePage_->layout()) layout->activate();
+    for (const QString& problem : unreadable) {
+        // A flag that is not a picture is reported once a showing.
+        if (reportedFlags_.contains(problem)) continue;
+        reportedFlags_ << problem;
+        ctx_.platform.dialogs->error(this, problem);
     }
 }
 
-void OptionsDialog::showFlag(int slot, const QString& language)
+QString OptionsDialog::showFlag(int slot, const QString& language)
 {
     const QString path = flag_picture_path(ctx_.state.LanguageDir, language);
     if (path.isEmpty()) {
         flags_[slot]->clear();
         flags_[slot]->hide();
-        return;
+        return {};
     }
-    const QImage image(path);
+    // Read as every other file is: a FIFO or a link to a device must not
+    // hang the window or fill the memory.
+    const FileRead file = read_whole_file(path);
+    QImage image;
+    if (file.error.isEmpty()) image.loadFromData(file.data);
     if (image.isNull()) {
-        // A flag that is not a picture is reported once a showing; the
-        // language stays offered by its name, whose hint names the file.
-        const QString problem = QStringLiteral("The flag picture \"%1\" cannot be read.").arg(path);
+        // The language stays offered by its name, whose hint names the file.
         flags_[slot]->clear();
         flags_[slot]->hide();
+        // The reader's reason (a FIFO, a device) says more than "cannot be read".
+        const QString problem = file.error.isEmpty() ? flagProblem(path) : file.error;
         names_[slot]->setToolTip(problem);
-        if (!reportedFlags_.contains(path)) {
-            reportedFlags_ << path;
-            ctx_.platform.dialogs->error(this, problem);
-        }
-        return;
+        return problem;
     }
     flags_[slot]->setPixmap(transparentFlag(image));
+    return {};
 }
 
 void OptionsDialog::showNextPage()
@@ -407,6 +426,10 @@ void OptionsDialog::acceptOptions()
 void OptionsDialog::checkForUpdateNow()
 {
     const TextCatalogue& t = ctx_.catalogue;
+    // The result of an earlier check must not stand beside the new one's
+    // progress box as if it were its answer.
+    checkResult_->clear();
+    checkResult_->hide();
     QWidget* waitOwner = isVisible() ? static_cast<QWidget*>(this) : parentWidget();
     // Catalogue texts go into the rich-text label as text, never as markup.
     if (versionCheck_.newerVersionAvailable(waitOwner)) {

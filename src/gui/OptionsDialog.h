@@ -65,7 +65,9 @@ private:
     int pageCount() const;
     QString pageCaption(int page, int pages) const;
     QString selectedCaption() const;
-    void showFlag(int slot, const QString& language);
+    // Shows the flag of `language` in `slot`; returns the flag file that
+    // cannot be read as a picture, else an empty text.
+    QString showFlag(int slot, const QString& language);
 
     AppContext& ctx_;
     VersionCheck& versionCheck_;

@@ -1,5 +1,6 @@
 #include "gui/ParametersDialog.h"
 
+#include <algorithm>
 #include <limits>
 
 #include <QApplication>
@@ -8,6 +9,7 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScrollArea>
@@ -138,7 +140,10 @@ void ParametersDialog::buildWindow(const PanelHeadings& headings)
     QFont base(QStringLiteral("Verdana"));
     base.setPixelSize(11);
     setFont(base);
-    QPalette palette = this->palette();
+    // The window keeps its light design whatever the system's theme: its
+    // background is fixed, so its text, fields and buttons take the style's
+    // light colours with it instead of a dark theme's light text.
+    QPalette palette = style()->standardPalette();
     palette.setColor(QPalette::Window, kBackground);
     setPalette(palette);
     setAutoFillBackground(true);
@@ -385,7 +390,26 @@ bool ParametersDialog::checkValues()
     const int failed = first_failed_rule(values(), ethernetPanel_->isVisibleTo(this));
     if (failed == 0) return true;
     ctx_.platform.dialogs->error(this, ctx_.catalogue[failed]);
+    const auto rule = std::find_if(kParRules.begin(), kParRules.end(),
+                                   [failed](const ParRule& r) { return r.message == failed; });
+    if (rule == kParRules.end()) return false;
+    if (auto* field = qobject_cast<QLineEdit*>(controls_[size_t(rule->field)])) showRefusedField(field);
     return false;
+}
+
+void ParametersDialog::showRefusedField(QLineEdit* field)
+{
+    // The user corrects the value at once: its panel unfolds, it scrolls into
+    // view and its text is selected to be typed over.
+    for (CategoryPanel* p : {deviceTypePanel_, port0Panel_, port1Panel_, optionsPanel_, ethernetPanel_}) {
+        if (p->isAncestorOf(field)) p->setCollapsed(false);
+    }
+    // The group takes the unfolded panel's height before it is scrolled.
+    if (QLayout* layout = panelGroup_->widget()->layout()) layout->activate();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    panelGroup_->ensureWidgetVisible(field);
+    field->setFocus(Qt::OtherFocusReason);
+    field->selectAll();
 }
 
 void ParametersDialog::saveAndClose()

@@ -64,6 +64,7 @@ private:
     // Runs the rules, shows the first failure, and returns whether every rule
     // that applies holds.
     bool checkValues();
+    void showRefusedField(QLineEdit* field);
     void saveAndClose();
     // Returns the handled flag: false when the pointer is not over CPG.
     bool scrollByWheel(int wheelDelta, const QPoint& globalPos);

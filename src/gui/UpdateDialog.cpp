@@ -3,6 +3,8 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
+#include <QFontDatabase>
+#include <QPlainTextEdit>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -21,6 +23,7 @@
 #include "gui/widgets/Widgets.h"
 #include "core/update/EchoCheck.h"
 #include "core/update/UpdateJob.h"
+#include "core/update/UpdateLog.h"
 
 namespace cs48213::gui {
 
@@ -33,7 +36,10 @@ constexpr int kAddressHeight = 49;
 constexpr int kSerialHeight = 51;
 constexpr int kSearchHeight = 180;
 constexpr int kOptionsHeight = 72;
+constexpr int kVerdictHeight = 132;
 constexpr int kButtonHeight = 40;
+// Lines of the output a failed update's verdict quotes.
+constexpr int kVerdictOutputLines = 5;
 constexpr int kListColumnWidth = 180;
 
 QWidget* makePanel(QWidget* parent, const char* name, int height)
@@ -173,7 +179,24 @@ UpdateDialog::UpdateDialog(AppContext& ctx, QWidget* parent)
         layout->addStretch();
     }
 
+    verdictPanel_ = makePanel(this, "P_Verdict", kVerdictHeight);
+    verdictLabel_ = makeControl<QLabel>(verdictPanel_, "L_Verdict");
+    detailsButton_ = makeControl<QPushButton>(verdictPanel_, "Btn_Details");
+    {
+        verdictLabel_->setWordWrap(true);
+        verdictLabel_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+        verdictLabel_->setTextFormat(Qt::PlainText);
+        verdictLabel_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+        auto* layout = panelLayout(verdictPanel_);
+        layout->addWidget(verdictLabel_, 1);
+        auto* row = rowLayout();
+        row->addStretch();
+        row->addWidget(detailsButton_);
+        layout->addLayout(row);
+    }
+
     buttonPanel_ = makePanel(this, "P_Button", kButtonHeight);
+    historyButton_ = makeControl<QPushButton>(buttonPanel_, "Btn_History");
     cancelButton_ = makeControl<QPushButton>(buttonPanel_, "Btn_Cancel");
     updateButton_ = makeControl<QPushButton>(buttonPanel_, "Btn_Update");
     {
@@ -182,6 +205,7 @@ UpdateDialog::UpdateDialog(AppContext& ctx, QWidget* parent)
         // presses it.
         auto* row = new QHBoxLayout(buttonPanel_);
         row->setContentsMargins(12, 4, 12, 6);
+        row->addWidget(historyButton_);
         row->addStretch();
         row->addWidget(cancelButton_);
         row->addWidget(updateButton_);
@@ -190,14 +214,18 @@ UpdateDialog::UpdateDialog(AppContext& ctx, QWidget* parent)
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
-    for (QWidget* panel : {titlePanel_, addressPanel_, serialPanel_, searchPanel_, optionsPanel_, buttonPanel_}) {
+    for (QWidget* panel :
+         {titlePanel_, addressPanel_, serialPanel_, searchPanel_, optionsPanel_, verdictPanel_, buttonPanel_}) {
         layout->addWidget(panel);
     }
     searchPanel_->hide();
+    verdictPanel_->hide();
 
     connect(cancelButton_, &QPushButton::clicked, this, &QDialog::reject);
     connect(updateButton_, &QPushButton::clicked, this, &UpdateDialog::startUpdate);
     connect(rescanPortsButton_, &QPushButton::clicked, this, &UpdateDialog::refreshPorts);
+    connect(detailsButton_, &QPushButton::clicked, this, &UpdateDialog::showDetails);
+    connect(historyButton_, &QPushButton::clicked, this, &UpdateDialog::showHistory);
 
     setCaption(softwareCode_, ctx_.state.SoftwareCode);
     retranslate();
@@ -228,6 +256,11 @@ void UpdateDialog::retranslate()
     readBackBox_->setToolTip(t[1033]);
     cancelButton_->setToolTip(t[1034]);
     updateButton_->setToolTip(t[1035]);
+    detailsButton_->setText(t[1125]);
+    detailsButton_->setToolTip(t[1154]);
+    historyButton_->setText(t[1126]);
+    historyButton_->setToolTip(t[1155]);
+    if (lastRun_) showVerdict();
 }
 
 void UpdateDialog::showEvent(QShowEvent* event)
@@ -247,7 +280,11 @@ void UpdateDialog::prepareForShowing()
 {
     retranslate();
     setCaption(softwareCode_, ctx_.state.SoftwareCode);
-    for (QWidget* panel : {addressPanel_, searchPanel_, optionsPanel_, serialPanel_}) panel->hide();
+    for (QWidget* panel : {addressPanel_, searchPanel_, optionsPanel_, serialPanel_, verdictPanel_}) panel->hide();
+    // Each showing starts without a verdict: it belongs to the last hand-off
+    // made in this window, never to one of an earlier showing.
+    lastRun_.reset();
+    pendingRecord_.reset();
     const CommonState& s = ctx_.state;
     if (deviceType_ == 0) {
         optionsPanel_->show();
@@ -286,10 +323,12 @@ void UpdateDialog::orderTabs()
     const std::vector<QWidget*> address(addressEdits_.begin(), addressEdits_.end());
     const std::vector<QWidget*> search = {searchButton_, deviceList_, findAllBox_};
     const std::vector<QWidget*> options = {optionList_, readBackBox_};
-    const std::vector<QWidget*> buttons = {cancelButton_, updateButton_};
+    const std::vector<QWidget*> verdict = {detailsButton_};
+    const std::vector<QWidget*> buttons = {historyButton_, cancelButton_, updateButton_};
     const std::vector<const std::vector<QWidget*>*> panels =
-        deviceType_ == 0 ? std::vector<const std::vector<QWidget*>*>{&serial, &options, &buttons, &address, &search}
-                       : std::vector<const std::vector<QWidget*>*>{&address, &search, &options, &buttons, &serial};
+        deviceType_ == 0
+            ? std::vector<const std::vector<QWidget*>*>{&serial, &options, &verdict, &buttons, &address, &search}
+            : std::vector<const std::vector<QWidget*>*>{&address, &search, &options, &verdict, &buttons, &serial};
     QWidget* previous = nullptr;
     for (const auto* panel : panels) {
         for (QWidget* w : *panel) {
@@ -389,14 +428,194 @@ bool UpdateDialog::writeEthernetJob()
     return false;
 }
 
+bool UpdateDialog::checksAllowHandOff(const QString& program, QStringList& problems)
+{
+    const CommonState& s = ctx_.state;
+    HandOffFacts facts;
+    facts.deviceType = deviceType_;
+    facts.option = optionList_->currentIndex();
+    facts.updaterProblem = ctx_.platform.runner ? ctx_.platform.runner->startProblem(program)
+                                                : QStringLiteral("No program can be started.");
+    facts.masterDir = s.MasterDir;
+    facts.parGenFile = s.ParGenFile;
+    if (deviceType_ == 0) {
+        facts.port = portList_->currentText();
+        // The list was made when the window opened; the port may have been
+        // unplugged since.
+        if (ctx_.platform.ports && !facts.port.isEmpty()) {
+            for (const QString& number : List_COM_Ports(*ctx_.platform.ports)) {
+                facts.portPresent = facts.portPresent || QStringLiteral("COM") + number == facts.port;
+            }
+        }
+    }
+    problems = handOffProblems(facts, ctx_.catalogue);
+    if (problems.isEmpty()) return true;
+    const TextCatalogue& t = ctx_.catalogue;
+    return ctx_.platform.dialogs->confirm(
+        this, t[1139] + QStringLiteral("\n\n") + problems.join(u'\n') + QStringLiteral("\n\n") + t[1140]);
+}
+
+void UpdateDialog::handOff(const QString& program, const QString& parameter, const QStringList& problems)
+{
+    const CommonState& s = ctx_.state;
+    UpdateRecord record = beginUpdateRecord(deviceType_, optionList_->currentIndex(), readBackBox_->isChecked(),
+                                            s.MasterDir, s.ProjectDir);
+    if (deviceType_ == 0) {
+        record.port = portList_->currentText();
+    } else {
+        record.address = typedAddress();
+        record.echoAnswered = true;   // no hand-off without the answer
+    }
+    record.checkProblems = problems;
+    pendingRecord_ = record;
+    emit programStartRequested(program, parameter);
+}
+
+void UpdateDialog::handOffEnded(const ProgramRun& run)
+{
+    lastRun_ = run;
+    showVerdict();
+    if (!pendingRecord_) return;
+    pendingRecord_->run = run;
+    const QString error = appendUpdateRecord(ctx_.state.ProjectDir, updateRecordJson(*pendingRecord_));
+    pendingRecord_.reset();
+    if (!error.isEmpty()) ctx_.platform.dialogs->error(this, ctx_.catalogue[1146].arg(error));
+}
+
+void UpdateDialog::showVerdict()
+{
+    const ProgramRun& run = *lastRun_;
+    const TextCatalogue& t = ctx_.catalogue;
+    QString text = verdictLine(run, t);
+    if (run.kind == ProgramRun::Kind::Failed) {
+        const QString tail = lastLines(run.output, kVerdictOutputLines);
+        if (!tail.isEmpty()) text += u'\n' + t[1127] + u'\n' + tail;
+    }
+    verdictLabel_->setText(text);
+    verdictLabel_->setToolTip(text);
+    // The outcome is read at a glance, whatever the palette: bold for all
+    // but success.
+    QFont font = verdictLabel_->font();
+    font.setBold(run.kind != ProgramRun::Kind::Succeeded);
+    verdictLabel_->setFont(font);
+    verdictLabel_->setProperty("verdict", int(run.kind));
+    verdictPanel_->show();
+    fitHeight();
+}
+
+void UpdateDialog::fitHeight()
+{
+    int height = 0;
+    for (QWidget* panel : {titlePanel_, addressPanel_, serialPanel_, searchPanel_, optionsPanel_, verdictPanel_,
+                           buttonPanel_}) {
+        if (!panel->isHidden()) height += panel->height();
+    }
+    setFixedSize(kClientWidth, height);
+}
+
+void UpdateDialog::showDetails()
+{
+    if (!lastRun_) return;
+    const TextCatalogue& t = ctx_.catalogue;
+    QDialog box(this);
+    box.setObjectName(QStringLiteral("FUpdateOutput"));
+    box.setWindowTitle(t[1130]);
+    auto* output = makeControl<QPlainTextEdit>(&box, "M_Output");
+    output->setReadOnly(true);
+    output->setLineWrapMode(QPlainTextEdit::NoWrap);
+    output->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+    QString text;
+    if (lastRun_->kind == ProgramRun::Kind::NotStarted) {
+        text = verdictLine(*lastRun_, t);
+    } else if (lastRun_->output.isEmpty()) {
+        text = t[1131];
+    } else {
+        text = QString::fromUtf8(lastRun_->output);
+    }
+    output->setPlainText(text);
+    output->moveCursor(QTextCursor::End);
+    auto* close = makeControl<QPushButton>(&box, "Btn_Close");
+    close->setText(t[1153]);
+    connect(close, &QPushButton::clicked, &box, &QDialog::accept);
+    auto* layout = new QVBoxLayout(&box);
+    layout->addWidget(output);
+    auto* row = rowLayout();
+    row->addStretch();
+    row->addWidget(close);
+    layout->addLayout(row);
+    box.resize(640, 420);
+    box.exec();
+}
+
+void UpdateDialog::showHistory()
+{
+    const TextCatalogue& t = ctx_.catalogue;
+    const UpdateLogRead log = readUpdateLog(ctx_.state.ProjectDir);
+    if (!log.error.isEmpty()) {
+        ctx_.platform.dialogs->error(this, t[1147].arg(log.error));
+        return;
+    }
+    QDialog box(this);
+    box.setObjectName(QStringLiteral("FUpdateHistory"));
+    box.setWindowTitle(t[1132]);
+    auto* layout = new QVBoxLayout(&box);
+    auto* table = makeControl<QTableWidget>(&box, "TW_History");
+    table->setColumnCount(6);
+    table->setHorizontalHeaderLabels({t[1133], t[1134], t[1135], t[1018], t[1136], t[1137]});
+    table->verticalHeader()->hide();
+    table->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    table->setSelectionBehavior(QAbstractItemView::SelectRows);
+    table->setRowCount(int(log.records.size()));
+    int row = 0;
+    // Newest first: the last update is the one asked about.
+    for (auto it = log.records.crbegin(); it != log.records.crend(); ++it, ++row) {
+        const UpdateLogRow r = updateLogRow(*it);
+        QString result;
+        bool isNumber = false;
+        const int code = r.result.toInt(&isNumber);
+        if (isNumber) {
+            result = code == 0 ? t[1148] : t[1149].arg(code);
+        } else if (r.result == u"crashed") {
+            result = t[1150];
+        } else if (r.result == u"timeout") {
+            result = t[1151];
+        } else {
+            result = t[1152];
+        }
+        const QStringList cells = {r.time, r.connection,
+                                   r.option >= 0 && r.option <= 2 ? t[1015 + r.option] : QString(),
+                                   r.readBack ? QStringLiteral("\u2713") : QString(), result, r.duration};
+        for (int c = 0; c < cells.size(); ++c) table->setItem(row, c, new QTableWidgetItem(cells[c]));
+    }
+    table->resizeColumnsToContents();
+    layout->addWidget(table);
+    if (log.records.empty()) {
+        auto* empty = makeControl<QLabel>(&box, "L_History_Empty");
+        empty->setText(t[1138]);
+        layout->addWidget(empty);
+    }
+    auto* close = makeControl<QPushButton>(&box, "Btn_Close");
+    close->setText(t[1153]);
+    connect(close, &QPushButton::clicked, &box, &QDialog::accept);
+    auto* buttons = rowLayout();
+    buttons->addStretch();
+    buttons->addWidget(close);
+    layout->addLayout(buttons);
+    box.resize(720, 360);
+    box.exec();
+}
+
 void UpdateDialog::startUpdate()
 {
     CommonState& s = ctx_.state;
+    QStringList problems;
     if (deviceType_ == 0) {
+        const QString program = QDir::toNativeSeparators(join_path(s.ExeDir, kSerialUpdaterName));
+        if (!checksAllowHandOff(program, problems)) return;
         rememberOptions();
         const QString line = serial_command_line(portList_->currentText(), optionList_->currentIndex(),
                                                  readBackBox_->isChecked(), s.MasterDir, s.ProjectDir);
-        emit programStartRequested(QDir::toNativeSeparators(join_path(s.ExeDir, kSerialUpdaterName)), line);
+        handOff(program, line, problems);
         return;
     }
     if (!runEchoCheck()) {
@@ -409,10 +628,12 @@ void UpdateDialog::startUpdate()
         }
         return;
     }
+    const QString program = QDir::toNativeSeparators(join_path(s.ExeDir, kEthernetUpdaterName));
+    if (!checksAllowHandOff(program, problems)) return;
     s.LastIpAddress = typedAddress();
     rememberOptions();
     if (!writeEthernetJob()) return;
-    emit programStartRequested(QDir::toNativeSeparators(join_path(s.ExeDir, kEthernetUpdaterName)), QString());
+    handOff(program, QString(), problems);
 }
 
 } // namespace cs48213::gui

@@ -2,8 +2,12 @@
 
 #include <array>
 #include <functional>
+#include <optional>
 
 #include <QDialog>
+
+#include "core/update/HandOff.h"
+#include "core/update/UpdateLog.h"
 
 class QCheckBox;
 class QComboBox;
@@ -48,9 +52,17 @@ public:
     // test gives its own.
     void setEchoClock(std::function<qint64()> clock) { echoClock_ = std::move(clock); }
 
+    // The owner's answer to programStartRequested: shows the verdict in the
+    // window and adds the record of the hand-off to the update log.
+    void handOffEnded(const ProgramRun& run);
+    // The run the verdict shown is about; nothing before the first hand-off
+    // of this showing.
+    const std::optional<ProgramRun>& lastRun() const { return lastRun_; }
+
 signals:
     // Asks the owner to start an update program (the full path, and its
-    // command line) and to wait for it; the dialog stays open meanwhile.
+    // command line), to wait for it and to answer with handOffEnded; the
+    // dialog stays open meanwhile.
     void programStartRequested(const QString& program, const QString& parameter);
 
 protected:
@@ -69,6 +81,15 @@ private:
     // The echo check of the typed address, off the user-interface thread;
     // true when the device answered.
     bool runEchoCheck();
+    // The checks before the hand-off; when they find problems the user
+    // decides whether to go on. `problems` gets what was found.
+    bool checksAllowHandOff(const QString& program, QStringList& problems);
+    // Notes what the log needs before the start, then asks for it.
+    void handOff(const QString& program, const QString& parameter, const QStringList& problems);
+    void showVerdict();
+    void fitHeight();
+    void showDetails();
+    void showHistory();
 
     AppContext& ctx_;
     int deviceType_ = 0;
@@ -96,9 +117,16 @@ private:
     QLabel* optionCaption_;
     QComboBox* optionList_;                   // CB_Update_Options
     QCheckBox* readBackBox_;                  // CB_Update_Option_Read_Back
+    QWidget* verdictPanel_;                   // P_Verdict, shown after a hand-off
+    QLabel* verdictLabel_;                    // L_Verdict
+    QPushButton* detailsButton_;              // Btn_Details
     QWidget* buttonPanel_;
+    QPushButton* historyButton_;              // Btn_History
     QPushButton* cancelButton_;
     QPushButton* updateButton_;
+
+    std::optional<ProgramRun> lastRun_;
+    std::optional<UpdateRecord> pendingRecord_;   // the hand-off under way
 };
 
 } // namespace cs48213::gui

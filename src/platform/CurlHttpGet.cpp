@@ -98,6 +98,20 @@ size_t appendBody(char* data, size_t size, size_t count, void* user)
     return bytes;
 }
 
+// Notes whether the blank line that ends the head arrived: an answer cut off
+// inside its headers otherwise passes for one with an empty body.
+size_t noteHeader(char* data, size_t size, size_t count, void* user)
+{
+    const size_t bytes = size * count;
+    if ((bytes == 2 && data[0] == '\r' && data[1] == '\n') || (bytes == 1 && data[0] == '\n')) {
+        *static_cast<bool*>(user) = true;
+    } else {
+        // A 1xx answer's head is followed by another head.
+        *static_cast<bool*>(user) = false;
+    }
+    return bytes;
+}
+
 bool isWebAddress(const QUrl& url)
 {
     return url.isValid() && (url.scheme() == u"http" || url.scheme() == u"https") && !url.host().isEmpty();
@@ -176,6 +190,9 @@ HttpResponse CurlHttpGet::get(const HttpRequest& request)
     api.easySetopt(h, CURLOPT_WRITEFUNCTION, &appendBody);
     api.easySetopt(h, CURLOPT_WRITEDATA, &sink);
     api.easySetopt(h, CURLOPT_ERRORBUFFER, errorText);
+    bool headComplete = false;
+    api.easySetopt(h, CURLOPT_HEADERFUNCTION, &noteHeader);
+    api.easySetopt(h, CURLOPT_HEADERDATA, &headComplete);
 
     const CURLcode rc = api.easyPerform(h);
     long status = 0;
@@ -187,6 +204,10 @@ HttpResponse CurlHttpGet::get(const HttpRequest& request)
     }
     if (rc != CURLE_OK) {
         out.error = QString::fromUtf8(*errorText ? errorText : api.easyStrerror(rc));
+        return out;
+    }
+    if (!headComplete) {
+        out.error = QStringLiteral("the answer ended inside its headers");
         return out;
     }
     if (status < 200 || status > 299) {

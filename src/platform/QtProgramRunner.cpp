@@ -2,16 +2,16 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QStandardPaths>
+#include <QTemporaryFile>
 
 #include "core/util/WindowsCommandLine.h"
 #include "core/config/ToolState.h"
 
 #if defined(Q_OS_WIN)
 #include <windows.h>
-#else
-#include <unistd.h>
 #endif
 
 namespace {
@@ -20,12 +20,27 @@ namespace {
 using HANDLE = void*;
 #endif
 
+// Output read per call, so a program that prints without end cannot make
+// the tool hold all of it at once.
+constexpr qint64 kOutputChunk = 1024 * 1024;
+
 class QtRunningProgram final : public RunningProgram {
 public:
-    QtRunningProgram(QProcess* process, HANDLE event) : process_(process), event_(event) {}
+    QtRunningProgram(QProcess* process, HANDLE event, std::unique_ptr<QFile> output)
+        : process_(process), event_(event), output_(std::move(output))
+    {
+    }
 
     ~QtRunningProgram() override
     {
+        if (output_) {
+            output_->close();
+#if defined(Q_OS_WIN)
+            // Removed while the program still writes it would fail; a file
+            // left in the temporary folder is the system's to clear.
+            if (process_->state() == QProcess::NotRunning) QFile::remove(output_->fileName());
+#endif
+        }
 #if defined(Q_OS_WIN)
         if (event_) CloseHandle(event_);
 #endif
@@ -50,6 +65,12 @@ public:
         return ended();
     }
 
+    QByteArray readOutput() override
+    {
+        if (!output_) return {};
+        return output_->read(kOutputChunk);
+    }
+
 private:
     std::optional<ProgramEnd> ended() const
     {
@@ -59,6 +80,7 @@ private:
 
     QProcess* process_;
     HANDLE event_;   // "HandleCed" for the time of the wait (Windows only)
+    std::unique_ptr<QFile> output_;   // the capture file, read as it grows
 };
 
 QString cannot_start(const QString& program, const QString& reason)
@@ -75,6 +97,22 @@ bool QtProgramRunner::is_windows_executable(const QString& path)
     return file.open(QIODevice::ReadOnly) && file.read(2) == "MZ";
 }
 
+QString QtProgramRunner::startProblem(const QString& program)
+{
+    if (!file_exists(program)) return cannot_start(program, QStringLiteral("the file does not exist."));
+#if !defined(Q_OS_WIN)
+    if (is_windows_executable(program)) {
+        if (QStandardPaths::findExecutable(QStringLiteral("wine")).isEmpty()) {
+            return cannot_start(program,
+                                QStringLiteral("it is a Windows program and needs wine, which is not on the PATH."));
+        }
+        return {};
+    }
+    if (!QFileInfo(program).isExecutable()) return cannot_start(program, QStringLiteral("the file is not executable."));
+#endif
+    return {};
+}
+
 ProgramStart QtProgramRunner::start(const QString& program, const QString& parameter, bool hidden)
 {
     ProgramStart result;
@@ -84,9 +122,22 @@ ProgramStart QtProgramRunner::start(const QString& program, const QString& param
     }
     auto process = std::make_unique<QProcess>();
     process->setStandardInputFile(QProcess::nullDevice());
-    process->setProcessChannelMode(QProcess::ForwardedChannels);
+    // The output goes to a file rather than a pipe: a program that outlives
+    // the wait, or the tool, must never block on a full pipe or die writing
+    // to one nobody reads any more.
+    QString capturePath;
+    {
+        QTemporaryFile capture(QDir::tempPath() + QStringLiteral("/cs48213-update-XXXXXX.log"));
+        capture.setAutoRemove(false);
+        if (capture.open()) capturePath = capture.fileName();
+    }
+    if (capturePath.isEmpty()) {
+        process->setProcessChannelMode(QProcess::ForwardedChannels);
+    } else {
+        process->setStandardOutputFile(capturePath, QIODevice::Append);
+        process->setStandardErrorFile(capturePath, QIODevice::Append);
+    }
 #if defined(Q_OS_WIN)
-    Q_UNUSED(outputToStderr_);
     process->setProgram(program);
     process->setNativeArguments(parameter);
     if (hidden) {
@@ -103,6 +154,7 @@ ProgramStart QtProgramRunner::start(const QString& program, const QString& param
         if (wine.isEmpty()) {
             result.error = cannot_start(
                 program, QStringLiteral("it is a Windows program and needs wine, which is not on the PATH."));
+            if (!capturePath.isEmpty()) QFile::remove(capturePath);
             return result;
         }
         arguments.prepend(program);
@@ -111,9 +163,6 @@ ProgramStart QtProgramRunner::start(const QString& program, const QString& param
         process->setProgram(program);
     }
     process->setArguments(arguments);
-    if (outputToStderr_) {
-        process->setChildProcessModifier([] { ::dup2(STDERR_FILENO, STDOUT_FILENO); });
-    }
 #endif
     HANDLE event = nullptr;
 #if defined(Q_OS_WIN)
@@ -128,11 +177,22 @@ ProgramStart QtProgramRunner::start(const QString& program, const QString& param
 #if defined(Q_OS_WIN)
         if (event) CloseHandle(event);
 #endif
+        if (!capturePath.isEmpty()) QFile::remove(capturePath);
         return result;
     }
 #if defined(Q_OS_WIN)
     if (event) ResetEvent(event);
 #endif
-    result.program = std::make_unique<QtRunningProgram>(process.release(), event);
+    std::unique_ptr<QFile> output;
+    if (!capturePath.isEmpty()) {
+        output = std::make_unique<QFile>(capturePath);
+        if (!output->open(QIODevice::ReadOnly | QIODevice::Unbuffered)) output.reset();
+#if !defined(Q_OS_WIN)
+        // The program and the reader hold the file open; no name is left
+        // behind in the temporary folder, whatever becomes of either.
+        QFile::remove(capturePath);
+#endif
+    }
+    result.program = std::make_unique<QtRunningProgram>(process.release(), event, std::move(output));
     return result;
 }

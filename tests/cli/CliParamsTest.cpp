@@ -51,6 +51,7 @@ TEST(CliNew, CreatesTheFolderAsTypedAndRefusesInOrder)
         {QStringLiteral(" Plant North "), "cs48213-cli: Esiste gia\n"},
         {QStringLiteral("../Outside"), "cs48213-cli: Nome rifiutato\n"},
         {QStringLiteral(".."), "cs48213-cli: Nome rifiutato\n"},
+        {QStringLiteral(".cfg"), "cs48213-cli: Nome rifiutato\n"},
         {QStringLiteral("a:b"), "cs48213-cli: Nome rifiutato\n"},
     };
     for (const Case& c : cases) {

@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QStandardPaths>
@@ -162,10 +166,13 @@ TEST(CliPorts, OneLinePerPresentPortAscending)
 
 TEST(CliPing, LoopbackReplies)
 {
-    const CliRun run = Tool().run({"ping", "127.0.0.1"});
-    if (no_icmp_here(run)) GTEST_SKIP() << "this machine allows no ICMP socket";
-    EXPECT_EQ(run.code, 0) << run.err.toStdString();
-    EXPECT_EQ(run.lines(), QStringList{QStringLiteral("reply")});
+    // Leading zeros are decimal: 0127 is the loopback, not octal 87.
+    for (const char* address : {"127.0.0.1", "0127.0.0.1", "127.000.000.001"}) {
+        const CliRun run = Tool().run({"ping", address});
+        if (no_icmp_here(run)) GTEST_SKIP() << "this machine allows no ICMP socket";
+        EXPECT_EQ(run.code, 0) << address << " " << run.err.toStdString();
+        EXPECT_EQ(run.lines(), QStringList{QStringLiteral("reply")}) << address;
+    }
 }
 
 TEST(CliPing, AnAddressThatIsNoAddressIsAnError)
@@ -273,21 +280,124 @@ TEST(CliUpdate, SerialUpdateRunsTheUpdaterAndPrintsItsExitCode)
     ASSERT_TRUE(FakeUpdater::install(exe));
     FakeUpdater fake(exe);
     fake.exit_with(5);
-    const CliRun run =
-        run_cli_process({"--root", tool.root.path(), "update", "Plant", "--port", "COM3", "--option", "0"});
+    // COM3 is not there and MASTER holds no firmware: --force goes past the checks.
+    const CliRun run = run_cli_process(
+        {"--root", tool.root.path(), "update", "Plant", "--port", "COM3", "--option", "0", "--force"});
     EXPECT_EQ(run.code, 1);
-    // Only the exit code on standard output; the updater's talk goes to
-    // standard error.
+    // Only the exit code on standard output; the updater's talk and the
+    // verdict go to standard error.
     EXPECT_EQ(run.out, QByteArray("5\n"));
     EXPECT_TRUE(run.err.contains("fake updater was here")) << run.err.toStdString();
+    EXPECT_TRUE(run.err.contains("fake updater speaks on standard error")) << run.err.toStdString();
+    EXPECT_TRUE(run.err.endsWith("Update failed: the update program ended with exit code 5.\n")) << run.err.toStdString();
     EXPECT_EQ(fake.arguments(),
               (QStringList{"\\\\.\\COM3", "FW", "FR", "PW", "PR", tool.file("MASTER/sim48213.sim"),
                            tool.file("PROJECTS/Plant/bin/bank.bin")}));
 
     fake.exit_with(0);
-    const CliRun ok = tool.run({"update", "Plant", "--port", "COM3"});
+    const CliRun ok = tool.run({"update", "Plant", "--port", "COM3", "--force"});
     EXPECT_EQ(ok.code, 0) << ok.err.toStdString();
     EXPECT_EQ(ok.lines(), QStringList{QStringLiteral("0")});
+    EXPECT_TRUE(ok.err.endsWith("Update finished successfully.\n")) << ok.err.toStdString();
+
+    // Both hand-offs are in the log, with the output the program printed.
+    const QList<QByteArray> lines = tool.root.read("PROJECTS/Plant/update-log.jsonl").split('\n');
+    ASSERT_EQ(lines.size(), 3);
+    const QJsonObject first = QJsonDocument::fromJson(lines[0]).object();
+    EXPECT_EQ(first.value("result"), 5);
+    EXPECT_EQ(first.value("port").toString(), QStringLiteral("COM3"));
+    EXPECT_TRUE(first.value("output").toString().contains(QStringLiteral("fake updater was here")));
+    EXPECT_EQ(first.value("checks").toArray().size(), 2);
+    EXPECT_EQ(QJsonDocument::fromJson(lines[1]).object().value("result"), 0);
+}
+
+TEST(CliUpdate, TheChecksRefuseUnlessForced)
+{
+    Tool tool;
+    const QString exe = tool.file("Ser_48213_Update.exe");
+    ASSERT_TRUE(FakeUpdater::install(exe));
+    tool.root.write("MASTER/sim48213.sim", "");
+    const QString firmware = QDir::toNativeSeparators(tool.file("MASTER/sim48213.sim"));
+    CliRun run = tool.run({"update", "Plant", "--port", "COM256"});
+    EXPECT_EQ(run.code, 1);
+    EXPECT_TRUE(run.out.isEmpty());
+    const QString err = QString::fromUtf8(run.err);
+    EXPECT_TRUE(err.contains(QStringLiteral("cs48213-cli: The firmware file %1 is empty.\n").arg(firmware))) << qPrintable(err);
+    EXPECT_TRUE(err.contains(QStringLiteral("cs48213-cli: The COM port COM256 is not present.\n"))) << qPrintable(err);
+    EXPECT_TRUE(err.contains(QStringLiteral("--force"))) << qPrintable(err);
+    EXPECT_FALSE(FakeUpdater(exe).ran());
+    EXPECT_FALSE(tool.root.exists("PROJECTS/Plant/update-log.jsonl"));
+
+    // Configuration only names no firmware; --force goes past the port.
+    run = tool.run({"update", "Plant", "--port", "COM256", "--option", "2", "--force"});
+    EXPECT_EQ(run.code, 0) << run.err.toStdString();
+    EXPECT_FALSE(run.err.contains("firmware")) << run.err.toStdString();
+    EXPECT_TRUE(FakeUpdater(exe).ran());
+    EXPECT_TRUE(tool.root.exists("PROJECTS/Plant/update-log.jsonl"));
+}
+
+TEST(CliLog, ATableNewestLastOrTheRecordsAsJson)
+{
+    Tool tool;
+    CliRun run = tool.run({"log", "Plant"});
+    EXPECT_EQ(run.code, 0);
+    EXPECT_EQ(run.lines().size(), 1);   // the heading alone
+    EXPECT_EQ(tool.run({"log", "Plant", "--json"}).out.trimmed(), QByteArray("[\n]"));
+
+    const QString exe = tool.file("Ser_48213_Update.exe");
+    ASSERT_TRUE(FakeUpdater::install(exe));
+    FakeUpdater fake(exe);
+    fake.exit_with(0);
+    ASSERT_EQ(tool.run({"update", "Plant", "--port", "COM7", "--force"}).code, 0);
+    fake.exit_with(3);
+    ASSERT_EQ(tool.run({"update", "Plant", "--port", "COM8", "--option", "2", "--no-read-back", "--force"}).code, 1);
+    QFile::remove(exe);
+    ASSERT_EQ(tool.run({"update", "Plant", "--port", "COM9", "--force"}).code, 1);
+
+    run = tool.run({"log", "Plant"});
+    EXPECT_EQ(run.code, 0) << run.err.toStdString();
+    const QStringList lines = run.lines();
+    ASSERT_EQ(lines.size(), 4);
+    const QRegularExpression blanks(QStringLiteral("\\s{2,}"));
+    EXPECT_EQ(lines[0].split(blanks), (QStringList{"time", "connection", "option", "read back", "result", "seconds"}));
+    const QStringList first = lines[1].split(blanks);
+    ASSERT_EQ(first.size(), 6) << qPrintable(lines[1]);
+    EXPECT_EQ(first.mid(1, 4), (QStringList{"COM7", "firmware+configuration", "yes", "0"}));
+    EXPECT_EQ(lines[2].split(blanks).mid(1, 4), (QStringList{"COM8", "configuration", "no", "3"}));
+    EXPECT_EQ(lines[3].split(blanks).mid(1, 4), (QStringList{"COM9", "firmware+configuration", "yes", "not started"}));
+
+    run = tool.run({"log", "Plant", "--json"});
+    EXPECT_EQ(run.code, 0);
+    const QJsonArray all = QJsonDocument::fromJson(run.out).array();
+    ASSERT_EQ(all.size(), 3);
+    EXPECT_EQ(all[1].toObject().value("result"), 3);
+    EXPECT_EQ(all[2].toObject().value("result").toString(), QStringLiteral("not started"));
+
+    EXPECT_EQ(tool.run({"log"}).code, 2);
+    EXPECT_EQ(tool.run({"log", "Plant", "--xml"}).code, 2);
+    EXPECT_EQ(tool.run({"log", "Nowhere"}).code, 1);
+}
+
+TEST(CliInspect, ComparesTwoImagesFieldByField)
+{
+    Tool tool;
+    ASSERT_EQ(tool.run({"build", "Plant"}).code, 0);
+    tool.root.write("PROJECTS/Plant/ParGen.xml",
+                    "<Par_Gen><Device_Type_Type>0</Device_Type_Type><Port_0_DevID>9</Port_0_DevID></Par_Gen>");
+    ASSERT_EQ(tool.run({"build", "Plant"}).code, 0);
+    const QString oldBank = tool.file("PROJECTS/Plant/bin/previous/bank.bin");
+    const QString newBank = tool.file("PROJECTS/Plant/bin/bank.bin");
+    CliRun run = tool.run({"inspect", oldBank, newBank});
+    EXPECT_EQ(run.code, 0) << run.err.toStdString();
+    EXPECT_EQ(run.lines(), QStringList{QStringLiteral("Port_0_DevID: 3 -> 9")});
+    run = tool.run({"inspect", tool.file("PROJECTS/Plant/bin/previous/bankK.bin"), tool.file("PROJECTS/Plant/bin/bankK.bin")});
+    EXPECT_EQ(run.code, 0);
+    EXPECT_EQ(run.lines().value(0), QStringLiteral("Dev_ID[0]: 3 -> 9"));
+    EXPECT_TRUE(tool.run({"inspect", newBank, newBank}).out.isEmpty());
+    run = tool.run({"inspect", newBank, tool.file("PROJECTS/Plant/bin/bankK.bin")});
+    EXPECT_EQ(run.code, 1);
+    EXPECT_TRUE(run.err.contains("not the same kind")) << run.err.toStdString();
+    EXPECT_EQ(tool.run({"inspect", newBank, newBank, newBank}).code, 2);
 }
 
 TEST(CliUpdate, EthernetUpdateChecksTheDeviceWritesTheJobAndRunsTheUpdater)

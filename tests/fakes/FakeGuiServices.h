@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <vector>
 
 #include <QString>
@@ -18,8 +19,14 @@ public:
     };
     std::vector<Shown> shown;
     bool confirmAnswer = true;
+    // Runs while an error box is up, to look at the window behind it.
+    std::function<void(const QString&)> whileErrorShown;
 
-    void error(QWidget*, const QString& text) override { shown.push_back({Kind::Error, text}); }
+    void error(QWidget*, const QString& text) override
+    {
+        shown.push_back({Kind::Error, text});
+        if (whileErrorShown) whileErrorShown(text);
+    }
     void warning(QWidget*, const QString& text) override { shown.push_back({Kind::Warning, text}); }
     void information(QWidget*, const QString& text) override { shown.push_back({Kind::Information, text}); }
     bool confirm(QWidget*, const QString& text) override

@@ -3,6 +3,7 @@
 // Fakes of the platform services that need no window. Each records what it
 // was asked and answers as the test sets it up.
 
+#include <algorithm>
 #include <deque>
 #include <functional>
 #include <memory>
@@ -13,6 +14,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 
 #include "core/services/Pinger.h"
 #include "core/services/PortLister.h"
@@ -83,7 +85,8 @@ public:
 };
 
 // Records the programs it is asked to start. A started program ends after
-// `pollsBeforeEnd` looks at it with `endsWith`, or never when that is empty.
+// `pollsBeforeEnd` looks at it with `endsWith`, or never when that is empty;
+// it has printed `output` by then.
 class FakeProgramRunner final : public ProgramRunner {
 public:
     struct Started {
@@ -96,19 +99,37 @@ public:
     std::optional<ProgramEnd> endsWith = ProgramEnd{0, false};
     int pollsBeforeEnd = 0;
     std::function<void(const Started&)> onStart;   // sees the files as the program would
+    QByteArray output;
+    QString problem;   // what startProblem answers for every program
+    QStringList problemAsked;
 
     ProgramStart start(const QString& program, const QString& parameter, bool hidden) override
     {
         started.push_back({program, parameter, hidden});
         if (onStart) onStart(started.back());
         if (!startError.isEmpty()) return {nullptr, startError};
-        return {std::make_unique<Running>(endsWith, pollsBeforeEnd), {}};
+        return {std::make_unique<Running>(endsWith, pollsBeforeEnd, output), {}};
+    }
+    QString startProblem(const QString& program) override
+    {
+        problemAsked << program;
+        return problem;
     }
 
 private:
     class Running final : public RunningProgram {
     public:
-        Running(std::optional<ProgramEnd> end, int polls) : end_(end), polls_(polls) {}
+        Running(std::optional<ProgramEnd> end, int polls, QByteArray output)
+            : end_(end), polls_(polls), output_(std::move(output))
+        {
+        }
+        // Half of the output at once, the rest on the next call.
+        QByteArray readOutput() override
+        {
+            const QByteArray part = output_.left(std::max<qsizetype>(1, output_.size() / 2));
+            output_.remove(0, part.size());
+            return part;
+        }
         std::optional<ProgramEnd> end() override
         {
             if (polls_ > 0) {
@@ -122,5 +143,6 @@ private:
     private:
         std::optional<ProgramEnd> end_;
         int polls_;
+        QByteArray output_;
     };
 };

@@ -23,6 +23,8 @@ public:
     void exit_with(int code) const { put(".exit", QByteArray::number(code)); }
     void kill_itself() const { put(".exit", "kill"); }
     void sleep_ms(int ms) const { put(".sleep", QByteArray::number(ms)); }
+    // Numbered lines "output line <k>" after its usual two.
+    void print_lines(long count) const { put(".lines", QByteArray::number(qlonglong(count))); }
 
     bool ran() const { return QFileInfo::exists(path_ + QStringLiteral(".args")); }
     bool done() const { return QFileInfo::exists(path_ + QStringLiteral(".done")); }

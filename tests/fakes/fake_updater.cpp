@@ -4,7 +4,9 @@
 //   - copies Ethernet_Update.xml from its own folder, when there is one, to
 //     <path>.job, so a test sees the job file the program found;
 //   - waits the milliseconds in <path>.sleep, if that file exists;
-//   - prints a line on standard output;
+//   - prints a line on standard output, a line on standard error, and as
+//     many numbered lines "output line <k>" on standard output as
+//     <path>.lines asks for;
 //   - writes <path>.done and exits with the code in <path>.exit (0 without
 //     it), or kills itself when that file says "kill".
 #include <chrono>
@@ -42,6 +44,11 @@ int main(int argc, char** argv)
     const std::string sleep = read_text(self + ".sleep");
     if (!sleep.empty()) std::this_thread::sleep_for(std::chrono::milliseconds(std::stoi(sleep)));
     std::printf("fake updater was here\n");
+    std::fflush(stdout);
+    std::fprintf(stderr, "fake updater speaks on standard error\n");
+    const std::string lines = read_text(self + ".lines");
+    const long count = lines.empty() ? 0 : std::stol(lines);
+    for (long k = 1; k <= count; ++k) std::printf("output line %ld\n", k);
     std::fflush(stdout);
     std::ofstream(self + ".done") << "done";
     const std::string exit = read_text(self + ".exit");

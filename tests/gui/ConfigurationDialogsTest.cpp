@@ -7,6 +7,7 @@
 #include <QPushButton>
 #include <QTest>
 
+#include "core/config/Configurations.h"
 #include "core/config/SettingsFile.h"
 #include "gui/MainWindow.h"
 #include "gui/NewConfigurationDialog.h"
@@ -64,6 +65,8 @@ TEST(NewProjectWindow, ErrorsInTheirOrderKeepTheWindowAndTheText)
         {QStringLiteral("Plant"), QStringLiteral("Error! Name project is not valid because directory already exists")},
         {QStringLiteral("a/b"), QStringLiteral("Error! Name project is not valid")},
         {QStringLiteral(".."), QStringLiteral("Error! Name project is not valid")},
+        // A hidden folder would never be listed in the open window.
+        {QStringLiteral(".cfg"), QStringLiteral("Error! Name project is not valid")},
     };
     for (const Case& c : cases) {
         const QStringList shown = create_through_window(app, c.name, [&](NewConfigurationDialog& w) {
@@ -98,6 +101,41 @@ TEST(NewProjectWindow, EnterActsExactlyLikeOk)
     EXPECT_TRUE(shown.isEmpty());
     EXPECT_TRUE(app.root.exists("PROJECTS/ Line 2 /bin"));
     EXPECT_EQ(app.ctx.state.ProjectName, QStringLiteral(" Line 2 "));
+}
+
+TEST(NewProjectWindow, EnterOnAButtonReachedByTabPressesIt)
+{
+    GuiApp app;
+    app.start();
+    QStringList shown = create_through_window(app, QStringLiteral("Line 3"), [](NewConfigurationDialog& w) {
+        QTest::keyClick(find<QLineEdit>(w, "E_New_Proj"), Qt::Key_Tab);
+        ASSERT_TRUE(find<QPushButton>(w, "Btn_OK")->hasFocus());
+        QTest::keyClick(find<QPushButton>(w, "Btn_OK"), Qt::Key_Return);
+        EXPECT_FALSE(w.isVisible());
+    });
+    EXPECT_TRUE(shown.isEmpty());
+    EXPECT_TRUE(app.root.exists("PROJECTS/Line 3/bin"));
+    EXPECT_EQ(app.ctx.state.ProjectName, QStringLiteral("Line 3"));
+
+    // On OK with a refused name: the error box, the window stays.
+    shown = create_through_window(app, QStringLiteral("Line 3"), [](NewConfigurationDialog& w) {
+        QTest::keyClick(find<QLineEdit>(w, "E_New_Proj"), Qt::Key_Tab);
+        QTest::keyClick(find<QPushButton>(w, "Btn_OK"), Qt::Key_Enter, Qt::KeypadModifier);
+        EXPECT_TRUE(w.isVisible());
+    });
+    EXPECT_EQ(shown, QStringList{QStringLiteral("Error! Name project is not valid because directory already exists")});
+
+    // On Cancel: closed, nothing created.
+    shown = create_through_window(app, QStringLiteral("Other"), [](NewConfigurationDialog& w) {
+        QTest::keyClick(find<QLineEdit>(w, "E_New_Proj"), Qt::Key_Tab);
+        QTest::keyClick(find<QPushButton>(w, "Btn_OK"), Qt::Key_Tab);
+        ASSERT_TRUE(find<QPushButton>(w, "Btn_Cancel")->hasFocus());
+        QTest::keyClick(find<QPushButton>(w, "Btn_Cancel"), Qt::Key_Return);
+        EXPECT_FALSE(w.isVisible());
+    });
+    EXPECT_TRUE(shown.isEmpty());
+    EXPECT_FALSE(app.root.exists("PROJECTS/Other"));
+    EXPECT_EQ(app.ctx.state.ProjectName, QStringLiteral("Line 3"));
 }
 
 TEST(NewProjectWindow, CreatedConfigurationBecomesTheOpenOne)
@@ -257,6 +295,29 @@ TEST(OpenConfWindow, OpenNameDifferingOnlyInAsciiCaseIsFound)
             EXPECT_EQ(find<QListWidget>(w, "ListBox1")->currentRow(), c.row) << c.openFolder;
             EXPECT_EQ(w.chosenName(), w.configurations().value(c.row)) << c.openFolder;
         });
+    }
+}
+
+TEST(OpenConfWindow, ExactNameIsPreSelectedBeforeOneDifferingInCase)
+{
+    // "Alpha" and "alpha" side by side: Enter must open the open one, not
+    // the first look-alike in the list, or the wrong device gets flashed.
+    struct Case {
+        const char* openFolder;
+        const char* chosen;
+    };
+    const Case cases[] = {{"alpha", "alpha"}, {"Alpha", "Alpha"}, {"ALPHA", "Alpha"}};
+    for (const Case& c : cases) {
+        GuiApp app;
+        for (const char* dir : {"PROJECTS/Alpha", "PROJECTS/alpha", "PROJECTS/beta"}) app.root.mkdir(dir);
+        app.start();
+        open_configuration(app.ctx.state, QString::fromUtf8(c.openFolder));
+        in_open_window(app, [&](OpenConfigurationDialog& w) {
+            ASSERT_EQ(w.configurations(), (QStringList{"Alpha", "alpha", "beta"}));
+            EXPECT_EQ(find<QListWidget>(w, "ListBox1")->currentItem()->text(), QString::fromUtf8(c.chosen));
+            QTest::keyClick(find<QListWidget>(w, "ListBox1"), Qt::Key_Return);
+        });
+        EXPECT_EQ(app.ctx.state.ProjectName, QString::fromUtf8(c.chosen)) << c.openFolder;
     }
 }
 

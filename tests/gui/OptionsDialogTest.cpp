@@ -5,6 +5,7 @@
 #include <functional>
 #include <thread>
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QFile>
 #include <QImage>
@@ -213,6 +214,75 @@ TEST(SoftOptions, AnUnreadableFlagIsReportedOnceAShowingWhateverThePaging)
     QTest::mouseClick(find<QPushButton>(o, "Btn_Prev"), Qt::LeftButton);
     EXPECT_TRUE(find<ClickLabel>(o, "L_L6")->toolTip().contains(QStringLiteral("Norsk.bmp")));
     EXPECT_EQ(app.dialogs.shown.size(), 1u);
+    o.hide();
+}
+
+TEST(SoftOptions, TheFlagBoxComesUpOnAFullyTurnedPage)
+{
+    GuiApp app;
+    for (int n = 1; n <= 6; ++n) write_language(app, QStringLiteral("Lang%1").arg(n));
+    write_language(app, QStringLiteral("Svenska"));
+    app.root.write("LANGUAGE/Svenska.bmp", "this is not a picture");
+    app.start();
+    OptionsDialog& o = options(app);
+    o.show();
+    QStringList namesBehindTheBox;
+    QString pageBehindTheBox;
+    app.dialogs.whileErrorShown = [&](const QString&) {
+        namesBehindTheBox = shown_names(o);
+        pageBehindTheBox = find<QLabel>(o, "L_Page_Lang")->text();
+    };
+    QTest::mouseClick(find<QPushButton>(o, "Btn_Next"), Qt::LeftButton);
+    ASSERT_EQ(app.dialogs.shown.size(), 1u);
+    EXPECT_EQ(namesBehindTheBox, QStringList{QStringLiteral("Svenska")});
+    EXPECT_EQ(pageBehindTheBox, QStringLiteral("Page 2 / 2"));
+    o.hide();
+}
+
+// The vertical middle of a control in the language page's coordinates.
+int middle_of(QWidget* w)
+{
+    return w->geometry().center().y();
+}
+
+TEST(SoftOptions, TurnedPagesKeepNamesLevelWithTheirFlags)
+{
+    GuiApp app;
+    for (int n = 1; n <= 13; ++n) write_language(app, QStringLiteral("Lang%1").arg(n, 2, 10, QChar(u'0')));
+    write_flag(app, "DefaultFlag.bmp", Qt::blue);
+    app.start();
+    OptionsDialog& o = options(app);
+    o.show();
+    QApplication::processEvents();
+    const auto expectLevel = [&](const char* when) {
+        for (int k = 1; k <= 6; ++k) {
+            auto* name = find<ClickLabel>(o, QStringLiteral("L_L%1").arg(k));
+            auto* flag = find<ClickLabel>(o, QStringLiteral("I_L%1").arg(k));
+            if (name->isHidden()) continue;
+            EXPECT_LE(std::abs(middle_of(name) - middle_of(flag)), 1) << when << ", slot " << k;
+        }
+    };
+    expectLevel("first showing");
+    for (const char* button : {"Btn_Next", "Btn_Next", "Btn_Prev"}) {
+        QTest::mouseClick(find<QPushButton>(o, button), Qt::LeftButton);
+        expectLevel(button);
+    }
+    o.hide();
+}
+
+TEST(SoftOptions, PageCaptionStaysInPlaceWhenItsTextStays)
+{
+    GuiApp app;   // no language at all: "Page 1 / 0" whatever is clicked
+    app.start();
+    OptionsDialog& o = options(app);
+    o.show();
+    QApplication::processEvents();
+    auto* caption = find<QLabel>(o, "L_Page_Lang");
+    const QRect placed = caption->geometry();
+    QTest::mouseClick(find<QPushButton>(o, "Btn_Next"), Qt::LeftButton);
+    QApplication::processEvents();
+    EXPECT_EQ(caption->text(), QStringLiteral("Page 1 / 0"));
+    EXPECT_EQ(caption->geometry(), placed);
     o.hide();
 }
 
@@ -702,6 +772,37 @@ TEST(SoftOptionsVersionCheck, ATimerTickDuringTheManualCheckSharesItsQuery)
     // The next check sends a new query.
     o.checkForUpdateNow();
     EXPECT_EQ(http.calls.load(), 2);
+}
+
+TEST(SoftOptionsVersionCheck, ANewManualCheckClearsTheEarlierResultFirst)
+{
+    HeldHttpGet http;
+    http.release = true;
+    GuiApp app;
+    app.ctx.platform.http = &http;
+    write_settings_file(app, [](StoredSettings& s) { s.EnableInternet = s.EnableUpdateCheck = true; });
+    app.start();
+    OptionsDialog& o = options(app);
+    o.show();
+    auto* result = find<QLabel>(o, "LL_Check_Update");
+    QTest::mouseClick(find<QPushButton>(o, "Btn_Check_Update"), Qt::LeftButton);
+    ASSERT_FALSE(result->isHidden());
+
+    // The next check waits for its answer: nothing of the first shows meanwhile.
+    http.release = false;
+    bool hiddenMeanwhile = false;
+    QString textMeanwhile = QStringLiteral("not looked at");
+    QTimer::singleShot(50, [&] {
+        hiddenMeanwhile = result->isHidden();
+        textMeanwhile = result->text();
+        http.release = true;
+    });
+    QTest::mouseClick(find<QPushButton>(o, "Btn_Check_Update"), Qt::LeftButton);
+    EXPECT_EQ(http.calls.load(), 2);
+    EXPECT_TRUE(hiddenMeanwhile);
+    EXPECT_TRUE(textMeanwhile.isEmpty()) << textMeanwhile.toStdString();
+    EXPECT_FALSE(result->isHidden());
+    o.hide();
 }
 
 } // namespace

@@ -194,6 +194,46 @@ TEST(ParGenWindow, RefusedValueKeepsEverythingAndWritesNothing)
     });
 }
 
+TEST(ParGenWindow, RefusedFieldTakesTheFocusWithItsTextSelected)
+{
+    struct Case {
+        const char* field;
+        const char* value;
+        const char* panel;
+    };
+    const Case cases[] = {
+        {"E_Port0_Device_ID", "0", "CP_Port0"},
+        {"E_Port1_Device_ID", "251", "CP_Port1"},
+        {"E_Options_Offset_Status", "61536", "CP_Options"},
+        {"E_Ethernet_SM3", "256", "CP_Ethernet"},
+        {"E_Ethernet_GAT4", "-1", "CP_Ethernet"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.field);
+        GuiApp app;
+        start_with_plant(app);
+        in_window(app, [&](ParametersDialog& w) {
+            // A short window, the field's panel folded, the focus elsewhere.
+            w.resize(w.width(), 300);
+            find<QCheckBox>(w, "CB_Ethernet_En_GAT")->setChecked(true);
+            auto* field = find<QLineEdit>(w, c.field);
+            field->setText(QString::fromLatin1(c.value));
+            find<CategoryPanel>(w, c.panel)->setCollapsed(true);
+            find<QComboBox>(w, "CB_Device_Type_Type")->setFocus();
+            QTest::mouseClick(find<QPushButton>(w, "Btn_OK"), Qt::LeftButton);
+            ASSERT_EQ(app.dialogs.shown.size(), 1u);
+            EXPECT_TRUE(w.isVisible());
+            EXPECT_FALSE(find<CategoryPanel>(w, c.panel)->isCollapsed());
+            EXPECT_EQ(w.focusWidget(), field);
+            EXPECT_EQ(field->selectedText(), QString::fromLatin1(c.value));
+            // Scrolled into view.
+            QWidget* viewport = find<QScrollArea>(w, "CPG")->viewport();
+            const QRect shown(field->mapTo(viewport, QPoint(0, 0)), field->size());
+            EXPECT_TRUE(viewport->rect().contains(shown)) << shown.y() << " in " << viewport->height();
+        });
+    }
+}
+
 TEST(ParGenWindow, EthernetRulesFollowTheShownPanelAndTheGatewayBox)
 {
     struct Case {

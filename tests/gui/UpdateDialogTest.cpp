@@ -2,6 +2,12 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QCryptographicHash>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QPlainTextEdit>
+#include <QRegularExpression>
 #include <QComboBox>
 #include <QElapsedTimer>
 #include <QHeaderView>
@@ -39,6 +45,10 @@ struct UpdateApp : GuiApp {
         StoredSettings s;
         s.ProjectName = QStringLiteral("Plant");
         root.write(kSettingsFileName, write_settings(s));
+        // The firmware the maker supplies, so the checks before a hand-off
+        // find nothing missing unless a test takes it away.
+        root.write("MASTER/sim48213.sim", "serial firmware");
+        root.write("MASTER/Sim48213K.sim", "ethernet firmware");
         ports.ports = {{1, "/dev/ttyS0"}, {33, "/dev/ttyUSB0"}};
         start();
         boot().setEchoClock(pinger.clock());
@@ -225,14 +235,15 @@ TEST(UpdateWindow, TabOrderFollowsThePanelsOfEachMode)
 {
     UpdateApp serial;
     serial.step3([&](UpdateDialog& w) {
-        EXPECT_EQ(tab_walk(w, 7), (QStringList{"CB_COM_Port", "Btn_COM_List", "CB_Update_Options",
-                                               "CB_Update_Option_Read_Back", "Btn_Cancel", "Btn_Update",
-                                               "CB_COM_Port"}));
+        EXPECT_EQ(tab_walk(w, 8), (QStringList{"CB_COM_Port", "Btn_COM_List", "CB_Update_Options",
+                                               "CB_Update_Option_Read_Back", "Btn_History", "Btn_Cancel",
+                                               "Btn_Update", "CB_COM_Port"}));
     });
     UpdateApp ethernet(kEthernetParGen);
     ethernet.step3([&](UpdateDialog& w) {
-        EXPECT_EQ(tab_walk(w, 9), (QStringList{"E_IP1", "E_IP2", "E_IP3", "E_IP4", "CB_Update_Options",
-                                               "CB_Update_Option_Read_Back", "Btn_Cancel", "Btn_Update", "E_IP1"}));
+        EXPECT_EQ(tab_walk(w, 10), (QStringList{"E_IP1", "E_IP2", "E_IP3", "E_IP4", "CB_Update_Options",
+                                                "CB_Update_Option_Read_Back", "Btn_History", "Btn_Cancel",
+                                                "Btn_Update", "E_IP1"}));
     });
 }
 
@@ -328,14 +339,23 @@ TEST(SerialUpdate, NoPortStillStartsTheUpdater)
     });
 }
 
+// The check names the missing program before the start; going on anyway, the
+// verdict in the window names it with the reason.
 TEST(SerialUpdate, AnUpdaterThatCannotStartIsNamedWithTheReason)
 {
     UpdateApp app;
     QtProgramRunner real;
     app.ctx.platform.runner = &real;
-    app.step3([&](UpdateDialog& w) { QTest::mouseClick(find<QPushButton>(w, "Btn_Update"), Qt::LeftButton); });
+    app.step3([&](UpdateDialog& w) {
+        QTest::mouseClick(find<QPushButton>(w, "Btn_Update"), Qt::LeftButton);
+        const QString verdict = find<QLabel>(w, "L_Verdict")->text();
+        EXPECT_TRUE(find<QLabel>(w, "L_Verdict")->isVisible());
+        EXPECT_TRUE(verdict.startsWith(QStringLiteral("The update program could not be started: "))) << qPrintable(verdict);
+        EXPECT_TRUE(verdict.contains(app.root.file("Ser_48213_Update.exe")));
+        EXPECT_TRUE(verdict.contains(QStringLiteral("does not exist")));
+    });
     ASSERT_EQ(app.dialogs.shown.size(), 1u);
-    EXPECT_EQ(app.dialogs.shown[0].kind, FakeDialogs::Kind::Error);
+    EXPECT_EQ(app.dialogs.shown[0].kind, FakeDialogs::Kind::Confirm);
     EXPECT_TRUE(app.dialogs.shown[0].text.contains(app.root.file("Ser_48213_Update.exe")));
     EXPECT_TRUE(app.dialogs.shown[0].text.contains(QStringLiteral("does not exist")));
 }
@@ -454,7 +474,8 @@ TEST(StartProgram, TheRealUpdaterRunsAndTheToolKeepsPainting)
         ++ticks;
         for (QWidget* w : QApplication::topLevelWidgets()) {
             auto* box = qobject_cast<QProgressDialog*>(w);
-            if (box && box->isVisible() && box->labelText().contains(QStringLiteral("Ser_48213_Update.exe"))) {
+            if (box && box->isVisible() && box->labelText().contains(QStringLiteral("Ser_48213_Update.exe"))
+                && box->labelText().contains(QStringLiteral(" s of at most 150 s"))) {
                 progressSeen = true;
             }
         }
@@ -463,7 +484,7 @@ TEST(StartProgram, TheRealUpdaterRunsAndTheToolKeepsPainting)
     std::optional<ProgramEnd> end;
     app.step3([&](UpdateDialog& w) {
         find<QComboBox>(w, "CB_Update_Options")->setCurrentIndex(2);
-        end = app.main->startProgram(exe, w.updateOptions(QStringLiteral("x ")), false);
+        end = app.main->startProgram(exe, w.updateOptions(QStringLiteral("x ")), false).end;
     });
     ASSERT_TRUE(end);
     EXPECT_EQ(end->exitCode, 4);
@@ -484,8 +505,9 @@ TEST(StartProgram, TheWaitEndsAtTheLimitAndTheUpdaterGoesOn)
     app.main->setProgramWaitLimit(200);
     QElapsedTimer clock;
     clock.start();
-    const std::optional<ProgramEnd> end = app.main->startProgram(exe, QString(), false);
-    EXPECT_FALSE(end);
+    const ProgramRun run = app.main->startProgram(exe, QString(), false);
+    EXPECT_FALSE(run.end);
+    EXPECT_EQ(run.kind, ProgramRun::Kind::StillRunning);
     EXPECT_LT(clock.elapsed(), 1400);
     EXPECT_FALSE(fake.done());
     while (!fake.done() && clock.elapsed() < 15000) QThread::msleep(20);
@@ -493,16 +515,325 @@ TEST(StartProgram, TheWaitEndsAtTheLimitAndTheUpdaterGoesOn)
     EXPECT_TRUE(app.dialogs.shown.empty());
 }
 
+TEST(StartProgram, TheProgressBoxSpeaksTheLanguageInUse)
+{
+    UpdateApp app;
+    app.ctx.catalogue.set(1129, QStringLiteral("In attesa che %1 termini..."));
+    // About a second of polls: long enough for the box to come up.
+    app.runner.pollsBeforeEnd = 100;
+    QString boxText;
+    QTimer ticker;
+    QObject::connect(&ticker, &QTimer::timeout, [&] {
+        for (QWidget* w : QApplication::topLevelWidgets()) {
+            auto* box = qobject_cast<QProgressDialog*>(w);
+            if (box && box->isVisible()) boxText = box->labelText();
+        }
+    });
+    ticker.start(20);
+    ASSERT_TRUE(app.main->startProgram(QStringLiteral("/x/Ser_48213_Update.exe"), QStringLiteral("a"), true).end);
+    EXPECT_TRUE(boxText.startsWith(QStringLiteral("In attesa che Ser_48213_Update.exe termini...\n")))
+        << boxText.toStdString();
+}
+
 TEST(StartProgram, TheWaitPollsUntilTheEnd)
 {
     UpdateApp app;
     app.runner.pollsBeforeEnd = 5;
     app.runner.endsWith = ProgramEnd{7, false};
-    const std::optional<ProgramEnd> end = app.main->startProgram(QStringLiteral("/x/u"), QStringLiteral("a"), true);
+    const std::optional<ProgramEnd> end =
+        app.main->startProgram(QStringLiteral("/x/u"), QStringLiteral("a"), true).end;
     ASSERT_TRUE(end);
     EXPECT_EQ(end->exitCode, 7);
     ASSERT_EQ(app.runner.started.size(), 1u);
     EXPECT_TRUE(app.runner.started[0].hidden);
+}
+
+// The records of PROJECTS/Plant/update-log.jsonl, oldest first.
+std::vector<QJsonObject> logged(const UpdateApp& app)
+{
+    std::vector<QJsonObject> records;
+    for (const QByteArray& line : app.root.read("PROJECTS/Plant/update-log.jsonl").split('\n')) {
+        if (line.isEmpty()) continue;
+        const QJsonDocument doc = QJsonDocument::fromJson(line);
+        EXPECT_TRUE(doc.isObject()) << line.toStdString();
+        records.push_back(doc.object());
+    }
+    return records;
+}
+
+QString sha256Of(const QByteArray& bytes)
+{
+    return QString::fromLatin1(QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex());
+}
+
+// The real update program (the stand-in) ending each way it can; the verdict
+// stays in the window, the details show what the program printed, and the
+// log keeps the result.
+TEST(HandOffVerdict, TheWindowShowsHowTheUpdateEnded)
+{
+    struct Case {
+        int exitCode;
+        int sleepMs;
+        long lines;
+        QString verdictStart;
+        QJsonValue logged;
+    };
+    const Case cases[] = {
+        {0, 0, 0, QStringLiteral("Update finished successfully."), 0},
+        {3, 0, 2000, QStringLiteral("Update failed: the update program ended with exit code 3."), 3},
+        {0, 3000, 0, QStringLiteral("The update program is still running after 1 s."), QStringLiteral("timeout")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.verdictStart.toStdString());
+        UpdateApp app;
+        QtProgramRunner real;
+        app.ctx.platform.runner = &real;
+        const QString exe = app.root.file("Ser_48213_Update.exe");
+        ASSERT_TRUE(FakeUpdater::install(exe));
+        FakeUpdater fake(exe);
+        fake.exit_with(c.exitCode);
+        fake.sleep_ms(c.sleepMs);
+        fake.print_lines(c.lines);
+        app.main->setProgramWaitLimit(1000);
+        app.step3([&](UpdateDialog& w) {
+            EXPECT_FALSE(find<QWidget>(w, "P_Verdict")->isVisible());
+            QTest::mouseClick(find<QPushButton>(w, "Btn_Update"), Qt::LeftButton);
+            auto* verdict = find<QLabel>(w, "L_Verdict");
+            EXPECT_TRUE(verdict->isVisible());
+            EXPECT_TRUE(verdict->text().startsWith(c.verdictStart)) << qPrintable(verdict->text());
+            EXPECT_EQ(w.height(), 232 + find<QWidget>(w, "P_Verdict")->height());
+            if (c.exitCode != 0) {
+                // The last lines, not the first.
+                EXPECT_TRUE(verdict->text().contains(QStringLiteral("Last lines of the output:\n")));
+                EXPECT_TRUE(verdict->text().endsWith(QStringLiteral("output line 1999\noutput line 2000")));
+                EXPECT_FALSE(verdict->text().contains(QStringLiteral("output line 1\n")));
+            }
+            if (c.sleepMs == 0) {
+                with_modal([&] { QTest::mouseClick(find<QPushButton>(w, "Btn_Details"), Qt::LeftButton); },
+                           [&](QDialog& d) {
+                               const QString output = find<QPlainTextEdit>(d, "M_Output")->toPlainText();
+                               EXPECT_TRUE(output.contains(QStringLiteral("fake updater was here")));
+                               EXPECT_TRUE(output.contains(QStringLiteral("fake updater speaks on standard error")));
+                               EXPECT_EQ(output.contains(QStringLiteral("output line 2000")), c.lines > 0);
+                               QTest::mouseClick(find<QPushButton>(d, "Btn_Close"), Qt::LeftButton);
+                           });
+            }
+        });
+        EXPECT_TRUE(app.dialogs.shown.empty()) << app.dialogs.texts().join(u'\n').toStdString();
+        const std::vector<QJsonObject> records = logged(app);
+        ASSERT_EQ(records.size(), 1u);
+        EXPECT_EQ(records[0].value("result"), c.logged);
+        if (c.sleepMs == 0) {
+            EXPECT_TRUE(records[0].value("output").toString().contains(QStringLiteral("fake updater was here")));
+        }
+        // Opened again, the window starts without a verdict.
+        app.step3([&](UpdateDialog& w) {
+            EXPECT_FALSE(find<QWidget>(w, "P_Verdict")->isVisible());
+            EXPECT_EQ(w.size(), QSize(449, 232));
+        });
+    }
+}
+
+TEST(HandOffVerdict, AProgramThatPrintsALotKeepsItsLastPartBounded)
+{
+    UpdateApp app;
+    QByteArray output;
+    for (int k = 1; k <= 20000; ++k) output += "progress line " + QByteArray::number(k) + '\n';
+    app.runner.output = output;
+    app.runner.endsWith = ProgramEnd{9, false};
+    app.step3([&](UpdateDialog& w) {
+        QTest::mouseClick(find<QPushButton>(w, "Btn_Update"), Qt::LeftButton);
+        ASSERT_TRUE(w.lastRun());
+        EXPECT_EQ(w.lastRun()->output, output.right(64 * 1024));
+        EXPECT_TRUE(w.lastRun()->outputTruncated);
+        EXPECT_TRUE(find<QLabel>(w, "L_Verdict")->text().endsWith(QStringLiteral("progress line 20000")));
+    });
+    const std::vector<QJsonObject> records = logged(app);
+    ASSERT_EQ(records.size(), 1u);
+    EXPECT_EQ(records[0].value("output").toString().toUtf8(), output.right(64 * 1024));
+    EXPECT_TRUE(records[0].value("output_truncated").toBool());
+    EXPECT_EQ(records[0].value("result"), 9);
+}
+
+TEST(UpdateLog, EachHandOffAppendsOneRecordWithWhatWasSent)
+{
+    UpdateApp app;
+    app.runner.output = "written 2048 bytes\n";
+    app.step3([&](UpdateDialog& w) {
+        find<QComboBox>(w, "CB_COM_Port")->setCurrentIndex(1);
+        find<QComboBox>(w, "CB_Update_Options")->setCurrentIndex(1);
+        find<QCheckBox>(w, "CB_Update_Option_Read_Back")->setChecked(false);
+        QTest::mouseClick(find<QPushButton>(w, "Btn_Update"), Qt::LeftButton);
+        app.runner.endsWith = ProgramEnd{3, false};
+        find<QComboBox>(w, "CB_Update_Options")->setCurrentIndex(2);
+        QTest::mouseClick(find<QPushButton>(w, "Btn_Update"), Qt::LeftButton);
+    });
+    const std::vector<QJsonObject> records = logged(app);
+    ASSERT_EQ(records.size(), 2u);
+    const QJsonObject& r = records[0];
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("^\\d{4}-\\d\\d-\\d\\dT\\d\\d:\\d\\d:\\d\\d[+-]\\d\\d:\\d\\d$"))
+                    .match(r.value("time").toString())
+                    .hasMatch())
+        << r.value("time").toString().toStdString();
+    EXPECT_EQ(r.value("tool").toString(), QStringLiteral("2.001"));
+    EXPECT_EQ(r.value("form").toString(), QStringLiteral("serial"));
+    EXPECT_EQ(r.value("port").toString(), QStringLiteral("COM33"));
+    EXPECT_EQ(r.value("option"), 1);
+    EXPECT_EQ(r.value("read_back"), false);
+    EXPECT_EQ(r.value("result"), 0);
+    EXPECT_EQ(r.value("output").toString(), QStringLiteral("written 2048 bytes\n"));
+    EXPECT_TRUE(r.value("checks").toArray().isEmpty());
+    EXPECT_GE(r.value("duration_ms").toDouble(), 0.0);
+    const QByteArray bank = app.root.read("PROJECTS/Plant/bin/bank.bin");
+    const QByteArray bankK = app.root.read("PROJECTS/Plant/bin/bankK.bin");
+    const QJsonArray files = r.value("files").toArray();
+    ASSERT_EQ(files.size(), 3);
+    const std::tuple<QString, QByteArray> expected[] = {{QStringLiteral("bin/bank.bin"), bank},
+                                                        {QStringLiteral("bin/bankK.bin"), bankK},
+                                                        {QStringLiteral("MASTER/sim48213.sim"), "serial firmware"}};
+    for (int i = 0; i < 3; ++i) {
+        const QJsonObject f = files[i].toObject();
+        EXPECT_EQ(f.value("file").toString(), std::get<0>(expected[i]));
+        EXPECT_EQ(f.value("size").toInteger(), std::get<1>(expected[i]).size());
+        EXPECT_EQ(f.value("sha256").toString(), sha256Of(std::get<1>(expected[i])));
+    }
+    const quint32 stored = quint8(bankK[0x7FC]) | quint8(bankK[0x7FD]) << 8 | quint8(bankK[0x7FE]) << 16
+                           | quint32(quint8(bankK[0x7FF])) << 24;
+    EXPECT_EQ(r.value("bankK_checksum").toInteger(), stored);
+    // Option 2 names no firmware; the second record keeps its own result.
+    EXPECT_EQ(records[1].value("files").toArray().size(), 2);
+    EXPECT_EQ(records[1].value("option"), 2);
+    EXPECT_EQ(records[1].value("result"), 3);
+}
+
+TEST(UpdateLog, AnEthernetHandOffRecordsTheAddressAndTheEcho)
+{
+    UpdateApp app(kEthernetParGen);
+    app.pinger.otherwise = FakePinger::answered();
+    app.runner.startError = QStringLiteral("The program \"x\" cannot be started: no reason at all.");
+    app.step3([&](UpdateDialog& w) {
+        find<QLineEdit>(w, "E_IP4")->setText(QStringLiteral("07"));
+        QTest::mouseClick(find<QPushButton>(w, "Btn_Update"), Qt::LeftButton);
+    });
+    const std::vector<QJsonObject> records = logged(app);
+    ASSERT_EQ(records.size(), 1u);
+    const QJsonObject& r = records[0];
+    EXPECT_EQ(r.value("form").toString(), QStringLiteral("udp"));
+    EXPECT_EQ(r.value("address").toString(), QStringLiteral("192.168.2.07"));
+    EXPECT_EQ(r.value("echo").toString(), QStringLiteral("answered"));
+    EXPECT_EQ(r.value("result").toString(), QStringLiteral("not started"));
+    EXPECT_EQ(r.value("reason").toString(), app.runner.startError);
+    const QJsonArray files = r.value("files").toArray();
+    ASSERT_EQ(files.size(), 3);
+    EXPECT_EQ(files[2].toObject().value("file").toString(), QStringLiteral("MASTER/Sim48213K.sim"));
+    EXPECT_EQ(files[2].toObject().value("sha256").toString(), sha256Of("ethernet firmware"));
+}
+
+// Each problem is one line of one question; No starts nothing and logs
+// nothing, Yes goes on and the record keeps what was gone past.
+TEST(HandOffChecks, ProblemsAreAskedAboutBeforeTheStart)
+{
+    struct Case {
+        const char* name;
+        std::function<void(UpdateApp&)> arrange;
+        QStringList lines;
+    };
+    const Case cases[] = {
+        {"missing firmware", [](UpdateApp& a) { QFile::remove(a.root.file("MASTER/sim48213.sim")); },
+         {QStringLiteral("The firmware file %1 is missing.")}},
+        {"empty firmware", [](UpdateApp& a) { a.root.write("MASTER/sim48213.sim", ""); },
+         {QStringLiteral("The firmware file %1 is empty.")}},
+        {"missing updater",
+         [](UpdateApp& a) { a.runner.problem = QStringLiteral("The program \"U\" cannot be started: the file does not exist."); },
+         {QStringLiteral("The program \"U\" cannot be started: the file does not exist.")}},
+        {"port gone", [](UpdateApp& a) { a.ports.ports.erase(a.ports.ports.begin()); },
+         {QStringLiteral("The COM port COM1 is not present.")}},
+        {"no ParGen and no port",
+         [](UpdateApp& a) {
+             QFile::remove(a.project("ParGen.xml"));
+             a.ports.ports.clear();
+         },
+         {QStringLiteral("The COM port COM1 is not present."),
+          QStringLiteral("This configuration has no ParGen.xml: its communication parameters were never confirmed, so "
+                         "the images hold the built-in defaults, which nobody has seen.")}},
+    };
+    for (const Case& c : cases) {
+        for (const bool goOn : {false, true}) {
+            SCOPED_TRACE(std::string(c.name) + (goOn ? ", go on" : ", cancel"));
+            UpdateApp app;
+            app.dialogs.confirmAnswer = goOn;
+            const QString firmware = QDir::toNativeSeparators(app.root.file("MASTER/sim48213.sim"));
+            QStringList lines;
+            for (const QString& line : c.lines) lines << (line.contains(u"%1") ? line.arg(firmware) : line);
+            app.step3([&](UpdateDialog& w) {
+                c.arrange(app);
+                QTest::mouseClick(find<QPushButton>(w, "Btn_Update"), Qt::LeftButton);
+                EXPECT_EQ(find<QWidget>(w, "P_Verdict")->isVisible(), goOn);
+            });
+            ASSERT_EQ(app.dialogs.shown.size(), 1u);
+            EXPECT_EQ(app.dialogs.shown[0].kind, FakeDialogs::Kind::Confirm);
+            EXPECT_EQ(app.dialogs.shown[0].text, QStringLiteral("These problems were found before the update:\n\n")
+                                                     + lines.join(u'\n')
+                                                     + QStringLiteral("\n\nStart the update anyway?"));
+            EXPECT_EQ(app.runner.started.size(), goOn ? 1u : 0u);
+            const std::vector<QJsonObject> records = logged(app);
+            ASSERT_EQ(records.size(), goOn ? 1u : 0u);
+            if (goOn) {
+                EXPECT_EQ(records[0].value("checks").toArray(), QJsonArray::fromStringList(lines));
+            }
+        }
+    }
+}
+
+TEST(HandOffChecks, TheEthernetFirmwareIsCheckedOnlyWhenTheOptionNamesIt)
+{
+    for (const int option : {0, 1, 2}) {
+        UpdateApp app(kEthernetParGen);
+        QFile::remove(app.root.file("MASTER/Sim48213K.sim"));
+        app.pinger.otherwise = FakePinger::answered();
+        app.dialogs.confirmAnswer = false;
+        app.step3([&](UpdateDialog& w) {
+            find<QComboBox>(w, "CB_Update_Options")->setCurrentIndex(option);
+            QTest::mouseClick(find<QPushButton>(w, "Btn_Update"), Qt::LeftButton);
+        });
+        EXPECT_EQ(app.dialogs.shown.size(), option == 2 ? 0u : 1u) << option;
+        EXPECT_EQ(app.runner.started.size(), option == 2 ? 1u : 0u) << option;
+        if (option != 2) {
+            EXPECT_TRUE(app.dialogs.shown[0].text.contains(QStringLiteral("Sim48213K.sim is missing.")));
+            // Cancelled: the job file stays unwritten and the address unremembered.
+            EXPECT_FALSE(app.root.exists("Ethernet_Update.xml"));
+        }
+    }
+}
+
+TEST(UpdateHistory, TheLogIsShownNewestFirst)
+{
+    UpdateApp app;
+    app.step3([&](UpdateDialog& w) {
+        with_modal([&] { QTest::mouseClick(find<QPushButton>(w, "Btn_History"), Qt::LeftButton); },
+                   [&](QDialog& d) {
+                       EXPECT_EQ(find<QTableWidget>(d, "TW_History")->rowCount(), 0);
+                       EXPECT_EQ(find<QLabel>(d, "L_History_Empty")->text(),
+                                 QStringLiteral("No update of this configuration has been logged yet."));
+                   });
+        QTest::mouseClick(find<QPushButton>(w, "Btn_Update"), Qt::LeftButton);
+        app.runner.endsWith = ProgramEnd{3, false};
+        find<QComboBox>(w, "CB_Update_Options")->setCurrentIndex(2);
+        QTest::mouseClick(find<QPushButton>(w, "Btn_Update"), Qt::LeftButton);
+        with_modal([&] { QTest::mouseClick(find<QPushButton>(w, "Btn_History"), Qt::LeftButton); },
+                   [&](QDialog& d) {
+                       EXPECT_EQ(d.windowTitle(), QStringLiteral("Update history"));
+                       auto* table = find<QTableWidget>(d, "TW_History");
+                       ASSERT_EQ(table->rowCount(), 2);
+                       EXPECT_EQ(table->horizontalHeaderItem(4)->text(), QStringLiteral("Result"));
+                       EXPECT_EQ(table->item(0, 4)->text(), QStringLiteral("Failed (exit code 3)"));
+                       EXPECT_EQ(table->item(0, 2)->text(), QStringLiteral("Configuration"));
+                       EXPECT_EQ(table->item(1, 4)->text(), QStringLiteral("Succeeded"));
+                       EXPECT_EQ(table->item(1, 1)->text(), QStringLiteral("COM1"));
+                       EXPECT_EQ(table->item(1, 2)->text(), QStringLiteral("Firmware + Configuration"));
+                       EXPECT_FALSE(d.findChild<QLabel*>(QStringLiteral("L_History_Empty")));
+                   });
+    });
 }
 
 } // namespace

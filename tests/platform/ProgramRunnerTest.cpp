@@ -87,7 +87,39 @@ TEST(QtProgramRunner, ProgramsThatCannotStartSayWhichAndWhy)
         EXPECT_TRUE(start.error.contains(QDir::toNativeSeparators(c.program))) << start.error.toStdString();
         EXPECT_TRUE(start.error.contains(QLatin1String(c.reason))) << start.error.toStdString();
         EXPECT_GT(start.error.size(), QDir::toNativeSeparators(c.program).size() + 30) << start.error.toStdString();
+        // Asked before the start, the runner names the same file and reason.
+        const QString problem = runner.startProblem(c.program);
+        EXPECT_TRUE(problem.contains(QDir::toNativeSeparators(c.program))) << problem.toStdString();
+        EXPECT_TRUE(problem.contains(QLatin1String(c.reason))) << problem.toStdString();
     }
+    ASSERT_TRUE(FakeUpdater::install(root.file("good")));
+    EXPECT_EQ(runner.startProblem(root.file("good")), QString());
+}
+
+// Standard output and error both reach the tool, however much there is;
+// nothing is lost between the reads.
+TEST(QtProgramRunner, TheOutputOfBothChannelsIsCaptured)
+{
+    TempRoot root;
+    const QString exe = root.file("u");
+    ASSERT_TRUE(FakeUpdater::install(exe));
+    FakeUpdater(exe).print_lines(100000);
+    QtProgramRunner runner;
+    ProgramStart start = runner.start(exe, QString(), false);
+    ASSERT_TRUE(start.program) << start.error.toStdString();
+    QByteArray output;
+    QElapsedTimer clock;
+    clock.start();
+    std::optional<ProgramEnd> end;
+    while (!(end = start.program->wait_for_end(10)) && clock.elapsed() < 30000) output += start.program->readOutput();
+    ASSERT_TRUE(end);
+    for (QByteArray part = start.program->readOutput(); !part.isEmpty(); part = start.program->readOutput()) {
+        output += part;
+    }
+    EXPECT_TRUE(output.startsWith("fake updater was here\n"));
+    EXPECT_TRUE(output.contains("fake updater speaks on standard error\n"));
+    EXPECT_TRUE(output.endsWith("output line 99999\noutput line 100000\n"));
+    EXPECT_EQ(output.count('\n'), 100002);
 }
 
 class PathOverride {
@@ -111,6 +143,7 @@ TEST(QtProgramRunner, WindowsProgramsGoThroughWine)
         const PathOverride path(root.file("bin"));
         const ProgramStart start = runner.start(root.file("Ethernet_Update.exe"), QStringLiteral("x"), false);
         EXPECT_FALSE(start.program);
+        EXPECT_TRUE(runner.startProblem(root.file("Ethernet_Update.exe")).contains(QStringLiteral("wine")));
         EXPECT_TRUE(start.error.contains(QStringLiteral("wine"))) << start.error.toStdString();
         EXPECT_TRUE(start.error.contains(root.file("Ethernet_Update.exe")));
     }

@@ -149,6 +149,11 @@ void LocalHttpServer::serve(int connection)
         }
         return;
     }
+    if (!reply.raw.isEmpty()) {
+        send_all(connection, reply.raw);
+        ::shutdown(connection, SHUT_WR);
+        return;
+    }
     QByteArray response = "HTTP/1.0 " + QByteArray::number(reply.status) + ' ' + reply.reason + "\r\n";
     response += "Content-Type: text/html\r\n";
     response += "Content-Length: " + QByteArray::number(reply.body.size()) + "\r\n";

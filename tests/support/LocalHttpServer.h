@@ -19,6 +19,7 @@ public:
         QByteArray extraHeaders;   // whole "Name: value\r\n" lines
         QByteArray body;
         bool silent = false;       // read the request, then never answer
+        QByteArray raw;            // when set: exactly these bytes, then the connection ends
     };
 
     LocalHttpServer();

@@ -3,32 +3,70 @@
 #include <algorithm>
 
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#ifndef Q_OS_WIN
+#include <cerrno>
+#include <cstring>
+#include <sys/stat.h>
+#endif
 
 #include "core/config/Startup.h"
 #include "core/config/ToolState.h"
 
 bool is_configuration_name(const QString& name)
 {
-    if (name.isEmpty() || name == u"." || name == u"..") return false;
+    // A name starting with "." is a hidden folder: the open window and the
+    // list command never show it, so it could be created but never reopened.
+    // This also covers "." and "..".
+    if (name.isEmpty() || name.startsWith(u'.')) return false;
     // The name becomes a path inside PROJECTS and a part of the update
     // programs' command line, so nothing that leads out of the folder or
     // that Windows refuses in a file name may pass.
     static const QString kForbidden = QStringLiteral("/\\:*?\"<>|");
     for (const QChar c : name) {
-        if (kForbidden.contains(c) || c.category() == QChar::Other_Control) return false;
+        if (kForbidden.contains(c)) return false;
+    }
+    // Control and format characters (a right-to-left override, a zero-width
+    // joiner) make one name look like another in every list; U+FFFD is what
+    // bytes that were no valid UTF-8 became, so the folder would not get the
+    // name that was given; a lone surrogate has no file name at all.
+    const QList<uint> codePoints = name.toUcs4();
+    for (const uint u : codePoints) {
+        const QChar::Category category = QChar::category(char32_t(u));
+        if (category == QChar::Other_Control || category == QChar::Other_Format
+            || category == QChar::Other_Surrogate || u == 0xFFFD) {
+            return false;
+        }
     }
     return true;
 }
 
-int create_configuration(const QString& projectsDir, const QString& name)
+int create_configuration(const QString& projectsDir, const QString& name, QString* reason)
 {
+    if (reason) reason->clear();
     if (name.isEmpty()) return kNewNameEmpty;
     if (!is_configuration_name(name)) return kNewNameRefused;
     const QString dir = join_path(projectsDir, name);
     // Asking the file system, not comparing names, so a folder that differs
     // only in letter case counts where the file system ignores case.
-    if (folder_exists(dir)) return kNewNameExists;
-    if (!QDir().mkdir(dir)) return kNewNameRefused;
+    if (folder_exists(dir) || QFileInfo(dir).isSymLink()) return kNewNameExists;
+#ifdef Q_OS_WIN
+    if (!QDir().mkdir(dir)) {
+        if (reason) *reason = QStringLiteral("The folder \"%1\" cannot be created.").arg(QDir::toNativeSeparators(dir));
+        return kNewNameRefused;
+    }
+#else
+    // mkdir(2) itself, for the system's reason of a refusal.
+    if (::mkdir(QFile::encodeName(dir).constData(), 0777) != 0) {
+        if (reason) {
+            *reason = QStringLiteral("Cannot create the folder \"%1\": %2")
+                          .arg(QDir::toNativeSeparators(dir), QString::fromLocal8Bit(std::strerror(errno)));
+        }
+        return kNewNameRefused;
+    }
+#endif
     QDir().mkpath(join_path(dir, QStringLiteral("bin")));
     return 0;
 }
@@ -45,7 +83,13 @@ QStringList list_configurations(const QString& projectsDir)
     if (projectsDir.isEmpty()) return {};
     // Without QDir::Hidden the names starting with "." stay out, and without
     // QDir::System so do sockets, devices and broken links.
-    QStringList names = QDir(projectsDir).entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::NoSort);
+    // A folder reached through a symbolic link is not listed: the tool would
+    // write through it to wherever it leads.
+    QStringList names;
+    const QFileInfoList entries = QDir(projectsDir).entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::NoSort);
+    for (const QFileInfo& entry : entries) {
+        if (!entry.isSymLink()) names << entry.fileName();
+    }
     std::sort(names.begin(), names.end(), [](const QString& a, const QString& b) {
         const int c = QString::compare(a, b, Qt::CaseInsensitive);
         // Names that differ only in case keep one fixed order.
@@ -56,6 +100,11 @@ QStringList list_configurations(const QString& projectsDir)
 
 int search_configuration(const QStringList& names, const QString& name)
 {
+    // Folders that differ only in letter case are distinct configurations on
+    // most file systems ("Alpha" beside "alpha"); the exact one is the open
+    // one, so it wins over an earlier line that matches without regard to case.
+    const int exact = int(names.indexOf(name));
+    if (exact >= 0) return exact;
     const QString wanted = ascii_upper(name);
     for (int i = 0; i < names.size(); ++i) {
         if (ascii_upper(names[i]) == wanted) return i;
@@ -71,5 +120,21 @@ QString open_configuration_name(const CommonState& state)
 
 bool configuration_exists(const QString& projectsDir, const QString& name)
 {
-    return is_entry_name(name) && folder_exists(join_path(projectsDir, name));
+    return configuration_refusal(projectsDir, name).isEmpty();
+}
+
+QString configuration_refusal(const QString& projectsDir, const QString& name)
+{
+    const QString dir = join_path(projectsDir, name);
+    if (!is_entry_name(name) || !folder_exists(dir)) {
+        return QStringLiteral("there is no configuration \"%1\" in \"%2\"")
+            .arg(name, QDir::toNativeSeparators(projectsDir));
+    }
+    for (const QString& folder : {dir, join_path(dir, QStringLiteral("bin"))}) {
+        if (QFileInfo(folder).isSymLink()) {
+            return QStringLiteral("the folder \"%1\" is a symbolic link; the tool does not write through links")
+                .arg(QDir::toNativeSeparators(folder));
+        }
+    }
+    return {};
 }

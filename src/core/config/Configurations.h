@@ -14,10 +14,16 @@ struct CommonState;
 inline constexpr int kNewNameEmpty = 107;     // "Error! Name Project is not valid"
 inline constexpr int kNewNameExists = 106;    // "... because directory already exists"
 inline constexpr int kNewNameRefused = 105;   // "Error! Name project is not valid"
+// A file of the tool locked by another process: %1 the file, %2 the
+// process id, %3 its program, %4 its computer.
+inline constexpr int kFileInUse = 1106;
 
 // True when `name` may become a configuration folder: it stays inside
-// PROJECTS and is safe on the update programs' command line. Refused: "." and
-// "..", and names holding / \ : * ? " < > | or a control character.
+// PROJECTS, is listed by the open window and is safe on the update programs'
+// command line. Refused: names starting with "." (hidden folders, "." and ".."
+// among them), and names holding / \ : * ? " < > |, a control or format
+// character (Unicode categories Cc and Cf), U+FFFD (what bytes that were not
+// valid UTF-8 become) or a lone surrogate.
 bool is_configuration_name(const QString& name);
 
 // Checks `name` exactly as typed (no trimming) and creates the folder
@@ -26,19 +32,22 @@ bool is_configuration_name(const QString& name);
 // order: empty name (107), a name that is not a configuration name (105), a
 // folder of that name exists (106, as the file system sees it, so letter case
 // counts only where the file system tells cases apart), the folder cannot be
-// created (105). A `bin` folder that cannot be created is not a failure.
-int create_configuration(const QString& projectsDir, const QString& name);
+// created (105, with the system's reason in `reason`). A symbolic link of
+// that name counts as an existing folder. A `bin` folder that cannot be
+// created is not a failure.
+int create_configuration(const QString& projectsDir, const QString& name, QString* reason = nullptr);
 
 // Makes `name` the open configuration: ProjectName, ProjectDir, ParGenFile.
 void open_configuration(CommonState& state, const QString& name);
 
 // The configurations inside `projectsDir`: every folder that is not hidden
 // (names starting with "." are hidden), sorted without regard to letter case.
-// Plain files are skipped; a missing or unreadable folder gives no names.
+// Plain files and symbolic links are skipped; a missing or unreadable folder gives no names.
 QStringList list_configurations(const QString& projectsDir);
 
-// The index of the first entry of `names` equal to `name` when the ASCII
-// letters are compared without regard to case, or -1.
+// The index of the entry of `names` equal to `name` exactly; when there is
+// none, of the first entry equal to it when the ASCII letters are compared
+// without regard to case; else -1.
 int search_configuration(const QStringList& names, const QString& name);
 
 // The name of the open configuration as the open window finds it: the part of
@@ -46,5 +55,10 @@ int search_configuration(const QStringList& names, const QString& name);
 QString open_configuration_name(const CommonState& state);
 
 // True when `name` names an existing configuration folder inside
-// `projectsDir` (the command line takes names only this way).
+// `projectsDir` that the tool may write in (the command line takes names
+// only this way): see configuration_refusal.
 bool configuration_exists(const QString& projectsDir, const QString& name);
+
+// Why `name` cannot be used as a configuration, or an empty text: no such
+// folder, or the folder or its `bin` folder is a symbolic link.
+QString configuration_refusal(const QString& projectsDir, const QString& name);

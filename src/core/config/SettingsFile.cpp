@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include "core/util/FileLock.h"
 #include "core/util/Files.h"
 #include "core/config/ToolState.h"
 #include "core/util/Xml.h"
@@ -77,8 +78,14 @@ SettingsLoad load_settings_file(const QString& path)
     return load;
 }
 
-QString save_settings_file(const QString& path, const StoredSettings& settings)
+QString save_settings_file(const QString& path, const StoredSettings& settings, const QString& busyText)
 {
+    // Two windows of the tool closing at once must not interleave the check
+    // of the old file, its move aside and the write.
+    FileLock lock(settings_lock_path(QFileInfo(path).absolutePath()), path);
+    if (!lock.acquire(kLockWaitMs)) {
+        return lock.failure(busyText.isEmpty() ? FileLock::defaultBusyText() : busyText);
+    }
     if (file_exists(path)) {
         const FileRead current = read_whole_file(path);
         QString problem;

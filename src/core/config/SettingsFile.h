@@ -42,10 +42,13 @@ struct SettingsLoad {
 // and a problem text; the file is left where it is until the next save.
 SettingsLoad load_settings_file(const QString& path);
 
-// Writes the file atomically. A file at `path` that cannot be read as settings
-// is first kept as Cantavo.xml.bad beside it, so a save never destroys a file
-// the user may want back. Returns an error text, or an empty text.
-QString save_settings_file(const QString& path, const StoredSettings& settings);
+// Writes the file atomically, holding the settings lock (Cantavo.xml.lock)
+// meanwhile. A file at `path` that cannot be read as settings is first kept
+// as Cantavo.xml.bad beside it, so a save never destroys a file the user may
+// want back. Returns an error text, or an empty text; a lock held by another
+// process gives `busyText` (see FileLock::failure).
+QString save_settings_file(const QString& path, const StoredSettings& settings,
+                           const QString& busyText = QString());
 
 StoredSettings settings_of(const CommonState& state);
 void apply_settings(CommonState& state, const StoredSettings& settings);

@@ -1,8 +1,13 @@
 #include "core/config/Startup.h"
 
 #include <QDir>
+#include <QFileInfo>
 
+#include "core/config/Configurations.h"
 #include "core/config/ToolState.h"
+#include "core/image/DeviceImage.h"
+#include "core/update/UpdateJob.h"
+#include "core/util/Files.h"
 #include "core/texts/LanguageFile.h"
 
 void setup_work_folders(CommonState& state, const QString& exeDir)
@@ -16,9 +21,25 @@ void setup_work_folders(CommonState& state, const QString& exeDir)
     }
 }
 
+QStringList remove_stale_tool_temp_files(const CommonState& state)
+{
+    QStringList targets{join_path(state.ExeDir, kSettingsFileName), join_path(state.ExeDir, kEthernetJobName)};
+    for (const QString& name : list_configurations(state.ProjectsDir)) {
+        const QString dir = join_path(state.ProjectsDir, name);
+        targets << join_path(dir, QStringLiteral("ParGen.xml"));
+        if (!QFileInfo(join_path(dir, QStringLiteral("bin"))).isSymLink()) {
+            targets << bank_path(dir) << bankK_path(dir);
+        }
+    }
+    QStringList removed;
+    for (const QString& target : targets) removed << remove_stale_temp_files(target);
+    return removed;
+}
+
 SettingsLoad begin_startup(CommonState& state, const QString& exeDir)
 {
     setup_work_folders(state, exeDir);
+    remove_stale_tool_temp_files(state);
     state.ProjectName.clear();
     state.LastReadBack = true;
     SettingsLoad load = load_settings_file(join_path(state.ExeDir, kSettingsFileName));

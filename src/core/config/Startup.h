@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 #include "core/config/SettingsFile.h"
 
@@ -13,8 +14,14 @@ class TextCatalogue;
 // level deep, and a failure is left for later steps to meet.
 void setup_work_folders(CommonState& state, const QString& exeDir);
 
-// Work folders, a cleared configuration name, Read Back on, then the settings
-// file (or its defaults) into CommonState.
+// The temporary files a killed writer left beside the tool's own files:
+// Cantavo.xml, Ethernet_Update.xml, and in every configuration ParGen.xml and
+// the two images (only "<file>.XXXXXX" older than a minute; nothing behind a
+// symbolic link). Returns the removed paths.
+QStringList remove_stale_tool_temp_files(const CommonState& state);
+
+// Work folders and their stale temporary files, a cleared configuration name,
+// Read Back on, then the settings file (or its defaults) into CommonState.
 SettingsLoad begin_startup(CommonState& state, const QString& exeDir);
 
 // Product texts, the language, and the remembered configuration when its

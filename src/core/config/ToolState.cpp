@@ -107,6 +107,12 @@ bool file_exists(const QString& path)
     return info.exists() && !info.isDir();
 }
 
+bool entry_exists(const QString& path)
+{
+    const QFileInfo info(path);
+    return info.exists() || info.isSymLink();
+}
+
 bool folder_exists(const QString& path)
 {
     return QFileInfo(path).isDir();

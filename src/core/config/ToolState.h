@@ -64,4 +64,6 @@ bool is_entry_name(const QString& name);
 
 // True when `path` is an existing regular file (a folder of that name is not).
 bool file_exists(const QString& path);
+// True when anything at all has this name, a dangling symbolic link included.
+bool entry_exists(const QString& path);
 bool folder_exists(const QString& path);

@@ -1,6 +1,13 @@
 #include "core/image/DeviceImage.h"
 
+#include <QDir>
+#include <QFileInfo>
+
 #include <algorithm>
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 
 #include "core/util/Files.h"
 #include "core/config/ToolState.h"
@@ -208,7 +215,9 @@ int Get_DevideType(const ParGenSource& source)
 ImageSource read_image_source(const QString& parGenFile)
 {
     ImageSource result;
-    if (!file_exists(parGenFile)) return result;
+    // Anything of that name but nothing at all is read, so a folder or a
+    // FIFO named ParGen.xml is refused here as everywhere else.
+    if (!entry_exists(parGenFile)) return result;
     const FileRead file = read_whole_file(parGenFile);
     if (!file.error.isEmpty()) {
         result.error = file.error;
@@ -240,9 +249,53 @@ QString Save_BankK(const QString& projectDir, const DeviceImage& image)
     return write_file_atomic(bankK_path(projectDir), image.bankK());
 }
 
+QString previousImagesDir(const QString& projectDir)
+{
+    return join_path(join_path(projectDir, QStringLiteral("bin")), QStringLiteral("previous"));
+}
+
+QString keepPreviousImages(const QString& projectDir, const QByteArray& bank, const QByteArray& bankK)
+{
+    const QString dir = previousImagesDir(projectDir);
+    const std::pair<QString, const QByteArray*> images[] = {{bank_path(projectDir), &bank},
+                                                            {bankK_path(projectDir), &bankK}};
+    std::vector<std::pair<QString, QByteArray>> keep;
+    QStringList stale;
+    bool changed = false;
+    for (const auto& [path, next] : images) {
+        const QString kept = join_path(dir, QFileInfo(path).fileName());
+        if (!QFileInfo::exists(path) && !QFileInfo(path).isSymLink()) {
+            // Nothing to keep; an older copy would pair with the wrong image.
+            stale << kept;
+            changed = true;
+            continue;
+        }
+        const FileRead current = read_whole_file(path);
+        if (!current.error.isEmpty()) return current.error;
+        changed = changed || current.data != *next;
+        keep.push_back({kept, current.data});
+    }
+    // A build that changes nothing keeps the generation before it.
+    if (!changed || keep.empty()) return {};
+    if (!QDir().mkpath(dir)) {
+        return QStringLiteral("The folder \"%1\" cannot be created.").arg(QDir::toNativeSeparators(dir));
+    }
+    if (const QString error = write_files_atomic(keep); !error.isEmpty()) return error;
+    for (const QString& path : stale) QFile::remove(path);
+    return {};
+}
+
 ImageBuild build_and_save_images(const QString& parGenFile, const QString& projectDir)
 {
     ImageBuild build;
+    // The temporary files and the renames would go through a linked folder
+    // to wherever it leads.
+    const QString binDir = join_path(projectDir, QStringLiteral("bin"));
+    if (QFileInfo(binDir).isSymLink()) {
+        build.error = QStringLiteral("Cannot write file \"%1\": the folder \"%2\" is a symbolic link")
+                          .arg(QDir::toNativeSeparators(bank_path(projectDir)), QDir::toNativeSeparators(binDir));
+        return build;
+    }
     const ImageSource input = read_image_source(parGenFile);
     if (!input.error.isEmpty()) {
         build.error = input.error;
@@ -251,11 +304,41 @@ ImageBuild build_and_save_images(const QString& parGenFile, const QString& proje
     DeviceImage image;
     image.Build_Bank(input.source);
     image.Build_BankK(input.source);
+    // "What did the device get last time?" must have an answer after every
+    // build; without the copy the images are not replaced.
+    build.error = keepPreviousImages(projectDir, image.bank(), image.bankK());
+    if (!build.error.isEmpty()) return build;
     // Both images are written and synced before either replaces its old
     // version, so a failed write leaves the pair as it was.
     build.error = write_files_atomic({{bank_path(projectDir), image.bank()}, {bankK_path(projectDir), image.bankK()}});
     build.deviceType = Get_DevideType(input.source);
     return build;
+}
+
+ImagePairState image_pair_state(const QString& parGenFile, const QString& projectDir)
+{
+    ImagePairState state;
+    const ImageSource input = read_image_source(parGenFile);
+    if (!input.error.isEmpty()) {
+        state.error = input.error;
+        return state;
+    }
+    DeviceImage image;
+    image.Build_Bank(input.source);
+    image.Build_BankK(input.source);
+    const auto compare = [&](const QString& path, const QByteArray& built, ImagePairState::Image& out) {
+        if (!QFileInfo::exists(path) && !QFileInfo(path).isSymLink()) return;
+        const FileRead file = read_whole_file(path);
+        if (!file.error.isEmpty()) {
+            if (state.error.isEmpty()) state.error = file.error;
+            out = ImagePairState::Image::Stale;
+            return;
+        }
+        out = file.data == built ? ImagePairState::Image::Current : ImagePairState::Image::Stale;
+    };
+    compare(bank_path(projectDir), image.bank(), state.bank);
+    compare(bankK_path(projectDir), image.bankK(), state.bankK);
+    return state;
 }
 
 ImageReport inspect_image(const QByteArray& bytes)
@@ -307,4 +390,37 @@ ImageReport inspect_image(const QByteArray& bytes)
     report.checksumOk = r.u32(bankk::Checksum) == r.sum();
     report.lines << (report.checksumOk ? QStringLiteral("checksum=ok") : QStringLiteral("checksum=bad"));
     return report;
+}
+
+QStringList imageDifferences(const ImageReport& before, const ImageReport& after)
+{
+    const auto fields = [](const ImageReport& report) {
+        std::vector<std::pair<QString, QString>> out;
+        for (const QString& line : report.lines) {
+            const qsizetype eq = line.indexOf(u'=');
+            out.push_back({line.left(eq), eq < 0 ? QString() : line.mid(eq + 1)});
+        }
+        return out;
+    };
+    const auto a = fields(before);
+    const auto b = fields(after);
+    const auto valueIn = [](const std::vector<std::pair<QString, QString>>& list, const QString& name) {
+        for (const auto& [field, value] : list) {
+            if (field == name) return std::optional<QString>(value);
+        }
+        return std::optional<QString>();
+    };
+    QStringList differences;
+    const auto compare = [&](const QString& name) {
+        const std::optional<QString> old = valueIn(a, name);
+        const std::optional<QString> now = valueIn(b, name);
+        if (old == now) return;
+        differences << QStringLiteral("%1: %2 -> %3")
+                           .arg(name, old.value_or(QStringLiteral("-")), now.value_or(QStringLiteral("-")));
+    };
+    for (const auto& [name, value] : a) compare(name);
+    for (const auto& [name, value] : b) {
+        if (!valueIn(a, name)) compare(name);
+    }
+    return differences;
 }

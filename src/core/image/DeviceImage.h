@@ -116,13 +116,23 @@ ImageSource read_image_source(const QString& parGenFile);
 QString bank_path(const QString& projectDir);
 QString bankK_path(const QString& projectDir);
 
+// bin/previous inside a configuration folder: the images as they were before
+// the last build that changed them, one generation.
+QString previousImagesDir(const QString& projectDir);
+
+// Copies the current bank.bin and bankK.bin into bin/previous when `bank` or
+// `bankK` (the images about to be written) differ from them. Returns an error
+// text, or an empty text; the current images stay untouched either way.
+QString keepPreviousImages(const QString& projectDir, const QByteArray& bank, const QByteArray& bankK);
+
 // Write the used part of each buffer atomically. Return an error text, or an
 // empty text.
 QString Save_Bank(const QString& projectDir, const DeviceImage& image);
 QString Save_BankK(const QString& projectDir, const DeviceImage& image);
 
 // What the update step does before it shows the update window: read
-// ParGen.xml, build both images, write bank.bin then bankK.bin. `error` is
+// ParGen.xml, build both images, keep the images they replace in
+// bin/previous, write bank.bin then bankK.bin. `error` is
 // set, and the caller must not go on, when the file cannot be parsed or an
 // image cannot be written.
 struct ImageBuild {
@@ -130,6 +140,23 @@ struct ImageBuild {
     int deviceType = 0;
 };
 ImageBuild build_and_save_images(const QString& parGenFile, const QString& projectDir);
+
+// How the images in bin/ stand against what ParGen.xml builds now. The two
+// are written as one unit, but a crash between the two renames leaves one new
+// and one old image; the hand-offs rebuild both first, and `check` reports it.
+struct ImagePairState {
+    enum class Image { Missing, Current, Stale };
+    Image bank = Image::Missing;
+    Image bankK = Image::Missing;
+    QString error;   // ParGen.xml or an image could not be read
+
+    // Both present, one from the current ParGen.xml and one not: a build was cut off.
+    bool torn() const
+    {
+        return bank != Image::Missing && bankK != Image::Missing && (bank == Image::Current) != (bankK == Image::Current);
+    }
+};
+ImagePairState image_pair_state(const QString& parGenFile, const QString& projectDir);
 
 // A decoded image file: one "field=value" line per meaningful field.
 struct ImageReport {
@@ -140,3 +167,8 @@ struct ImageReport {
     bool checksumOk = true;
 };
 ImageReport inspect_image(const QByteArray& bytes);
+
+// The fields of two decoded images of the same kind that differ, one line
+// each, "field: old -> new", in the order of the report; a field only one
+// of them has shows "-" for the other.
+QStringList imageDifferences(const ImageReport& before, const ImageReport& after);

@@ -141,7 +141,9 @@ QByteArray write_par_gen(const ParGenSet& set)
 ParGenLoad load_par_gen(const QString& path)
 {
     ParGenLoad load;
-    if (!file_exists(path)) {
+    // A folder, FIFO or dangling link named ParGen.xml is no missing file:
+    // it is read, and refused, as the writers refuse it.
+    if (!entry_exists(path)) {
         load.values = ParGenSet::no_file();
         return load;
     }

@@ -3,6 +3,7 @@
 #include <memory>
 #include <optional>
 
+#include <QByteArray>
 #include <QString>
 
 // Starting the update programs and watching them end.
@@ -25,6 +26,9 @@ public:
     virtual std::optional<ProgramEnd> end() = 0;
     // Blocks up to `ms` for the end, for callers without an event loop.
     virtual std::optional<ProgramEnd> wait_for_end(int ms) = 0;
+    // What the program wrote on standard output and standard error since the
+    // last call, in the order written as far as the system keeps it.
+    virtual QByteArray readOutput() = 0;
 };
 
 struct ProgramStart {
@@ -38,4 +42,7 @@ public:
     // Starts `program` with the command-line text `parameter`, never through
     // a shell. `hidden` asks for no window (Windows only).
     virtual ProgramStart start(const QString& program, const QString& parameter, bool hidden) = 0;
+    // Why `program` could not be started, naming the file; empty when
+    // nothing this side of the start speaks against it.
+    virtual QString startProblem(const QString& program) = 0;
 };

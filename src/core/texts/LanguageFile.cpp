@@ -4,6 +4,8 @@
 #include <iconv.h>
 #include <langinfo.h>
 
+#include <QStringDecoder>
+
 #include "core/util/Files.h"
 #include "core/config/ToolState.h"
 
@@ -107,7 +109,11 @@ QString decode_lang_bytes(const QByteArray& bytes, const QByteArray& codeset)
 {
     QString text;
     if (bytes.startsWith("\xEF\xBB\xBF")) {
-        text = QString::fromUtf8(bytes.constData() + 3, bytes.size() - 3);
+        // Only the first three bytes are the mark. QString::fromUtf8 would
+        // drop a second mark too; kept, it is text, and the line it starts
+        // is no STR line.
+        QStringDecoder utf8(QStringConverter::Utf8, QStringConverter::Flag::ConvertInitialBom);
+        text = utf8.decode(QByteArrayView(bytes).sliced(3));
     } else if (bytes.startsWith("\xFF\xFE")) {
         text = decode_utf16(bytes, 2, false);
     } else if (bytes.startsWith("\xFE\xFF")) {

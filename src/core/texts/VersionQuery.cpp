@@ -53,6 +53,11 @@ VersionCheckResult query_version(HttpGet& http, const QString& server)
     // A failed request leaves the answer empty, which reads as no newer version.
     const QString answer = response.ok ? version_answer_text(response.body) : QString();
     if (!response.ok) result.failure = response.error;
+    // A success without content (204, 205) brings no version either, and
+    // nothing about it would tell the user why there is none.
+    if (response.ok && response.body.isEmpty() && response.status > 200 && response.status < 300) {
+        result.failure = QStringLiteral("the server answered with status %1 and no version").arg(response.status);
+    }
     result.newer = names_newer_version(answer);
     return result;
 }

@@ -35,7 +35,10 @@ std::optional<std::array<quint8, 4>> dotted_ipv4(QStringView text)
             continue;
         }
         const char16_t c = text[i].unicode();
-        if (c < u'0' || c > u'9' || ++digits > 3) return std::nullopt;
+        if (c < u'0' || c > u'9') return std::nullopt;
+        ++digits;
+        // Checked after every digit, so any run of leading zeros is read
+        // without overflow.
         value = value * 10 + (c - u'0');
         if (value > 255) return std::nullopt;
     }

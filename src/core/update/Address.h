@@ -20,7 +20,8 @@ struct SplitIp {
 };
 SplitIp Split_IP(QStringView text);
 
-// An address the echo check can send to: exactly four parts of one to three
-// decimal digits, each at most 255. Leading zeros are decimal ("010" is 10):
-// the octets are what the technician typed, never octal. No name lookup.
+// An address the echo check can send to: exactly four parts of decimal
+// digits, each at most 255. Leading zeros of any length are decimal ("010"
+// is 10, "0127" is 127): the octets are what the technician typed, never
+// octal. No name lookup.
 std::optional<std::array<quint8, 4>> dotted_ipv4(QStringView text);

@@ -43,7 +43,8 @@ public:
 
 } // namespace
 
-void waitUntil(QWidget* parent, const QString& text, const std::function<bool()>& finished, int pollMs)
+void waitUntil(QWidget* parent, const QString& text, const std::function<bool()>& finished, int pollMs,
+               const std::function<QString(qint64)>& progressText)
 {
     if (finished()) return;
     QElapsedTimer clock;
@@ -56,7 +57,15 @@ void waitUntil(QWidget* parent, const QString& text, const std::function<bool()>
     progress.setMinimumDuration(kShowAfterMs);
     progress.setAutoClose(false);
     progress.setAutoReset(false);
-    progress.setLabelText(text);
+    // The box is sized for both lines before it first shows: growing it
+    // later, with the window already placed, can leave the seconds line
+    // drawn over the text.
+    const auto labelText = [&] {
+        const QString waited = progressText ? progressText(clock.elapsed())
+                                            : QStringLiteral("%1 s").arg(clock.elapsed() / 1000);
+        return text + u'\n' + waited;
+    };
+    progress.setLabelText(labelText());
     progress.setValue(0);
 
     QEventLoop loop;
@@ -67,7 +76,7 @@ void waitUntil(QWidget* parent, const QString& text, const std::function<bool()>
             loop.quit();
             return;
         }
-        progress.setLabelText(QStringLiteral("%1\n%2 s").arg(text).arg(clock.elapsed() / 1000));
+        progress.setLabelText(labelText());
         if (!progress.isVisible() && clock.elapsed() >= kShowAfterMs) progress.show();
     });
     poll.start();

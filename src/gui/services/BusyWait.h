@@ -16,7 +16,10 @@ namespace cs48213::gui {
 // says what the tool waits for and for how long; no other window takes input.
 
 // Returns when `finished()` is true, polling it every `pollMs` milliseconds.
-void waitUntil(QWidget* parent, const QString& text, const std::function<bool()>& finished, int pollMs = 10);
+// The box's second line tells the seconds waited, or what `progress` makes
+// of the milliseconds waited.
+void waitUntil(QWidget* parent, const QString& text, const std::function<bool()>& finished, int pollMs = 10,
+               const std::function<QString(qint64)>& progress = {});
 
 // Runs `work` on a worker thread and waits for it as waitUntil does.
 template <class R>

@@ -8,6 +8,8 @@
 #include <QPainter>
 #include <QPainterPath>
 
+#include "gui/widgets/Widgets.h"
+
 namespace cs48213::gui {
 
 namespace {
@@ -44,9 +46,10 @@ CategoryPanel::CategoryPanel(QWidget* parent, const char* name, int headerHeight
     setObjectName(QString::fromLatin1(name));
     header_ = new PanelHeader(this, [this] { setCollapsed(!collapsed_); });
     header_->setObjectName(objectName() + QStringLiteral("_Header"));
-    header_->setStyleSheet(QStringLiteral("QWidget#%1 { background: rgb(232, 230, 216); "
+    const QColor headerBackground(232, 230, 216);
+    header_->setStyleSheet(QStringLiteral("QWidget#%1 { background: %2; "
                                           "border-bottom: 1px solid rgb(210, 207, 190); }")
-                               .arg(header_->objectName()));
+                               .arg(header_->objectName(), headerBackground.name()));
     chevron_ = new QLabel(header_);
     chevron_->setPixmap(chevrons_[0]);
     heading_ = new QLabel(header_);
@@ -55,7 +58,9 @@ CategoryPanel::CategoryPanel(QWidget* parent, const char* name, int headerHeight
     font.setPixelSize(15);
     font.setBold(true);
     heading_->setFont(font);
-    heading_->setStyleSheet(QStringLiteral("color: grey; background: transparent;"));
+    // Grey, yet dark enough to read on the header's own background.
+    const QColor headingColour = mutedTextColour(palette().color(QPalette::WindowText), headerBackground);
+    heading_->setStyleSheet(QStringLiteral("color: %1; background: transparent;").arg(headingColour.name()));
     auto* row = new QHBoxLayout(header_);
     row->setContentsMargins(8, 0, 8, 0);
     row->setSpacing(8);

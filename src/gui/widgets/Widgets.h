@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QColor>
 #include <QLabel>
 #include <QPushButton>
 #include <QString>
@@ -22,11 +23,26 @@ T* makeControl(QWidget* parent, const char* name)
     return control;
 }
 
-// A label sized to its text, as a caption that grows with its language.
+// A label sized to its text, as a caption that grows with its language. A
+// label placed by a layout only takes the text: the layout sizes it, and a
+// size set by hand would stick until the layout next runs.
 void setCaption(QLabel* label, const QString& text);
 
-// Moves a top-level window to the middle of the screen it is on.
+// Moves a top-level window to the middle of the screen it is on. A window
+// larger than the screen's free area (a small screen, a large scale factor)
+// is first made to fit it, so its title bar and buttons stay reachable.
 void centerOnScreen(QWidget* window);
+
+// The contrast of two colours as WCAG 2 defines it, from 1 to 21.
+double contrastRatio(const QColor& a, const QColor& b);
+
+// The grey of secondary texts for `text` on `background`: as far toward the
+// background as it can go while keeping a contrast of 4.5, the least for
+// small text, so it reads on light and dark palettes alike.
+QColor mutedTextColour(const QColor& text, const QColor& background);
+
+// Shows `label` in the muted colour on its window's background.
+void setMutedText(QLabel* label);
 
 // A label that reports clicks (the maker's address, images used as links).
 class ClickLabel : public QLabel {

@@ -27,6 +27,11 @@ TEST(NewConfiguration, RefusalsInTheirOrder)
         {QStringLiteral("Notes.txt"), 105},
         {QStringLiteral("."), 105},
         {QStringLiteral(".."), 105},
+        // Hidden folders are never listed, so they could not be reopened.
+        {QStringLiteral(".cfg"), 105},
+        {QStringLiteral(".hidden"), 105},
+        {QStringLiteral("..x"), 105},
+        {QStringLiteral(". x"), 105},
         {QStringLiteral("../Escaped"), 105},
         {QStringLiteral("a/b"), 105},
         {QStringLiteral("a\\b"), 105},
@@ -58,7 +63,7 @@ TEST(NewConfiguration, EveryOtherNameIsCreatedExactlyAsTyped)
     root.mkdir("PROJECTS");
     const QString projects = root.file("PROJECTS");
     for (const QString& name : {QStringLiteral(" Plant North "), QStringLiteral("Impianto Città"),
-                                QStringLiteral("..x"), QStringLiteral(".hidden"), QStringLiteral("a.b&c;d'e"),
+                                QStringLiteral(" .x"), QStringLiteral("x."), QStringLiteral("a.b&c;d'e"),
                                 QStringLiteral("日本")}) {
         EXPECT_EQ(create_configuration(projects, name), 0) << name.toStdString();
         EXPECT_TRUE(folder_exists(join_path(projects, name))) << name.toStdString();
@@ -120,8 +125,9 @@ TEST(ConfigurationSearch, OnlyAsciiLettersIgnoreCase)
         int index;
     };
     const Case cases[] = {
-        {"PLANT", 2},      // the first equal entry wins
-        {"Plant", 2},
+        {"PLANT", 2},      // no exact entry: the first equal one wins
+        {"Plant", 3},      // the exact entry wins over an earlier equal one
+        {"plant", 2},
         {"alpha", 0},
         {"CITTà", 1},      // à is not ASCII: it must match exactly
         {"CITTÀ", -1},
@@ -132,6 +138,29 @@ TEST(ConfigurationSearch, OnlyAsciiLettersIgnoreCase)
     };
     for (const Case& c : cases) EXPECT_EQ(search_configuration(names, c.name), c.index) << c.name.toStdString();
     EXPECT_EQ(ascii_upper(u"aZ-zä"), QStringLiteral("AZ-Zä"));
+}
+
+TEST(ConfigurationSearch, ExactNameBeforeTheOneThatDiffersInCase)
+{
+    // Folders that differ only in case live side by side on Linux; the one
+    // that is open must be found, not its first look-alike.
+    struct Case {
+        QStringList names;
+        QString name;
+        int index;
+    };
+    const Case cases[] = {
+        {{"Alpha", "alpha"}, "alpha", 1},
+        {{"Alpha", "alpha"}, "Alpha", 0},
+        {{"Alpha", "alpha"}, "ALPHA", 0},
+        {{"ALPHA", "Alpha", "alpha"}, "aLPHA", 0},
+        {{"ALPHA", "Alpha", "alpha"}, "alpha", 2},
+        {{"beta", "Alpha", "alpha"}, "alpha", 2},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(search_configuration(c.names, c.name), c.index) << c.names.join(u',').toStdString() << " "
+                                                                  << c.name.toStdString();
+    }
 }
 
 TEST(ConfigurationSearch, NameOfTheOpenConfigurationComesFromItsFolder)

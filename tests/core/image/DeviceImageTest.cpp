@@ -356,3 +356,60 @@ TEST(ImageInspection, BadChecksumAndUnknownSizes)
 }
 
 } // namespace
+
+namespace {
+
+TEST(PreviousImages, ABuildThatChangesTheImagesKeepsTheOldOnes)
+{
+    TempRoot root;
+    root.mkdir("P/bin");
+    const QString parGen = root.file("P/ParGen.xml");
+    root.write("P/ParGen.xml", "<Par_Gen><Port_0_DevID>3</Port_0_DevID></Par_Gen>");
+    ASSERT_TRUE(build_and_save_images(parGen, root.file("P")).error.isEmpty());
+    // The first build had nothing to keep.
+    EXPECT_FALSE(root.exists("P/bin/previous"));
+    const QByteArray firstBank = root.read("P/bin/bank.bin");
+    const QByteArray firstBankK = root.read("P/bin/bankK.bin");
+
+    root.write("P/ParGen.xml", "<Par_Gen><Port_0_DevID>4</Port_0_DevID></Par_Gen>");
+    ASSERT_TRUE(build_and_save_images(parGen, root.file("P")).error.isEmpty());
+    EXPECT_EQ(root.read("P/bin/previous/bank.bin"), firstBank);
+    EXPECT_EQ(root.read("P/bin/previous/bankK.bin"), firstBankK);
+    EXPECT_NE(root.read("P/bin/bank.bin"), firstBank);
+
+    // The same images again: the generation before stays the answer.
+    ASSERT_TRUE(build_and_save_images(parGen, root.file("P")).error.isEmpty());
+    EXPECT_EQ(root.read("P/bin/previous/bank.bin"), firstBank);
+
+    const QStringList differences =
+        imageDifferences(inspect_image(root.read("P/bin/previous/bankK.bin")), inspect_image(root.read("P/bin/bankK.bin")));
+    ASSERT_EQ(differences.size(), 2) << differences.join(u'\n').toStdString();
+    EXPECT_EQ(differences[0], QStringLiteral("Dev_ID[0]: 3 -> 4"));
+    EXPECT_TRUE(differences[1].startsWith(QStringLiteral("Checksum: ")));
+}
+
+TEST(PreviousImages, OldImagesThatCannotBeKeptStopTheBuild)
+{
+    TempRoot root;
+    root.write("P/bin/bank.bin", "old bank");
+    root.write("P/bin/bankK.bin", "old bankK");
+    root.write("P/bin/previous", "a file where the folder belongs");
+    const ImageBuild build = build_and_save_images(root.file("P/ParGen.xml"), root.file("P"));
+    EXPECT_FALSE(build.error.isEmpty());
+    EXPECT_EQ(root.read("P/bin/bank.bin"), QByteArray("old bank"));
+    EXPECT_EQ(root.read("P/bin/bankK.bin"), QByteArray("old bankK"));
+}
+
+TEST(PreviousImages, DifferencesOfBankImagesAndFieldsOnlyOneHas)
+{
+    const QByteArray header("\x04\0\0\0", 4);
+    QByteArray full = header + QByteArray(13, '\0');
+    full[6] = 5;   // Port_0_DevID
+    const QStringList differences = imageDifferences(inspect_image(header), inspect_image(full));
+    EXPECT_TRUE(differences.contains(QStringLiteral("Port_0_DevID: - -> 5")));
+    EXPECT_TRUE(differences.contains(QStringLiteral("Port_0_Baud: - -> 0")));
+    EXPECT_FALSE(differences.contains(QStringLiteral("header: 4 -> 4")));
+    EXPECT_TRUE(imageDifferences(inspect_image(full), inspect_image(full)).isEmpty());
+}
+
+} // namespace

@@ -23,7 +23,11 @@ TEST(DefaultTexts, TwelveHundredEntriesWithTheReservedBlank)
     EXPECT_EQ(c.size(), 1200);
     int blanks = 0;
     for (int i = 0; i < c.count(); ++i) blanks += c[i] == QStringLiteral(" ");
-    EXPECT_EQ(blanks, 955);
+    // 957 reserved blanks as the catalogue was designed; the tool's own
+    // entries, from 1106 on, take a few of them.
+    int own = 0;
+    for (int i = 1106; i < c.count(); ++i) own += c[i] != QStringLiteral(" ");
+    EXPECT_EQ(blanks + own, 957);
     const std::pair<int, const char16_t*> spot[] = {
         {0, u"Begin"},
         {9, u"None Configuration Opened "},
@@ -46,9 +50,10 @@ TEST(DefaultTexts, TwelveHundredEntriesWithTheReservedBlank)
         {1029, u"Serch ORV Device in Network"},
         {1037, u"Error!!! Check the Ip Address"},
         {1105, u"File already exists. Do you want to overwrite?"},
+        {1106, u"\"%1\" is in use by process %2 (%3 on %4). Try again when it has finished."},
+        {1107, u" "},
         {1180, u"yes"},
         {1181, u"no"},
-        {1106, u" "},
         {1199, u" "},
     };
     for (const auto& [index, text] : spot) EXPECT_EQ(c[index], QString::fromUtf16(text)) << index;
@@ -145,6 +150,28 @@ TEST(LanguageText, EveryKindOfLineEnd)
         EXPECT_EQ(c[2], QStringLiteral("b"));
         EXPECT_EQ(c[3], QStringLiteral("c"));
     }
+}
+
+TEST(LanguageBytes, OnlyTheFirstUtf8MarkIsAMark)
+{
+    const QByteArray bom("\xEF\xBB\xBF");
+    struct Case {
+        QByteArray bytes;
+        QString text;
+    };
+    const Case cases[] = {
+        {bom + "STR1 = a", QStringLiteral("STR1 = a")},
+        {bom + bom + "STR1 = a", QStringLiteral("\uFEFFSTR1 = a")},
+        {bom + bom + bom + "STR1 = a", QStringLiteral("\uFEFF\uFEFFSTR1 = a")},
+        {bom + "STR1 = a\n" + bom + "STR2 = b", QStringLiteral("STR1 = a\n\uFEFFSTR2 = b")},
+    };
+    for (const Case& c : cases) EXPECT_EQ(decode_lang_bytes(c.bytes, "UTF-8"), c.text) << c.bytes.toHex().toStdString();
+
+    // The second mark is text, so line 1 does not start with STR and is ignored.
+    TextCatalogue catalogue = defaults();
+    apply_lang_text(catalogue, decode_lang_bytes(bom + bom + "STR0 = Inizio\r\nSTR1 = Passo 1\r\n", "UTF-8"));
+    EXPECT_EQ(catalogue[0], QStringLiteral("Begin"));
+    EXPECT_EQ(catalogue[1], QStringLiteral("Passo 1"));
 }
 
 TEST(LanguageBytes, ByteOrderMarksSelectTheEncoding)

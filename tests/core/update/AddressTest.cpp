@@ -49,7 +49,15 @@ TEST(DottedIpv4, OnlyFourDecimalOctets)
         {"1.2.3.4.", std::nullopt},
         {" 1.2.3.4", std::nullopt},
         {"$C0.1.1.1", std::nullopt},
-        {"0001.1.1.1", std::nullopt},
+        // Leading zeros of any length are decimal, never octal.
+        {"0127.0.0.1", std::array<quint8, 4>{127, 0, 0, 1}},
+        {"0001.1.1.1", std::array<quint8, 4>{1, 1, 1, 1}},
+        {"127.000.000.001", std::array<quint8, 4>{127, 0, 0, 1}},
+        {"000000000000000000255.0.010.0255", std::array<quint8, 4>{255, 0, 10, 255}},
+        {"0377.0.0.1", std::nullopt},   // 377, not octal 255
+        {"0256.1.1.1", std::nullopt},
+        {"00000000000000000000000000000000000000001000.1.1.1", std::nullopt},
+        {"99999999999999999999.1.1.1", std::nullopt},
         {"localhost", std::nullopt},
         {"", std::nullopt},
     };

@@ -4,6 +4,8 @@
 #include <thread>
 
 #include <QApplication>
+#include <QLabel>
+#include <QProgressBar>
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QTest>
@@ -46,6 +48,41 @@ TEST(BusyWait, WindowsKeepWorkingAndALongWaitShowsItself)
     });
     EXPECT_GT(ticks, 10);   // timers still ran: the event loop was served
     EXPECT_TRUE(boxSeen);
+}
+
+TEST(BusyWait, TheSecondsLineHasItsOwnRoomBelowTheText)
+{
+    QWidget window;
+    window.show();
+    const QString texts[] = {
+        QStringLiteral("Waiting"),
+        QStringLiteral("Asking the maker's server for the latest version of CS48213"),
+        QStringLiteral("Two lines\nof text"),
+    };
+    for (const QString& text : texts) {
+        SCOPED_TRACE(text.toStdString());
+        int looks = 0;
+        int cramped = 0;
+        QTimer ticker;
+        QObject::connect(&ticker, &QTimer::timeout, [&] {
+            auto* box = window.findChild<QProgressDialog*>(QStringLiteral("BusyWait"));
+            if (!box || !box->isVisible()) return;
+            auto* label = box->findChild<QLabel*>();
+            auto* bar = box->findChild<QProgressBar*>();
+            ASSERT_TRUE(label && bar);
+            ++looks;
+            // Every line of the label fits in it, above the bar.
+            const int needed = label->fontMetrics().lineSpacing() * int(label->text().count(u'\n') + 1);
+            if (label->height() < needed || label->geometry().bottom() >= bar->y()) ++cramped;
+        });
+        ticker.start(20);
+        runInBackground<bool>(&window, text, [] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(1300));
+            return true;
+        });
+        EXPECT_GT(looks, 5);
+        EXPECT_EQ(cramped, 0);
+    }
 }
 
 TEST(BusyWait, ClicksDuringTheWaitAreDroppedNotReplayed)

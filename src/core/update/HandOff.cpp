@@ -1,0 +1,96 @@
+#include "core/update/HandOff.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+#include "core/config/ToolState.h"
+#include "core/texts/TextCatalogue.h"
+#include "core/update/UpdateJob.h"
+
+void OutputTail::append(const QByteArray& bytes)
+{
+    if (bytes.isEmpty()) return;
+    if (bytes.size() > limit_) {
+        bytes_ = bytes.right(limit_);
+        truncated_ = true;
+        return;
+    }
+    const qsizetype overflow = bytes_.size() + bytes.size() - limit_;
+    if (overflow > 0) {
+        bytes_.remove(0, overflow);
+        truncated_ = true;
+    }
+    bytes_.append(bytes);
+}
+
+ProgramRun::Kind kindOfEnd(const std::optional<ProgramEnd>& end)
+{
+    if (!end) return ProgramRun::Kind::StillRunning;
+    return !end->crashed && end->exitCode == 0 ? ProgramRun::Kind::Succeeded : ProgramRun::Kind::Failed;
+}
+
+QString lastLines(const QByteArray& output, int count)
+{
+    QStringList lines;
+    // Update programs of this family write CR LF or bare CR (progress
+    // counters); each counts as a line end.
+    QString text = QString::fromUtf8(output);
+    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    text.replace(u'\r', u'\n');
+    const QStringList all = text.split(u'\n');
+    for (auto it = all.crbegin(); it != all.crend() && lines.size() < count; ++it) {
+        if (!it->trimmed().isEmpty()) lines.prepend(*it);
+    }
+    return lines.join(u'\n');
+}
+
+QString verdictLine(const ProgramRun& run, const TextCatalogue& texts)
+{
+    switch (run.kind) {
+    case ProgramRun::Kind::Succeeded:
+        return texts[1120];
+    case ProgramRun::Kind::Failed:
+        if (run.end && run.end->crashed) return texts[1122];
+        return texts[1121].arg(run.end ? run.end->exitCode : -1);
+    case ProgramRun::Kind::StillRunning:
+        return texts[1123].arg((run.waitLimitMs + 999) / 1000);
+    case ProgramRun::Kind::NotStarted:
+        break;
+    }
+    return texts[1124].arg(run.startError);
+}
+
+QString waitProgressText(qint64 elapsedMs, int limitMs, const TextCatalogue& texts)
+{
+    return texts[1128].arg(elapsedMs / 1000).arg((limitMs + 999) / 1000);
+}
+
+QStringList firmwareNamedBy(int deviceType, int option)
+{
+    if (option != kFirmwareAndConfiguration && option != kFirmwareOnly) return {};
+    return {deviceType == 0 ? kSerialFirmwareName : kEthernetFirmwareName};
+}
+
+QStringList handOffProblems(const HandOffFacts& facts, const TextCatalogue& texts)
+{
+    QStringList problems;
+    if (!facts.updaterProblem.isEmpty()) problems << facts.updaterProblem;
+    for (const QString& name : firmwareNamedBy(facts.deviceType, facts.option)) {
+        const QFileInfo file(join_path(facts.masterDir, name));
+        const QString shown = QDir::toNativeSeparators(file.filePath());
+        if (!file.isFile()) {
+            problems << texts[1141].arg(shown);
+        } else if (file.size() == 0) {
+            problems << texts[1142].arg(shown);
+        }
+    }
+    if (facts.deviceType == 0) {
+        if (facts.port.isEmpty()) {
+            problems << texts[1143];
+        } else if (!facts.portPresent) {
+            problems << texts[1144].arg(facts.port);
+        }
+    }
+    if (!QFileInfo(facts.parGenFile).isFile()) problems << texts[1145];
+    return problems;
+}

@@ -1,0 +1,83 @@
+#pragma once
+
+#include <optional>
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+
+#include "core/services/ProgramRunner.h"
+
+class TextCatalogue;
+
+// What happens around the start of an update program: the checks before it,
+// how its run ended, and the verdict the user reads afterwards.
+
+// The update program's output kept for the verdict and the log: the last
+// 64 KiB, enough for the program's closing report, whatever it printed
+// before.
+inline constexpr qsizetype kKeptOutputLimit = 64 * 1024;
+
+class OutputTail {
+public:
+    explicit OutputTail(qsizetype limit = kKeptOutputLimit) : limit_(limit) {}
+    void append(const QByteArray& bytes);
+    const QByteArray& bytes() const { return bytes_; }
+    // True when earlier output was dropped to stay within the limit.
+    bool truncated() const { return truncated_; }
+
+private:
+    qsizetype limit_;
+    QByteArray bytes_;
+    bool truncated_ = false;
+};
+
+// One run of an update program, from the start request to the end of the
+// wait.
+struct ProgramRun {
+    enum class Kind {
+        Succeeded,      // ended with exit code 0
+        Failed,         // ended with another code, or by a signal
+        StillRunning,   // the wait ran out; the program goes on by itself
+        NotStarted,     // the start failed; `startError` says why
+    };
+    Kind kind = Kind::NotStarted;
+    std::optional<ProgramEnd> end;   // set for Succeeded and Failed
+    QString startError;
+    QByteArray output;               // the last kKeptOutputLimit bytes
+    bool outputTruncated = false;
+    qint64 durationMs = 0;
+    int waitLimitMs = kProgramWaitLimitMs;
+};
+
+// Sets `kind` from how the run ended (`end` empty: still running).
+ProgramRun::Kind kindOfEnd(const std::optional<ProgramEnd>& end);
+
+// The output as text, cut to its last `count` non-empty lines.
+QString lastLines(const QByteArray& output, int count);
+
+// The verdict, one line (catalogue entries 1120..1124); for a failure the
+// caller adds the last lines of the output.
+QString verdictLine(const ProgramRun& run, const TextCatalogue& texts);
+
+// "n s of at most 150 s" for the progress box (entry 1128).
+QString waitProgressText(qint64 elapsedMs, int limitMs, const TextCatalogue& texts);
+
+// What the checks before a hand-off look at.
+struct HandOffFacts {
+    int deviceType = 0;         // 0 serial, 1 UDP
+    int option = 0;             // UpdateOption
+    QString updaterProblem;     // ProgramRunner::startProblem of the update program
+    QString masterDir;
+    QString parGenFile;
+    QString port;               // serial: the chosen "COM<n>", empty for none
+    bool portPresent = false;   // serial: the port is there at the time of the check
+};
+
+// The firmware files (names inside MASTER) that `option` hands to the update
+// program of `deviceType`; none for a configuration-only update.
+QStringList firmwareNamedBy(int deviceType, int option);
+
+// One line per problem found, in the language of `texts`; empty when the
+// update program can be started with everything it is given.
+QStringList handOffProblems(const HandOffFacts& facts, const TextCatalogue& texts);

@@ -1,0 +1,206 @@
+#include "core/update/UpdateLog.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <system_error>
+
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+
+#include "core/config/ToolState.h"
+#include "core/image/DeviceImage.h"
+#include "core/texts/VersionQuery.h"
+#include "core/update/UpdateJob.h"
+#include "core/util/Files.h"
+
+namespace {
+
+QString deviceForm(int deviceType)
+{
+    return deviceType == 0 ? QStringLiteral("serial") : QStringLiteral("udp");
+}
+
+QJsonValue resultValue(const ProgramRun& run)
+{
+    switch (run.kind) {
+    case ProgramRun::Kind::Succeeded:
+    case ProgramRun::Kind::Failed:
+        if (run.end && run.end->crashed) return QStringLiteral("crashed");
+        return run.end ? run.end->exitCode : -1;
+    case ProgramRun::Kind::StillRunning:
+        return QStringLiteral("timeout");
+    case ProgramRun::Kind::NotStarted:
+        break;
+    }
+    return QStringLiteral("not started");
+}
+
+// Output that is not UTF-8 (a program writing in a Windows code page) keeps
+// its text readable in the log instead of failing the record.
+QString outputText(const QByteArray& output)
+{
+    return QString::fromUtf8(output);
+}
+
+// "2024-05-03T14:07:31+02:00": the offset is always written, also where local
+// time is UTC, so records from different sites compare without guessing.
+QString localTimeWithOffset(const QDateTime& time)
+{
+    const int offset = time.offsetFromUtc();
+    const int minutes = std::abs(offset) / 60;
+    return time.toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss"))
+           + QStringLiteral("%1%2:%3")
+                 .arg(offset < 0 ? QStringLiteral("-") : QStringLiteral("+"))
+                 .arg(minutes / 60, 2, 10, QLatin1Char('0'))
+                 .arg(minutes % 60, 2, 10, QLatin1Char('0'));
+}
+
+} // namespace
+
+FileFacts fileFacts(const QString& path, const QString& name)
+{
+    FileFacts facts;
+    facts.name = name;
+    // Regular files only: the firmware folder is the user's, and a FIFO there
+    // must not stop the update.
+    if (!QFileInfo(path).isFile()) return facts;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) return facts;
+    QCryptographicHash hash(QCryptographicHash::Sha256);
+    if (!hash.addData(&file)) return facts;
+    facts.size = file.size();
+    facts.sha256 = QString::fromLatin1(hash.result().toHex());
+    return facts;
+}
+
+UpdateRecord beginUpdateRecord(int deviceType, int option, bool readBack, const QString& masterDir,
+                               const QString& projectDir)
+{
+    UpdateRecord r;
+    r.time = QDateTime::currentDateTime();
+    r.toolVersion = kSoftwareVersion;
+    r.deviceType = deviceType;
+    r.option = option;
+    r.readBack = readBack;
+    r.files.push_back(fileFacts(bank_path(projectDir), QStringLiteral("bin/bank.bin")));
+    r.files.push_back(fileFacts(bankK_path(projectDir), QStringLiteral("bin/bankK.bin")));
+    for (const QString& name : firmwareNamedBy(deviceType, option)) {
+        r.files.push_back(fileFacts(join_path(masterDir, name), QStringLiteral("MASTER/") + name));
+    }
+    const FileRead bankK = read_whole_file(bankK_path(projectDir));
+    if (bankK.error.isEmpty() && bankK.data.size() == kBankKSize) {
+        BankKRecord record;
+        std::copy(bankK.data.cbegin(), bankK.data.cend(), record.bytes.begin());
+        r.bankKChecksum = record.u32(bankk::Checksum);
+    }
+    return r;
+}
+
+QJsonObject updateRecordJson(const UpdateRecord& r)
+{
+    QJsonObject o;
+    o[QStringLiteral("time")] = localTimeWithOffset(r.time);
+    o[QStringLiteral("tool")] = r.toolVersion;
+    o[QStringLiteral("form")] = deviceForm(r.deviceType);
+    if (r.deviceType == 0) {
+        o[QStringLiteral("port")] = r.port;
+    } else {
+        o[QStringLiteral("address")] = r.address;
+    }
+    o[QStringLiteral("option")] = r.option;
+    o[QStringLiteral("read_back")] = r.readBack;
+    QJsonArray files;
+    for (const FileFacts& f : r.files) {
+        QJsonObject file;
+        file[QStringLiteral("file")] = f.name;
+        file[QStringLiteral("size")] = f.size ? QJsonValue(double(*f.size)) : QJsonValue();
+        file[QStringLiteral("sha256")] = f.size ? QJsonValue(f.sha256) : QJsonValue();
+        files.append(file);
+    }
+    o[QStringLiteral("files")] = files;
+    o[QStringLiteral("bankK_checksum")] = r.bankKChecksum ? QJsonValue(double(*r.bankKChecksum)) : QJsonValue();
+    if (r.deviceType == 1) {
+        o[QStringLiteral("echo")] = r.echoAnswered ? QJsonValue(*r.echoAnswered ? QStringLiteral("answered")
+                                                                               : QStringLiteral("no answer"))
+                                                   : QJsonValue();
+    }
+    o[QStringLiteral("checks")] = QJsonArray::fromStringList(r.checkProblems);
+    o[QStringLiteral("result")] = resultValue(r.run);
+    if (r.run.kind == ProgramRun::Kind::NotStarted) o[QStringLiteral("reason")] = r.run.startError;
+    o[QStringLiteral("duration_ms")] = double(r.run.durationMs);
+    o[QStringLiteral("output")] = outputText(r.run.output);
+    o[QStringLiteral("output_truncated")] = r.run.outputTruncated;
+    return o;
+}
+
+QString appendUpdateRecord(const QString& projectDir, const QJsonObject& record)
+{
+    const QString path = join_path(projectDir, kUpdateLogName);
+    const QByteArray line = QJsonDocument(record).toJson(QJsonDocument::Compact) + '\n';
+    QByteArray log;
+    if (QFileInfo::exists(path) || QFileInfo(path).isSymLink()) {
+        const FileRead old = read_whole_file(path);
+        // A log that cannot be read is never replaced by a shorter one.
+        if (!old.error.isEmpty()) return old.error;
+        log = old.data;
+    }
+    if (log.size() + line.size() > kUpdateLogRollSize && !log.isEmpty()) {
+        // The full log becomes the older generation in one rename; the new
+        // record then starts the next one.
+        std::error_code ec;
+        std::filesystem::rename(path.toStdU16String(), join_path(projectDir, kOldUpdateLogName).toStdU16String(), ec);
+        if (ec) {
+            return QStringLiteral("The update log \"%1\" cannot be moved aside: %2")
+                .arg(QDir::toNativeSeparators(path), QString::fromStdString(ec.message()));
+        }
+        log.clear();
+    }
+    // A line left without its end by another writer stays a line of its own.
+    if (!log.isEmpty() && !log.endsWith('\n')) log.append('\n');
+    return write_file_atomic(path, log + line);
+}
+
+UpdateLogRead readUpdateLog(const QString& projectDir)
+{
+    UpdateLogRead result;
+    for (const QString& name : {kOldUpdateLogName, kUpdateLogName}) {
+        const QString path = join_path(projectDir, name);
+        if (!QFileInfo::exists(path)) continue;
+        const FileRead file = read_whole_file(path);
+        if (!file.error.isEmpty()) {
+            result.error = file.error;
+            return result;
+        }
+        for (const QByteArray& line : file.data.split('\n')) {
+            if (line.trimmed().isEmpty()) continue;
+            const QJsonDocument doc = QJsonDocument::fromJson(line);
+            if (doc.isObject()) {
+                result.records.push_back(doc.object());
+            } else {
+                ++result.unreadableLines;
+            }
+        }
+    }
+    return result;
+}
+
+UpdateLogRow updateLogRow(const QJsonObject& record)
+{
+    UpdateLogRow row;
+    row.time = record.value(QStringLiteral("time")).toString();
+    if (record.value(QStringLiteral("form")).toString() == u"udp") {
+        row.connection = QStringLiteral("UDP ") + record.value(QStringLiteral("address")).toString();
+    } else {
+        row.connection = record.value(QStringLiteral("port")).toString();
+    }
+    row.option = record.value(QStringLiteral("option")).toInt(-1);
+    row.readBack = record.value(QStringLiteral("read_back")).toBool();
+    const QJsonValue result = record.value(QStringLiteral("result"));
+    row.result = result.isDouble() ? QString::number(result.toInt()) : result.toString();
+    row.duration = QString::number(record.value(QStringLiteral("duration_ms")).toDouble() / 1000.0, 'f', 1);
+    return row;
+}

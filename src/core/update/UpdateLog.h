@@ -1,0 +1,78 @@
+#pragma once
+
+#include <optional>
+#include <vector>
+
+#include <QDateTime>
+#include <QJsonObject>
+#include <QString>
+#include <QStringList>
+
+#include "core/update/HandOff.h"
+
+// The commissioning record of a configuration: PROJECTS/<name>/update-log.jsonl,
+// one JSON object per line, one line per hand-off to an update program.
+
+inline const QString kUpdateLogName = QStringLiteral("update-log.jsonl");
+// The log is rewritten whole for each record (see appendUpdateRecord), so it
+// is kept well below what the tool reads in one piece: past this size the
+// file becomes update-log.1.jsonl (replacing an older one) and a new log
+// begins.
+inline const QString kOldUpdateLogName = QStringLiteral("update-log.1.jsonl");
+inline constexpr qint64 kUpdateLogRollSize = 4 * 1024 * 1024;
+
+// Size and SHA-256 of a file handed to the update program; both empty when
+// the file is missing or unreadable.
+struct FileFacts {
+    QString name;                  // as shown: "bin/bank.bin", "MASTER/sim48213.sim"
+    std::optional<qint64> size;
+    QString sha256;                // lower-case hex
+};
+FileFacts fileFacts(const QString& path, const QString& name);
+
+struct UpdateRecord {
+    QDateTime time;                // local time; written with its offset
+    QString toolVersion;
+    int deviceType = 0;            // 0 serial, 1 UDP
+    QString port;                  // serial: "COM3"
+    QString address;               // UDP: the address as typed
+    int option = 0;
+    bool readBack = true;
+    std::vector<FileFacts> files;  // bank.bin, bankK.bin, then the firmware named
+    std::optional<quint32> bankKChecksum;
+    std::optional<bool> echoAnswered;   // UDP only
+    QStringList checkProblems;     // what the checks found and the user went past
+    ProgramRun run;
+};
+
+// The facts of a hand-off that the tool knows before the program starts:
+// time, version, the images and the firmware the option names.
+UpdateRecord beginUpdateRecord(int deviceType, int option, bool readBack, const QString& masterDir,
+                               const QString& projectDir);
+
+QJsonObject updateRecordJson(const UpdateRecord& record);
+
+// Appends one record as one line. The file is read, the line added, and the
+// whole written back with write_file_atomic: a record is there whole or not at
+// all, even when the tool is killed or the disk fills up. Returns an error
+// text, or an empty text.
+QString appendUpdateRecord(const QString& projectDir, const QJsonObject& record);
+
+struct UpdateLogRead {
+    std::vector<QJsonObject> records;   // oldest first
+    int unreadableLines = 0;            // lines that hold no JSON object
+    QString error;                      // the log exists but cannot be read
+};
+// Both generations of the log, oldest record first; no log is no error.
+UpdateLogRead readUpdateLog(const QString& projectDir);
+
+// A record in a few words, for the tables of the command line and the window.
+struct UpdateLogRow {
+    QString time;
+    QString connection;   // "COM3" or "UDP 192.168.0.5"
+    int option = -1;
+    bool readBack = false;
+    QString result;       // the exit code, "crashed", "timeout" or "not started"
+    QString duration;     // seconds, one decimal
+};
+UpdateLogRow updateLogRow(const QJsonObject& record);
