@@ -2,6 +2,7 @@
 #include <cstring>
 #include <optional>
 
+
 #include <QApplication>
 #include <QCommandLineParser>
 #include <QFileInfo>

@@ -4,6 +4,10 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QJsonDocument>
+
+#include "core/texts/VersionQuery.h"
+#include "core/texts/WebAddresses.h"
 
 #include "core/config/ToolFolder.h"
 
@@ -16,6 +20,7 @@ std::vector<CliCommand> all_commands()
     add_params_commands(commands);
     add_update_commands(commands);
     add_texts_commands(commands);
+    add_manage_commands(commands);
     return commands;
 }
 
@@ -27,19 +32,48 @@ void print_tool_help(CliIo& io, const std::vector<CliCommand>& commands)
     io.out(QStringLiteral("--root DIR  the tool's folder (default: $CS48213_ROOT, else the folder of this"));
     io.out(QStringLiteral("            program when it holds Cantavo.xml or a file named portable, else"));
     io.out(QStringLiteral("            the per-user data folder, %1)").arg(cs48213::userDataFolder()));
+    io.out(QStringLiteral("--version   the program's name, version and the maker's web server"));
+    io.out(QStringLiteral("--          ends the options (also after a command: names that start with -)"));
     io.out(QString());
     io.out(QStringLiteral("commands:"));
     for (const CliCommand& c : commands) io.out(QStringLiteral("  ") + c.synopsis);
     io.out(QString());
     io.out(QStringLiteral("'cs48213-cli COMMAND --help' describes a command."));
     io.out(QStringLiteral("exit codes: 0 done, 1 refused or failed, 2 usage error"));
+    io.out(QStringLiteral("errors and warnings on standard error start with \"cs48213-cli: \""));
 }
 
 } // namespace
 
+void CliIo::json(const QJsonObject& document)
+{
+    writeOut(QJsonDocument(document).toJson(QJsonDocument::Indented));
+}
+
+QString split_command_args(const QStringList& args, const QStringList& known, CommandArgs& out, bool strict)
+{
+    bool options = true;
+    for (const QString& a : args) {
+        if (options && a == u"--") {
+            options = false;
+        } else if (options && known.contains(a)) {
+            out.options.insert(a);
+        } else if (options && strict && a.startsWith(u'-') && a.size() > 1) {
+            return QStringLiteral("unknown option %1").arg(a);
+        } else {
+            out.positional << a;
+        }
+    }
+    return {};
+}
+
 bool asks_for_help(const QStringList& args)
 {
-    return args.contains(QStringLiteral("--help")) || args.contains(QStringLiteral("-h"));
+    for (const QString& a : args) {
+        if (a == u"--") return false;
+        if (a == u"--help" || a == u"-h") return true;
+    }
+    return false;
 }
 
 void print_command_help(CliIo& io, const CliCommand& command)
@@ -51,7 +85,7 @@ void print_command_help(CliIo& io, const CliCommand& command)
 
 int usage_error(CliIo& io, const CliCommand& command, const QString& problem)
 {
-    io.err(QStringLiteral("cs48213-cli %1: %2").arg(command.name, problem));
+    io.err(QStringLiteral("cs48213-cli: %1: %2").arg(command.name, problem));
     io.err(QStringLiteral("usage: cs48213-cli [--root DIR] ") + command.synopsis);
     return kExitUsage;
 }
@@ -65,6 +99,12 @@ int run_cli(const QStringList& argsIn, const QString& exeDir, CliIo& io)
     // Options of the tool come before the command.
     while (!args.isEmpty() && args.first().startsWith(u'-')) {
         const QString option = args.takeFirst();
+        if (option == u"--") break;
+        if (option == u"--version") {
+            io.out(QStringLiteral("cs48213-cli %1").arg(kSoftwareVersion));
+            io.out(web_server_address());
+            return kExitOk;
+        }
         if (option == u"--help" || option == u"-h") {
             print_tool_help(io, commands);
             return kExitOk;

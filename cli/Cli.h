@@ -4,6 +4,8 @@
 #include <vector>
 
 #include <QByteArray>
+#include <QJsonObject>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 
@@ -16,8 +18,19 @@ struct CliIo {
     std::function<void(const QByteArray&)> writeOut;
     std::function<void(const QByteArray&)> writeErr;
 
+    // Standard input, for the questions a command asks a person. Unset: no
+    // terminal, nobody to ask.
+    std::function<bool()> inputIsTerminal;
+    std::function<QString()> readInputLine;
+
     void out(const QString& line) { writeOut(line.toUtf8() + '\n'); }
     void err(const QString& line) { writeErr(line.toUtf8() + '\n'); }
+    // An error or warning: every line a script may look for starts with the
+    // program's name.
+    void fail(const QString& message) { err(QStringLiteral("cs48213-cli: ") + message); }
+    // One JSON document on standard output.
+    void json(const QJsonObject& document);
+    bool askedOnTerminal() const { return inputIsTerminal && inputIsTerminal(); }
 };
 
 struct CliEnv {
@@ -44,8 +57,21 @@ void add_shell_commands(std::vector<CliCommand>& commands);
 void add_texts_commands(std::vector<CliCommand>& commands);
 void add_params_commands(std::vector<CliCommand>& commands);
 void add_update_commands(std::vector<CliCommand>& commands);
+void add_manage_commands(std::vector<CliCommand>& commands);
 
-// Shared by the commands: "--help" or "-h" among the arguments.
+// The arguments of a command split into the options named in `known` and the
+// rest, in order. "--" ends the options: everything after it is an argument,
+// so a configuration may be called "--json". With `strict`, any other word
+// starting with "--" is a usage error (returned as its text).
+struct CommandArgs {
+    QStringList positional;
+    QSet<QString> options;
+    bool has(const char* option) const { return options.contains(QLatin1String(option)); }
+};
+QString split_command_args(const QStringList& args, const QStringList& known, CommandArgs& out,
+                           bool strict = false);
+
+// Shared by the commands: "--help" or "-h" among the arguments before "--".
 bool asks_for_help(const QStringList& args);
 // Prints "usage: ..." and the help of `command` to standard output.
 void print_command_help(CliIo& io, const CliCommand& command);

@@ -22,4 +22,4 @@ QString start_headless_for_cli(CliEnv& env, CommonState& state, TextCatalogue& c
 // waiting up to kLockWaitMs. On failure reports the holder's process id (or
 // why no lock could be made) and returns false.
 bool lock_configuration(CliEnv& env, const CommonState& state, const TextCatalogue& catalogue,
-                        std::unique_ptr<FileLock>& lock);
+                        std::unique_ptr<FileLock>& lock, const QString& prefix = {});

@@ -1,9 +1,11 @@
 #include <QDir>
+#include <QJsonArray>
 
 #include "Cli.h"
 #include "CliStartup.h"
 #include "core/params/ParameterChecks.h"
 #include "core/params/ParameterSet.h"
+#include "core/params/ParameterValues.h"
 #include "core/image/DeviceImage.h"
 #include "core/config/Configurations.h"
 #include "core/config/Startup.h"
@@ -11,6 +13,13 @@
 #include "core/texts/TextCatalogue.h"
 #include "core/util/FileLock.h"
 #include "core/util/TextEscape.h"
+
+using cs48213::allowedValues;
+using cs48213::displayValue;
+using cs48213::kFlagNoText;
+using cs48213::kFlagYesText;
+using cs48213::ruleIndexOfMessage;
+using cs48213::storedTextOf;
 
 namespace {
 
@@ -36,10 +45,10 @@ int expect_args(CliEnv& env, const CliCommand& self, const QStringList& args, qs
 
 // Makes NAME the open configuration when it is an existing configuration
 // folder; otherwise reports it and returns false.
-bool open_named(CliEnv& env, Session& s, const QString& name)
+bool open_named(CliEnv& env, Session& s, const QString& name, const QString& prefix)
 {
     if (const QString refusal = configuration_refusal(s.state.ProjectsDir, name); !refusal.isEmpty()) {
-        env.io.err(QStringLiteral("cs48213-cli: ") + refusal);
+        env.io.fail(prefix + refusal);
         return false;
     }
     open_configuration(s.state, name);
@@ -50,26 +59,32 @@ bool open_named(CliEnv& env, Session& s, const QString& name)
 // window does; nothing after reporting a missing configuration or a file that
 // cannot be read. `forWriting` first takes the configuration's lock, so the
 // values read are still the file's when they are written back.
-std::optional<ParGenSet> open_and_read(CliEnv& env, Session& s, const QString& name, bool forWriting = false)
+std::optional<ParGenSet> read_opened(CliEnv& env, Session& s, const QString& name, const QString& prefix = {},
+                                     bool forWriting = false)
 {
-    start(env, s);
-    if (!open_named(env, s, name)) return std::nullopt;
-    if (forWriting && !lock_configuration(env, s.state, s.catalogue, s.lock)) return std::nullopt;
+    if (!open_named(env, s, name, prefix)) return std::nullopt;
+    if (forWriting && !lock_configuration(env, s.state, s.catalogue, s.lock, prefix)) return std::nullopt;
     const ParGenLoad load = load_par_gen(s.state.ParGenFile);
     if (!load.error.isEmpty()) {
-        env.io.err(load.error);
+        env.io.fail(prefix + load.error);
         return std::nullopt;
     }
     return load.values;
 }
 
+std::optional<ParGenSet> open_and_read(CliEnv& env, Session& s, const QString& name)
+{
+    start(env, s);
+    return read_opened(env, s, name);
+}
+
 // Runs the rules as the window does on OK (the Ethernet rules for a device
 // with an Ethernet port; no selection counts as one) and reports the first
 // that fails. True when all hold.
-bool passes_rules(CliEnv& env, const Session& s, const ParGenSet& set)
+bool passes_rules(CliEnv& env, const Session& s, const ParGenSet& set, const QString& prefix = {})
 {
     if (const int failed = first_failed_rule(set, set.index(Device_Type_Type) != 0)) {
-        env.io.err(s.catalogue[failed]);
+        env.io.fail(prefix + s.catalogue[failed]);
         return false;
     }
     return true;
@@ -84,77 +99,153 @@ int run_new(CliEnv& env, const QStringList& args, const CliCommand& self)
     const int refused = create_configuration(s.state.ProjectsDir, args[0], &reason);
     if (refused != 0) {
         // A folder that cannot be made is no fault of the name: its own message.
-        if (refused != kNewFolderFailed) env.io.err(s.catalogue[refused]);
-        if (!reason.isEmpty()) env.io.err(reason);
+        if (refused != kNewFolderFailed) env.io.fail(s.catalogue[refused]);
+        if (!reason.isEmpty()) env.io.fail(reason);
         return kExitFailed;
     }
     return kExitOk;
 }
 
-int run_list(CliEnv& env, const QStringList& args, const CliCommand& self)
+int run_list(CliEnv& env, const QStringList& argsIn, const CliCommand& self)
 {
-    if (const int code = expect_args(env, self, args, 0)) return code;
+    CommandArgs a;
+    split_command_args(argsIn, {QStringLiteral("--json")}, a);
+    if (const int code = expect_args(env, self, a.positional, 0)) return code;
     Session s;
     start(env, s);
-    for (const QString& name : list_configurations(s.state.ProjectsDir)) env.io.out(escape_line(name));
+    const QStringList names = list_configurations(s.state.ProjectsDir);
+    if (a.has("--json")) {
+        env.io.json({{QStringLiteral("configurations"), QJsonArray::fromStringList(names)}});
+        return kExitOk;
+    }
+    for (const QString& name : names) env.io.out(escape_line(name));
     return kExitOk;
 }
 
-int run_show(CliEnv& env, const QStringList& args, const CliCommand& self)
+int run_show(CliEnv& env, const QStringList& argsIn, const CliCommand& self)
 {
-    if (const int code = expect_args(env, self, args, 1)) return code;
+    CommandArgs a;
+    split_command_args(argsIn, {QStringLiteral("--values"), QStringLiteral("--json")}, a);
+    if (const int code = expect_args(env, self, a.positional, 1)) return code;
     Session s;
-    const std::optional<ParGenSet> set = open_and_read(env, s, args[0]);
+    const std::optional<ParGenSet> set = open_and_read(env, s, a.positional[0]);
     if (!set) return kExitFailed;
+    if (a.has("--json")) {
+        QJsonArray parameters;
+        for (int i = 0; i < kParCount; ++i) {
+            parameters.append(QJsonObject{{QStringLiteral("element"), QLatin1String(kParElements[size_t(i)].name)},
+                                          {QStringLiteral("text"), set->text(ParId(i))},
+                                          {QStringLiteral("value"), displayValue(*set, ParId(i))}});
+        }
+        env.io.json({{QStringLiteral("configuration"), a.positional[0]}, {QStringLiteral("parameters"), parameters}});
+        return kExitOk;
+    }
+    const bool values = a.has("--values");
     for (int i = 0; i < kParCount; ++i) {
-        env.io.out(QLatin1String(kParElements[size_t(i)].name) + u'=' + escape_line(set->text(ParId(i))));
+        env.io.out(QLatin1String(kParElements[size_t(i)].name) + u'='
+                   + escape_line(values ? displayValue(*set, ParId(i)) : set->text(ParId(i))));
     }
     return kExitOk;
+}
+
+struct Assignment {
+    ParId id;
+    QString given;    // as typed
+    QString stored;   // as ParGen.xml keeps it
+};
+
+// The names and assignments of `set`: the names up to the first word with
+// "=", or up to "--" when one is given (a name may hold "=").
+QString split_set_args(const QStringList& args, QStringList& names, std::vector<Assignment>& assignments)
+{
+    const qsizetype dashes = args.indexOf(QStringLiteral("--"));
+    QStringList words;
+    if (dashes >= 0) {
+        names = args.mid(0, dashes);
+        words = args.mid(dashes + 1);
+    } else {
+        qsizetype i = 0;
+        while (i < args.size() && !args[i].contains(u'=')) names << args[i++];
+        words = args.mid(i);
+    }
+    if (names.isEmpty()) return QStringLiteral("missing NAME");
+    for (qsizetype i = 1; i < names.size(); ++i) {
+        // "set Plant Port_0_DevID" means a forgotten "=", not a second configuration.
+        if (par_id_of(names[i])) return QStringLiteral("\"%1\" is not Element=text").arg(names[i]);
+    }
+    for (const QString& word : words) {
+        const qsizetype eq = word.indexOf(u'=');
+        if (eq < 0) return QStringLiteral("\"%1\" is not Element=text").arg(word);
+        const QString element = word.left(eq);
+        const std::optional<ParId> id = par_id_of(element);
+        if (!id) return QStringLiteral("unknown element \"%1\"").arg(element);
+        assignments.push_back({*id, word.mid(eq + 1), {}});
+    }
+    return {};
+}
+
+// "1200, 2400, ... or the index 0 to 7", in the words of the user's language too.
+QString takes(const TextCatalogue& catalogue, ParId id)
+{
+    const ParElementInfo& info = kParElements[size_t(id)];
+    if (info.kind == ParKind::List) {
+        return QStringLiteral("%1 or the index 0 to %2").arg(allowedValues(id)).arg(info.entries->size() - 1);
+    }
+    QString words = QStringLiteral("yes, no");
+    const QString yes = catalogue[kFlagYesText].trimmed();
+    const QString no = catalogue[kFlagNoText].trimmed();
+    if (yes != u"yes" || no != u"no") words += QStringLiteral(" (%1, %2)").arg(yes, no);
+    return words + QStringLiteral(" or 1, 0");
+}
+
+// Writes one configuration: all assignments or none.
+bool set_one(CliEnv& env, Session& s, const QString& name, const std::vector<Assignment>& assignments,
+             const QString& prefix)
+{
+    std::optional<ParGenSet> set = read_opened(env, s, name, prefix, true);
+    if (!set) return false;
+    for (const Assignment& a : assignments) set->set_text(a.id, a.stored);
+    if (!passes_rules(env, s, *set, prefix)) return false;
+    const QString error = save_par_gen(s.state.ParGenFile, *set);
+    if (!error.isEmpty()) {
+        env.io.fail(prefix + error);
+        return false;
+    }
+    return true;
 }
 
 int run_set(CliEnv& env, const QStringList& args, const CliCommand& self)
 {
-    if (args.isEmpty()) return usage_error(env.io, self, QStringLiteral("missing NAME"));
     // The assignments are checked before anything is read or written.
-    std::vector<std::pair<ParId, QString>> assignments;
-    for (qsizetype i = 1; i < args.size(); ++i) {
-        const qsizetype eq = args[i].indexOf(u'=');
-        if (eq < 0) return usage_error(env.io, self, QStringLiteral("\"%1\" is not Element=text").arg(args[i]));
-        const QString element = args[i].left(eq);
-        const QString text = args[i].mid(eq + 1);
-        const std::optional<ParId> id = par_id_of(element);
-        if (!id) return usage_error(env.io, self, QStringLiteral("unknown element \"%1\"").arg(element));
-        const ParElementInfo& info = kParElements[size_t(*id)];
-        if (info.kind == ParKind::List) {
-            const qint32 index = to_int_def(text, -1);
-            if (index < 0 || index >= info.entries->size()) {
-                return usage_error(env.io, self,
-                                   QStringLiteral("%1 takes an index from 0 to %2, not \"%3\"")
-                                       .arg(element).arg(info.entries->size() - 1).arg(text));
-            }
-        } else if (info.kind == ParKind::Flag && text != u"0" && text != u"1") {
-            return usage_error(env.io, self, QStringLiteral("%1 takes 1 or 0, not \"%2\"").arg(element, text));
-        }
-        assignments.emplace_back(*id, text);
-    }
+    QStringList names;
+    std::vector<Assignment> assignments;
+    const QString problem = split_set_args(args, names, assignments);
+    if (!problem.isEmpty()) return usage_error(env.io, self, problem);
 
     Session s;
-    std::optional<ParGenSet> set = open_and_read(env, s, args[0], true);
-    if (!set) return kExitFailed;
-    for (const auto& [id, text] : assignments) {
-        switch (kParElements[size_t(id)].kind) {
-        case ParKind::List: set->set_index(id, to_int_def(text, -1)); break;
-        case ParKind::Flag: set->set_flag(id, text == u"1"); break;
-        case ParKind::Number: set->set_text(id, text); break;
+    start(env, s);
+    const QString yes = s.catalogue[kFlagYesText];
+    const QString no = s.catalogue[kFlagNoText];
+    for (Assignment& a : assignments) {
+        const std::optional<QString> stored = storedTextOf(a.id, a.given, yes, no);
+        if (!stored) {
+            return usage_error(env.io, self,
+                               QStringLiteral("%1 takes %2, not \"%3\"")
+                                   .arg(QLatin1String(kParElements[size_t(a.id)].name), takes(s.catalogue, a.id), a.given));
+        }
+        a.stored = *stored;
+    }
+    if (names.size() == 1) return set_one(env, s, names[0], assignments, {}) ? kExitOk : kExitFailed;
+    // Several configurations: one line each, on standard output when written.
+    bool allDone = true;
+    for (const QString& name : names) {
+        if (set_one(env, s, name, assignments, name + QStringLiteral(": "))) {
+            env.io.out(name + QStringLiteral(": written"));
+        } else {
+            allDone = false;
         }
     }
-    if (!passes_rules(env, s, *set)) return kExitFailed;
-    const QString error = save_par_gen(s.state.ParGenFile, *set);
-    if (!error.isEmpty()) {
-        env.io.err(error);
-        return kExitFailed;
-    }
-    return kExitOk;
+    return allDone ? kExitOk : kExitFailed;
 }
 
 // Says when the images in bin/ are not what ParGen.xml builds: a pair torn by
@@ -166,43 +257,59 @@ void report_images(CliEnv& env, const CommonState& state)
     const ImagePairState images = image_pair_state(state.ParGenFile, state.ProjectDir);
     const QString bin = QDir::toNativeSeparators(join_path(state.ProjectDir, QStringLiteral("bin")));
     if (!images.error.isEmpty()) {
-        env.io.err(QStringLiteral("warning: ") + images.error);
+        env.io.fail(QStringLiteral("warning: ") + images.error);
     } else if (images.torn()) {
         const bool bankCurrent = images.bank == ImagePairState::Image::Current;
-        env.io.err(QStringLiteral("warning: the images in \"%1\" are not one pair: %2 was built from this "
-                                  "ParGen.xml, %3 was not (a build was cut off); 'build' writes both again")
-                       .arg(bin, bankCurrent ? QStringLiteral("bank.bin") : QStringLiteral("bankK.bin"),
-                            bankCurrent ? QStringLiteral("bankK.bin") : QStringLiteral("bank.bin")));
+        env.io.fail(QStringLiteral("warning: the images in \"%1\" are not one pair: %2 was built from this "
+                                   "ParGen.xml, %3 was not (a build was cut off); 'build' writes both again")
+                        .arg(bin, bankCurrent ? QStringLiteral("bank.bin") : QStringLiteral("bankK.bin"),
+                             bankCurrent ? QStringLiteral("bankK.bin") : QStringLiteral("bank.bin")));
     } else if (images.bank == ImagePairState::Image::Stale || images.bankK == ImagePairState::Image::Stale) {
-        env.io.err(QStringLiteral("note: the images in \"%1\" are older than ParGen.xml; 'build' writes them again")
-                       .arg(bin));
+        env.io.fail(QStringLiteral("note: the images in \"%1\" are older than ParGen.xml; 'build' writes them again")
+                        .arg(bin));
     }
 }
 
-int run_check(CliEnv& env, const QStringList& args, const CliCommand& self)
+int run_check(CliEnv& env, const QStringList& argsIn, const CliCommand& self)
 {
-    if (const int code = expect_args(env, self, args, 1)) return code;
+    CommandArgs a;
+    split_command_args(argsIn, {QStringLiteral("--json")}, a);
+    if (const int code = expect_args(env, self, a.positional, 1)) return code;
     Session s;
-    const std::optional<ParGenSet> set = open_and_read(env, s, args[0]);
+    const std::optional<ParGenSet> set = open_and_read(env, s, a.positional[0]);
     if (!set) return kExitFailed;
-    if (!passes_rules(env, s, *set)) return kExitFailed;
-    report_images(env, s.state);
-    return kExitOk;
+    const bool passes = passes_rules(env, s, *set);
+    if (passes) report_images(env, s.state);
+    if (a.has("--json")) {
+        QJsonObject document{{QStringLiteral("configuration"), a.positional[0]}, {QStringLiteral("ok"), passes}};
+        const int failed = first_failed_rule(*set, set->index(Device_Type_Type) != 0);
+        const int rule = ruleIndexOfMessage(failed);
+        if (rule >= 0) {
+            document.insert(QStringLiteral("rule"), rule + 1);
+            document.insert(QStringLiteral("element"), QLatin1String(kParElements[size_t(kParRules[size_t(rule)].field)].name));
+            document.insert(QStringLiteral("messageId"), failed);
+            document.insert(QStringLiteral("message"), s.catalogue[failed]);
+        }
+        env.io.json(document);
+    }
+    return passes ? kExitOk : kExitFailed;
 }
 
-QString element_list()
+// Every element with what it takes and what it means, for set --help.
+QString element_table()
 {
     QStringList lines;
-    QString line = QStringLiteral(" ");
-    for (const ParElementInfo& info : kParElements) {
-        const QString name = QLatin1String(info.name);
-        if (line.size() + name.size() + 1 > 78) {
-            lines << line;
-            line = QStringLiteral(" ");
-        }
-        line += u' ' + name;
+    for (int i = 0; i < kParCount; ++i) {
+        const ParId id = ParId(i);
+        const ParElementInfo& info = kParElements[size_t(i)];
+        QString takes = allowedValues(id);
+        if (info.kind == ParKind::List) takes += QStringLiteral(" (index 0 to %1)").arg(info.entries->size() - 1);
+        if (info.kind == ParKind::Flag) takes += QStringLiteral(" (1, 0)");
+        const QString when = cs48213::checkedWhen(id);
+        if (!when.isEmpty()) takes += QStringLiteral(", checked ") + when;
+        lines << QStringLiteral("  %1 %2").arg(QLatin1String(info.name), -18).arg(takes);
+        lines << QStringLiteral("  %1 %2").arg(QString(), -18).arg(cs48213::elementMeaning(id));
     }
-    lines << line;
     return lines.join(u'\n');
 }
 
@@ -229,39 +336,54 @@ void add_params_commands(std::vector<CliCommand>& commands)
             "/ \\ : * ? \" < > | or a control character, \".\" or \"..\", a folder that exists,\n"
             "a folder that cannot be created. Nothing is printed on success."),
         run_new);
-    add(commands, "list", "list",
+    add(commands, "list", "list [--json]",
         QStringLiteral("Prints the configurations, one per line, as the Open Configuration window lists\n"
                        "them: the folders inside PROJECTS that are not hidden, sorted without regard\n"
                        "to letter case; links are not listed. Names are escaped as 'settings' does\n"
-                       "(a folder \"a<LF>b\" lists as a\\nb)."),
+                       "(a folder \"a<LF>b\" lists as a\\nb).\n"
+                       "--json  one JSON document instead: {\"configurations\": [names]}, names exact"),
         run_list);
-    add(commands, "show", "show NAME",
+    add(commands, "show", "show NAME [--values] [--json]",
         QStringLiteral(
             "Prints the 25 communication parameters of configuration NAME as the parameter\n"
             "window shows them after reading ParGen.xml (the defaults when there is no file,\n"
             "an element's fallback when it is missing or unreadable), one Element=text line\n"
             "each in file order: a list as its selected index (-1 for none), a flag as 1 or\n"
             "0, a number as its text (escaped as 'settings' does). A ParGen.xml that cannot\n"
-            "be read (or is no regular file): message, exit 1."),
+            "be read (or is no regular file): message, exit 1.\n"
+            "--values  each list by its entry as the window shows it in English (115200, EVEN,\n"
+            "          With Ethernet Port; empty for none), each flag as yes or no (escaped too)\n"
+            "--json    one JSON document: {\"configuration\": NAME, \"parameters\": [{\"element\",\n"
+            "          \"text\" (as without --values), \"value\" (as with --values)} ...]}, exact"),
         run_show);
-    add(commands, "set", "set NAME [Element=text ...]",
+    add(commands, "set", "set NAME... [--] [Element=value ...]",
         QStringLiteral(
             "Starts from what show prints, applies the assignments, checks the values as the\n"
             "parameter window's OK does (the Ethernet rules when Device_Type_Type is not 0,\n"
             "the gateway rules when Ethernet_EN_GAT is 1 as well) and writes ParGen.xml.\n"
-            "A list takes the index of an entry, a flag 1 or 0, a number any text.\n"
-            "An unknown element or a value a list or flag cannot take: exit 2, nothing\n"
-            "written. A value the checks refuse: its message, exit 1, the file untouched.\n"
-            "Without assignments it writes the file as opening the window and pressing OK\n"
-            "does. The elements:\n")
-            + element_list(),
+            "A list takes the text of an entry or its index, a flag yes or no (in English or\n"
+            "the language of the settings) or 1 or 0, words without regard to letter case;\n"
+            "a number takes any text and is checked on writing.\n"
+            "An unknown element or a value a list or flag cannot take: its allowed values,\n"
+            "exit 2, nothing written. A value the checks refuse: its message, exit 1, the\n"
+            "file untouched. Without assignments it writes the file as opening the window\n"
+            "and pressing OK does.\n"
+            "Several names: each configuration is written or left whole, one line each\n"
+            "(\"NAME: written\" on standard output, or \"cs48213-cli: NAME: message\" on\n"
+            "standard error); exit 1 when any failed. The names end at the first word with\n"
+            "\"=\", or at \"--\" when a name holds \"=\".\n"
+            "The elements, what they take and what they mean:\n")
+            + element_table(),
         run_set);
-    add(commands, "check", "check NAME",
+    add(commands, "check", "check NAME [--json]",
         QStringLiteral("Checks the parameters of configuration NAME as the parameter window's OK does.\n"
                        "Prints the message of the first value refused and exits 1, or exits 0.\n"
                        "When the values pass, the images in bin/ are compared with what ParGen.xml\n"
                        "builds: a pair of which only one is current (a build cut off between its two\n"
                        "renames) or images older than the parameters are named on standard error;\n"
-                       "'build' (and 'update', and step 3) writes both again."),
+                       "'build' (and 'update', and step 3) writes both again.\n"
+                       "--json  also one JSON document: {\"configuration\", \"ok\", and for a refusal\n"
+                       "        \"rule\" (1 to 16, in the order the rules run), \"element\",\n"
+                       "        \"messageId\" (catalogue entry), \"message\"}"),
         run_check);
 }

@@ -1,4 +1,5 @@
 #include <QDir>
+#include <QJsonObject>
 
 #include "Cli.h"
 #include "CliStartup.h"
@@ -11,15 +12,32 @@
 
 namespace {
 
-int run_settings(CliEnv& env, const QStringList& args, const CliCommand& self)
+int run_settings(CliEnv& env, const QStringList& argsIn, const CliCommand& self)
 {
-    if (!args.isEmpty()) return usage_error(env.io, self, QStringLiteral("unexpected argument %1").arg(args.first()));
+    CommandArgs args;
+    split_command_args(argsIn, {QStringLiteral("--json")}, args);
+    if (!args.positional.isEmpty()) {
+        return usage_error(env.io, self, QStringLiteral("unexpected argument %1").arg(args.positional.first()));
+    }
     CommonState state;
     TextCatalogue catalogue;
     start_headless_for_cli(env, state, catalogue);
     const auto flag = [](bool on) { return on ? QStringLiteral("1") : QStringLiteral("0"); };
     const QString projectDir =
         state.ProjectDir.isEmpty() ? QString() : QDir(state.ExeDir).relativeFilePath(state.ProjectDir);
+    if (args.has("--json")) {
+        env.io.json({
+            {QStringLiteral("ProjectName"), state.ProjectName},
+            {QStringLiteral("ProjectDir"), projectDir},
+            {QStringLiteral("LastIpAddress"), state.LastIpAddress},
+            {QStringLiteral("LanguageName"), state.LanguageName},
+            {QStringLiteral("EnableInternet"), state.EnableInternet},
+            {QStringLiteral("EnableUpdateCheck"), state.EnableUpdateCheck},
+            {QStringLiteral("JumpFieldTables"), state.JumpFieldTables},
+            {QStringLiteral("DoubleClickAutoSize"), state.DoubleClickAutoSize},
+        });
+        return kExitOk;
+    }
     // Values read from the settings file may hold any character; escaped,
     // none of them can start a line of its own.
     env.io.out(QStringLiteral("ProjectName=") + escape_line(state.ProjectName));
@@ -43,20 +61,20 @@ QString start_headless_for_cli(CliEnv& env, CommonState& state, TextCatalogue& c
     // serves every command that only reads, and each write names its failure.
     const SettingsLoad load = begin_startup(state, env.root);
     if (load.source == SettingsSource::Unreadable) {
-        env.io.err(QStringLiteral("warning: %1 The default settings are used.").arg(load.problem));
+        env.io.fail(QStringLiteral("warning: %1 The default settings are used.").arg(load.problem));
     }
     if (language) state.LanguageName = *language;
     const QString languageError = finish_startup(state, catalogue);
-    if (!languageError.isEmpty()) env.io.err(QStringLiteral("warning: ") + languageError);
+    if (!languageError.isEmpty()) env.io.fail(QStringLiteral("warning: ") + languageError);
     return languageError;
 }
 
 bool lock_configuration(CliEnv& env, const CommonState& state, const TextCatalogue& catalogue,
-                        std::unique_ptr<FileLock>& lock)
+                        std::unique_ptr<FileLock>& lock, const QString& prefix)
 {
     lock = std::make_unique<FileLock>(configuration_lock_path(state.ProjectDir), state.ProjectDir);
     if (lock->acquire(kLockWaitMs)) return true;
-    env.io.err(QStringLiteral("cs48213-cli: ") + lock->failure(catalogue[kFileInUse]));
+    env.io.fail(prefix + lock->failure(catalogue[kFileInUse]));
     return false;
 }
 
@@ -64,7 +82,7 @@ void add_shell_commands(std::vector<CliCommand>& commands)
 {
     CliCommand settings;
     settings.name = QStringLiteral("settings");
-    settings.synopsis = QStringLiteral("settings");
+    settings.synopsis = QStringLiteral("settings [--json]");
     settings.help = QStringLiteral(
         "Runs the tool's start-up without windows (work folders created, Cantavo.xml read,\n"
         "language loaded, the remembered configuration reopened) and prints one Name=value\n"
@@ -72,7 +90,8 @@ void add_shell_commands(std::vector<CliCommand>& commands)
         "configuration is open), LastIpAddress, LanguageName, EnableInternet,\n"
         "EnableUpdateCheck, JumpFieldTables, DoubleClickAutoSize (flags as 1 or 0).\n"
         "The settings file is never written. Values are escaped so none can start a line:\n"
-        "\\\\ \\n \\r \\t, \\xHH for other control characters, \\uHHHH for format characters.");
+        "\\\\ \\n \\r \\t, \\xHH for other control characters, \\uHHHH for format characters.\n"
+        "--json  one JSON document with the same keys, values exact; the flags as true or false.");
     settings.run = [self = settings](CliEnv& env, const QStringList& args) {
         return run_settings(env, args, self);
     };

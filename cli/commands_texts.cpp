@@ -31,8 +31,8 @@ void report_language_used(CliEnv& env, const CommonState& state, const QString& 
     const QString used = languageError.isEmpty() && file_exists(english)
                              ? QStringLiteral("\"%1\"").arg(QDir::toNativeSeparators(english))
                              : QStringLiteral("the built-in English texts");
-    env.io.err(QStringLiteral("warning: language \"%1\" not used (%2); %3 used instead")
-                   .arg(escape_line(asked), why, used));
+    env.io.fail(QStringLiteral("warning: language \"%1\" not used (%2); %3 used instead")
+                    .arg(escape_line(asked), why, used));
 }
 
 int run_texts(CliEnv& env, QStringList args, const CliCommand& self)
@@ -86,7 +86,7 @@ int run_version_check(CliEnv& env, QStringList args, const CliCommand& self)
     const VersionCheckResult result = query_version(http, server);
     // Standard output stays "none" for scripts; the reason goes to the person.
     if (!result.failure.isEmpty()) {
-        env.io.err(QStringLiteral("warning: no answer from %1: %2")
+        env.io.fail(QStringLiteral("warning: no answer from %1: %2")
                        .arg(version_query_address(server), result.failure));
     }
     if (result.newer) {

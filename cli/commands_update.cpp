@@ -1,6 +1,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QJsonArray>
+#include <QJsonObject>
 #include <QJsonDocument>
 
 #include "Cli.h"
@@ -34,40 +35,71 @@ struct Headless {
     std::unique_ptr<FileLock> lock;
 };
 
-bool open_configuration(CliEnv& env, Headless& h, const QString& name)
+// `error`, when given, receives what was reported.
+bool open_configuration(CliEnv& env, Headless& h, const QString& name, bool started = false,
+                        QString* error = nullptr)
 {
-    start_headless_for_cli(env, h.state, h.catalogue);
+    if (!started) start_headless_for_cli(env, h.state, h.catalogue);
     if (const QString refusal = configuration_refusal(h.state.ProjectsDir, name); !refusal.isEmpty()) {
-        env.io.err(QStringLiteral("cs48213-cli: ") + refusal);
+        env.io.fail(refusal);
+        if (error) *error = refusal;
         return false;
     }
     h.state.ProjectName = name;
     h.state.ProjectDir = join_path(h.state.ProjectsDir, name);
     set_files(h.state);
-    return lock_configuration(env, h.state, h.catalogue, h.lock);
+    if (lock_configuration(env, h.state, h.catalogue, h.lock)) return true;
+    if (error) *error = h.lock->failure(h.catalogue[kFileInUse]);
+    return false;
 }
 
 // Step 3 up to the update window: both images written. Returns the device
 // type, or nothing after reporting why not.
-std::optional<int> build_images(CliEnv& env, const Headless& h)
+std::optional<int> build_images(CliEnv& env, const Headless& h, QString* error = nullptr)
 {
     const ImageBuild build = build_and_save_images(h.state.ParGenFile, h.state.ProjectDir);
     if (!build.error.isEmpty()) {
         env.io.err(QStringLiteral("cs48213-cli: ") + build.error);
+        if (error) *error = build.error;
         return std::nullopt;
     }
     return build.deviceType;
 }
 
-int run_build(CliEnv& env, const QStringList& args, const CliCommand& self)
+int run_build(CliEnv& env, const QStringList& argsIn, const CliCommand& self)
 {
-    if (args.size() != 1) return usage_error(env.io, self, QStringLiteral("give one configuration name"));
+    CommandArgs args;
+    split_command_args(argsIn, {QStringLiteral("--json")}, args);
+    const QStringList& names = args.positional;
+    if (names.isEmpty()) return usage_error(env.io, self, QStringLiteral("give one configuration name"));
+    const bool json = args.has("--json");
     Headless h;
-    if (!open_configuration(env, h, args[0])) return kExitFailed;
-    const std::optional<int> type = build_images(env, h);
-    if (!type) return kExitFailed;
-    env.io.out(QString::number(*type));
-    return kExitOk;
+    start_headless_for_cli(env, h.state, h.catalogue);
+    bool allBuilt = true;
+    QJsonArray results;
+    for (const QString& name : names) {
+        QJsonObject result{{QStringLiteral("configuration"), name}};
+        QString error;
+        std::optional<int> type;
+        if (open_configuration(env, h, name, true, &error)) {
+            type = build_images(env, h, &error);
+        }
+        result.insert(QStringLiteral("ok"), bool(type));
+        if (type) {
+            result.insert(QStringLiteral("deviceType"), *type);
+            result.insert(QStringLiteral("files"),
+                          QJsonArray{QDir::toNativeSeparators(join_path(h.state.ProjectDir, QStringLiteral("bin/bank.bin"))),
+                                     QDir::toNativeSeparators(join_path(h.state.ProjectDir, QStringLiteral("bin/bankK.bin")))});
+        } else {
+            result.insert(QStringLiteral("error"), error);
+            allBuilt = false;
+        }
+        results.append(result);
+        // One name prints the device type alone, as scripts have read it.
+        if (type && !json) env.io.out(names.size() == 1 ? QString::number(*type) : name + QStringLiteral(": ") + QString::number(*type));
+    }
+    if (json) env.io.json({{QStringLiteral("results"), results}});
+    return allBuilt ? kExitOk : kExitFailed;
 }
 
 // Reads and decodes one image file; nothing after reporting why not.
@@ -88,15 +120,34 @@ std::optional<ImageReport> decode_image_file(CliEnv& env, const QString& path)
     return report;
 }
 
-int run_inspect(CliEnv& env, const QStringList& args, const CliCommand& self)
+int run_inspect(CliEnv& env, const QStringList& argsIn, const CliCommand& self)
 {
+    CommandArgs options;
+    split_command_args(argsIn, {QStringLiteral("--json")}, options);
+    const QStringList& args = options.positional;
     if (args.isEmpty() || args.size() > 2) {
         return usage_error(env.io, self, QStringLiteral("give one image file, or two to compare"));
+    }
+    if (args.size() == 2 && options.has("--json")) {
+        return usage_error(env.io, self, QStringLiteral("--json takes one image file"));
     }
     const std::optional<ImageReport> report = decode_image_file(env, args[0]);
     if (!report) return kExitFailed;
     if (args.size() == 1) {
-        for (const QString& line : report->lines) env.io.out(line);
+        if (options.has("--json")) {
+            // The lines are field=value; the first names the image, the last the checksum.
+            QJsonObject fields;
+            for (const QString& line : report->lines) {
+                const qsizetype eq = line.indexOf(u'=');
+                fields.insert(line.left(eq), line.mid(eq + 1));
+            }
+            env.io.json({{QStringLiteral("file"), QDir::toNativeSeparators(args[0])},
+                         {QStringLiteral("image"), fields.take(QStringLiteral("image"))},
+                         {QStringLiteral("checksumOk"), report->checksumOk},
+                         {QStringLiteral("fields"), fields}});
+        } else {
+            for (const QString& line : report->lines) env.io.out(line);
+        }
         return report->checksumOk ? kExitOk : kExitFailed;
     }
     const std::optional<ImageReport> other = decode_image_file(env, args[1]);
@@ -110,14 +161,28 @@ int run_inspect(CliEnv& env, const QStringList& args, const CliCommand& self)
     return kExitOk;
 }
 
-int run_ports(CliEnv& env, const QStringList& args, const CliCommand& self)
+int run_ports(CliEnv& env, const QStringList& argsIn, const CliCommand& self)
 {
+    CommandArgs options;
+    split_command_args(argsIn, {QStringLiteral("--json")}, options);
+    const QStringList& args = options.positional;
     if (!args.isEmpty()) return usage_error(env.io, self, QStringLiteral("unexpected argument %1").arg(args.first()));
 #if defined(Q_OS_WIN)
     WindowsPortLister lister;
 #else
     SysfsPortLister lister;
 #endif
+    if (options.has("--json")) {
+        QJsonArray ports;
+        for (const ComPort& p : lister.list()) {
+            ports.append(QJsonObject{{QStringLiteral("name"), QStringLiteral("COM%1").arg(p.number)},
+                                     {QStringLiteral("number"), p.number},
+                                     {QStringLiteral("device"), p.device},
+                                     {QStringLiteral("description"), p.description}});
+        }
+        env.io.json({{QStringLiteral("ports"), ports}});
+        return kExitOk;
+    }
     for (const ComPort& p : lister.list()) env.io.out(port_line(p));
     return kExitOk;
 }
@@ -130,11 +195,11 @@ bool device_answers(CliEnv& env, const TextCatalogue& catalogue, const QString& 
     EchoCheck check(pinger);
     if (check.Send_Ping(address)) return true;
     if (check.notPermitted) {
-        env.io.err(check.error);
+        env.io.fail(check.error);
     } else if (check.ping_res == 2) {
-        env.io.err(catalogue[1036]);
+        env.io.fail(catalogue[1036]);
     } else {
-        env.io.err(QStringLiteral("%1 (%2)").arg(catalogue[1037], check.error));
+        env.io.fail(QStringLiteral("%1 (%2)").arg(catalogue[1037], check.error));
     }
     return false;
 }
@@ -376,20 +441,15 @@ int run_update(CliEnv& env, const QStringList& args, const CliCommand& self)
 
 int run_log(CliEnv& env, const QStringList& args, const CliCommand& self)
 {
-    QString name;
-    bool json = false;
-    for (const QString& arg : args) {
-        if (arg == u"--json") {
-            json = true;
-        } else if (arg.startsWith(u'-')) {
-            return usage_error(env.io, self, QStringLiteral("unknown option %1").arg(arg));
-        } else if (name.isEmpty()) {
-            name = arg;
-        } else {
-            return usage_error(env.io, self, QStringLiteral("unexpected argument %1").arg(arg));
-        }
+    CommandArgs options;
+    const QString problem = split_command_args(args, {QStringLiteral("--json")}, options, true);
+    if (!problem.isEmpty()) return usage_error(env.io, self, problem);
+    if (options.positional.isEmpty()) return usage_error(env.io, self, QStringLiteral("give the configuration name"));
+    if (options.positional.size() > 1) {
+        return usage_error(env.io, self, QStringLiteral("unexpected argument %1").arg(options.positional[1]));
     }
-    if (name.isEmpty()) return usage_error(env.io, self, QStringLiteral("give the configuration name"));
+    const QString& name = options.positional[0];
+    const bool json = options.has("--json");
     Headless h;
     if (!open_configuration(env, h, name)) return kExitFailed;
     const UpdateLogRead log = readUpdateLog(h.state.ProjectDir);
@@ -445,31 +505,38 @@ CliCommand command(const char* name, const char* synopsis, const char* help,
 void add_update_commands(std::vector<CliCommand>& commands)
 {
     commands.push_back(command(
-        "build", "build NAME",
+        "build", "build NAME... [--json]",
         "Compiles PROJECTS/NAME/ParGen.xml into the device images bin/bank.bin and bin/bankK.bin,\n"
         "as step 3 of the main window does before the update window opens, and prints the device\n"
         "type on one line: 0 (without Ethernet port, serial update) or 1 (with Ethernet port, UDP\n"
         "update). A ParGen.xml that cannot be parsed, or an image that cannot be written: message,\n"
-        "exit 1; no image is half-written.",
+        "exit 1; no image is half-written.\n"
+        "Several names: one line each, \"NAME: 0\" or \"NAME: 1\", the failures on standard error;\n"
+        "exit 1 when any failed.\n"
+        "--json  one JSON document: {\"results\": [{\"configuration\", \"ok\", \"deviceType\" and\n"
+        "        \"files\", or \"error\"} ...]}",
         run_build));
     commands.push_back(command(
-        "inspect", "inspect FILE | inspect OLD NEW",
+        "inspect", "inspect FILE [--json] | inspect OLD NEW",
         "Decodes a bank.bin (4 or 17 bytes) or a bankK.bin (2048 bytes): one field=value line per\n"
         "meaningful field, the first one image=bank or image=bankK. The last line is checksum=ok or\n"
         "checksum=bad: for a bankK.bin the stored sum of bytes 0x000..0x7FB, for a bank.bin (which\n"
         "carries no sum) its fixed header 4. Exit 1 when the checksum is bad or the size matches\n"
         "neither image.\n"
         "With two images of the same kind (for example bin/previous/bankK.bin and bin/bankK.bin),\n"
-        "prints one line 'field: old -> new' per field that differs, nothing when none does; exit 0.",
+        "prints one line 'field: old -> new' per field that differs, nothing when none does; exit 0.\n"
+        "--json  (one image) one JSON document: {\"file\", \"image\", \"checksumOk\",\n"
+        "        \"fields\": {field: value}}",
         run_inspect));
     commands.push_back(command(
-        "ports", "ports",
+        "ports", "ports [--json]",
         "Lists the serial ports present on this computer, one line each, COM<n> <device path>,\n"
         "then what the system knows of the adapter when it knows something (manufacturer,\n"
         "product, serial number in brackets: \"COM33 /dev/ttyUSB0 FTDI FT232R USB UART (A10K3XYZ)\"),\n"
         "ascending. On Linux /dev/ttyS<k> is COM(k+1) (k < 32, only with a real UART behind it),\n"
         "/dev/ttyUSB<k> is COM(33+k) (k < 32) and /dev/ttyACM<k> is COM(65+k) (k < 192). A port\n"
-        "held by another program is listed too.",
+        "held by another program is listed too.\n"
+        "--json  one JSON document: {\"ports\": [{\"name\", \"number\", \"device\"} ...]}",
         run_ports));
     commands.push_back(command(
         "ping", "ping ADDRESS",

@@ -291,7 +291,7 @@ TEST(CliEscapes, NamesFromDiskCannotForgeOutputLines)
 TEST(CliNames, FormatAndControlCharactersAndBrokenUtf8AreRefusedLikeOtherNames)
 {
     TempRoot root;
-    const QString refused = QStringLiteral("Error! Name project is not valid\n");
+    const QString refused = QStringLiteral("cs48213-cli: Error! Name project is not valid\n");
     for (const char16_t c : {u'\u202E', u'\u200B', u'\u200D', u'\uFEFF', u'\u0085', u'\u061C', u'\uFFFD'}) {
         const QString name = QStringLiteral("Plant") + QChar(c) + QStringLiteral("A");
         const CliRun run = run_cli_in(root.path(), {"new", name});
@@ -323,6 +323,7 @@ TEST(CliSayWhy, TextsOfALanguageThatIsNotUsedNameWhatStandsIn)
     CliRun run = run_cli_in(root.path(), {"texts", "--language", "Missing"});
     EXPECT_EQ(run.code, 0);
     EXPECT_TRUE(run.err.contains("Missing.lng")) << run.err.toStdString();
+    EXPECT_TRUE(run.err.startsWith("cs48213-cli: warning: ")) << run.err.toStdString();
     EXPECT_TRUE(run.err.contains("English.lng\" used instead")) << run.err.toStdString();
 
     run = run_cli_in(root.path(), {"texts", "--language", "../English"});
@@ -359,7 +360,7 @@ TEST(CliSayWhy, AVersionAnswerCutInItsHeadersOrWithoutContentGivesAReason)
         const CliRun run = run_cli_in(root.path(), {"version-check", "--server", server.base_url()});
         EXPECT_EQ(run.code, 0) << c.what;
         EXPECT_EQ(run.lines(), QStringList{QStringLiteral("none")}) << c.what;
-        EXPECT_TRUE(run.err.startsWith("warning: ")) << c.what;
+        EXPECT_TRUE(run.err.startsWith("cs48213-cli: warning: ")) << c.what;
         EXPECT_TRUE(run.err.contains(c.reason)) << c.what << ": " << run.err.toStdString();
     }
 }
@@ -388,7 +389,7 @@ TEST(CliSayWhy, ANewConfigurationThatCannotBeMadeSaysTheSystemsReason)
     EXPECT_EQ(run.code, 1);
     QStringList lines = QString::fromUtf8(run.err).split(u'\n', Qt::SkipEmptyParts);
     ASSERT_EQ(lines.size(), 2) << run.err.toStdString();
-    EXPECT_EQ(lines[0], QStringLiteral("Error! Name project is not valid"));
+    EXPECT_EQ(lines[0], QStringLiteral("cs48213-cli: Error! Name project is not valid"));
     EXPECT_TRUE(lines[1].contains(QStringLiteral("File name too long"))) << lines[1].toStdString();
 
     // A PROJECTS that is a file is no fault of the name: the folder and the
@@ -397,7 +398,7 @@ TEST(CliSayWhy, ANewConfigurationThatCannotBeMadeSaysTheSystemsReason)
     root.write("PROJECTS", "not a folder");
     run = run_cli_in(root.path(), {"new", "Plant"});
     EXPECT_EQ(run.code, 1);
-    EXPECT_EQ(QString::fromUtf8(run.err), QStringLiteral("Cannot create folder \"%1\": Not a directory\n")
+    EXPECT_EQ(QString::fromUtf8(run.err), QStringLiteral("cs48213-cli: Cannot create folder \"%1\": Not a directory\n")
                                               .arg(QDir::toNativeSeparators(root.file("PROJECTS/Plant"))));
 }
 

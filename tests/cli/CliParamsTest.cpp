@@ -47,12 +47,12 @@ TEST(CliNew, CreatesTheFolderAsTypedAndRefusesInOrder)
         const char* message;
     };
     const Case cases[] = {
-        {QString(), "Nome vuoto\n"},
-        {QStringLiteral(" Plant North "), "Esiste gia\n"},
-        {QStringLiteral("../Outside"), "Nome rifiutato\n"},
-        {QStringLiteral(".."), "Nome rifiutato\n"},
-        {QStringLiteral(".cfg"), "Nome rifiutato\n"},
-        {QStringLiteral("a:b"), "Nome rifiutato\n"},
+        {QString(), "cs48213-cli: Nome vuoto\n"},
+        {QStringLiteral(" Plant North "), "cs48213-cli: Esiste gia\n"},
+        {QStringLiteral("../Outside"), "cs48213-cli: Nome rifiutato\n"},
+        {QStringLiteral(".."), "cs48213-cli: Nome rifiutato\n"},
+        {QStringLiteral(".cfg"), "cs48213-cli: Nome rifiutato\n"},
+        {QStringLiteral("a:b"), "cs48213-cli: Nome rifiutato\n"},
     };
     for (const Case& c : cases) {
         run = run_cli_in(root.path(), {"new", c.name});
@@ -218,11 +218,11 @@ TEST(CliSet, RefusedValueLeavesTheFileUntouched)
         const char* message;
     };
     const Case cases[] = {
-        {{"Port_0_DevID=251"}, "ID porta 0 errato\n"},
-        {{"Ethernet_EN_GAT=1", "Ethernet_GAT1=x"}, "Gateway 1 errato\n"},
-        {{"Port_1_DevID=0"}, "Port 1 (RS232 / RS485)!! Device ID must be between 1 and 250\n"},
-        {{"Ethernet_IP4=300", "Port_0_DevID=0"}, "ID porta 0 errato\n"},   // the first rule in order
-        {{"Ethernet_IP4=300"}, "Error Ethernet!! IP Address 4 must be between 0 and 255\n"},
+        {{"Port_0_DevID=251"}, "cs48213-cli: ID porta 0 errato\n"},
+        {{"Ethernet_EN_GAT=1", "Ethernet_GAT1=x"}, "cs48213-cli: Gateway 1 errato\n"},
+        {{"Port_1_DevID=0"}, "cs48213-cli: Port 1 (RS232 / RS485)!! Device ID must be between 1 and 250\n"},
+        {{"Ethernet_IP4=300", "Port_0_DevID=0"}, "cs48213-cli: ID porta 0 errato\n"},   // the first rule in order
+        {{"Ethernet_IP4=300"}, "cs48213-cli: Error Ethernet!! IP Address 4 must be between 0 and 255\n"},
     };
     for (const Case& c : cases) {
         const CliRun run = run_cli_in(root.path(), QStringList{"set", "Plant"} + c.assignments);
@@ -246,15 +246,15 @@ TEST(CliCheck, FirstFailingMessageOrNothing)
     const Case cases[] = {
         {nullptr, 0, ""},
         {"<Par_Gen><Port_0_DevID>0</Port_0_DevID><Opt_Off_Reg>65535</Opt_Off_Reg></Par_Gen>", 1,
-         "Port 0 (RS485)!! Device ID must be between 1 and 250\n"},
+         "cs48213-cli: Port 0 (RS485)!! Device ID must be between 1 and 250\n"},
         {"<Par_Gen><Opt_Off_Reg>61536</Opt_Off_Reg></Par_Gen>", 1,
-         "Error Options!! Offset Registers must be between 0 and 61535\n"},
+         "cs48213-cli: Error Options!! Offset Registers must be between 0 and 61535\n"},
         {"<Par_Gen><Opt_Off_Status>61535</Opt_Off_Status><Ethernet_IP1>300</Ethernet_IP1></Par_Gen>", 0, ""},
         {"<Par_Gen><Device_Type_Type>1</Device_Type_Type><Ethernet_SM2>-1</Ethernet_SM2></Par_Gen>", 1,
-         "Error Ethernet!! SubNet Mask 2 must be between 0 and 255\n"},
+         "cs48213-cli: Error Ethernet!! SubNet Mask 2 must be between 0 and 255\n"},
         {"<Par_Gen><Device_Type_Type>5</Device_Type_Type><Ethernet_GAT4>x</Ethernet_GAT4>"
          "<Ethernet_EN_GAT>1</Ethernet_EN_GAT></Par_Gen>", 1,
-         "Error Ethernet!! GATEWAY IP 4 must be between 0 and 255\n"},
+         "cs48213-cli: Error Ethernet!! GATEWAY IP 4 must be between 0 and 255\n"},
         {"<Par_Gen><Device_Type_Type>1</Device_Type_Type><Ethernet_GAT4>x</Ethernet_GAT4></Par_Gen>", 0, ""},
     };
     for (const Case& c : cases) {

@@ -46,7 +46,7 @@ TEST(CliVersionCheck, NewerNoneAndFailure)
         root.path(), {"version-check", "--server", QStringLiteral("http://127.0.0.1:%1").arg(LocalHttpServer::closed_port())});
     EXPECT_EQ(refused.code, 0);
     EXPECT_EQ(refused.lines(), QStringList{QStringLiteral("none")});
-    EXPECT_TRUE(refused.err.startsWith("warning: ")) << refused.err.toStdString();
+    EXPECT_TRUE(refused.err.startsWith("cs48213-cli: warning: ")) << refused.err.toStdString();
     // Nothing is written to the tool's folder.
     EXPECT_FALSE(root.exists("Cantavo.xml"));
 }

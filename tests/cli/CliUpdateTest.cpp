@@ -101,7 +101,10 @@ TEST(CliBuild, RefusesWhatCannotBeBuilt)
         EXPECT_TRUE(run.err.contains("no configuration")) << run.err.toStdString();
     }
     EXPECT_EQ(Tool().run({"build"}).code, 2);
-    EXPECT_EQ(Tool().run({"build", "a", "b"}).code, 2);
+    // Several names are several configurations, each reported.
+    run = Tool().run({"build", "a", "b"});
+    EXPECT_EQ(run.code, 1);
+    EXPECT_TRUE(run.err.contains("\"a\"") && run.err.contains("\"b\"")) << run.err.toStdString();
 }
 
 TEST(CliInspect, DecodesBothImages)

@@ -284,4 +284,31 @@ TEST(Completion, OffersTheElementsOfParGen)
     EXPECT_EQ(offered, elements);
 }
 
+// The completion offers every command the program has, and no other.
+TEST(Completion, OffersEveryCommand)
+{
+    const QString script = QString::fromUtf8(readFile(QStringLiteral(CS_SOURCE_DATA_DIR "/completion/cs48213-cli")));
+    static const QRegularExpression list(QStringLiteral("_cs48213_cli_commands=\"([^\"]*)\""));
+    const QRegularExpressionMatch m = list.match(script);
+    ASSERT_TRUE(m.hasMatch());
+    QStringList offered = m.captured(1).split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts);
+
+    const CliRun help = runCli({QStringLiteral("--help")});
+    ASSERT_EQ(help.code, 0);
+    QStringList commands;
+    bool inList = false;
+    for (const QString& line : QString::fromUtf8(help.out).split(u'\n')) {
+        if (line == u"commands:") {
+            inList = true;
+        } else if (inList && line.startsWith(QStringLiteral("  "))) {
+            commands << line.trimmed().section(u' ', 0, 0);
+        } else if (inList) {
+            break;
+        }
+    }
+    offered.sort();
+    commands.sort();
+    EXPECT_EQ(offered, commands);
+}
+
 } // namespace

@@ -283,6 +283,8 @@ const DefaultText kDefaultTexts[] = {
     {1153, u"Close"},
     {1154, u"Show what the update program printed"},
     {1155, u"Show the updates logged for this configuration"},
+    {1180, u"yes"},
+    {1181, u"no"},
 };
 
 const int kDefaultTextCount = int(sizeof(kDefaultTexts) / sizeof(kDefaultTexts[0]));

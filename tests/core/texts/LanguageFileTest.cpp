@@ -52,6 +52,8 @@ TEST(DefaultTexts, TwelveHundredEntriesWithTheReservedBlank)
         {1105, u"File already exists. Do you want to overwrite?"},
         {1106, u"\"%1\" is in use by process %2 (%3 on %4). Try again when it has finished."},
         {1107, u" "},
+        {1180, u"yes"},
+        {1181, u"no"},
         {1199, u" "},
     };
     for (const auto& [index, text] : spot) EXPECT_EQ(c[index], QString::fromUtf16(text)) << index;

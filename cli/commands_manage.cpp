@@ -1,0 +1,362 @@
+// Managing whole configurations from the shell: copy, rename, delete,
+// compare, export and import.
+
+#include <memory>
+
+#include <QDir>
+#include <QFileInfo>
+
+#include "Cli.h"
+#include "CliStartup.h"
+#include "core/config/ConfigurationFiles.h"
+#include "core/config/Configurations.h"
+#include "core/config/ToolState.h"
+#include "core/params/ParameterChecks.h"
+#include "core/params/ParameterSet.h"
+#include "core/params/ParameterValues.h"
+#include "core/texts/TextCatalogue.h"
+#include "core/util/FileLock.h"
+#include "core/util/Files.h"
+
+namespace cs48213 {
+
+namespace {
+
+// diff's exit codes follow diff(1): 1 means "different", so trouble is 2.
+constexpr int kDiffTrouble = 2;
+
+struct Headless {
+    CommonState state;
+    TextCatalogue catalogue;
+    std::unique_ptr<FileLock> lock;
+};
+
+// Parses the arguments: exactly `count` names and the options in `known`.
+// Returns kExitOk or the usage error's code.
+int parse(CliEnv& env, const CliCommand& self, const QStringList& args, const QStringList& known, qsizetype count,
+          CommandArgs& out)
+{
+    const QString problem = split_command_args(args, known, out, true);
+    if (!problem.isEmpty()) return usage_error(env.io, self, problem);
+    if (out.positional.size() < count) return usage_error(env.io, self, QStringLiteral("missing argument"));
+    if (out.positional.size() > count) {
+        return usage_error(env.io, self, QStringLiteral("unexpected argument %1").arg(out.positional[count]));
+    }
+    return kExitOk;
+}
+
+// `asLink`: a configuration that is, or holds, a symbolic link counts too;
+// rename and delete move or remove the link itself and never follow it.
+bool exists(CliEnv& env, const Headless& h, const QString& name, bool asLink = false)
+{
+    const QString refusal = configuration_refusal(h.state.ProjectsDir, name);
+    if (refusal.isEmpty()) return true;
+    const QString dir = join_path(h.state.ProjectsDir, name);
+    if (asLink && is_entry_name(name) && (QFileInfo(dir).isSymLink() || folder_exists(dir))) return true;
+    env.io.fail(refusal);
+    return false;
+}
+
+// Takes the lock of configuration NAME as every writer of it does, so no
+// command line or parameter window is writing in it while it is replaced,
+// moved or deleted.
+// A configuration that involves a link has no lock (no writer writes through
+// links) and gets none: its lock file would land wherever the link points.
+bool lockNamed(CliEnv& env, Headless& h, const QString& name)
+{
+    if (!configuration_refusal(h.state.ProjectsDir, name).isEmpty()) return true;
+    h.state.ProjectDir = join_path(h.state.ProjectsDir, name);
+    return lock_configuration(env, h.state, h.catalogue, h.lock);
+}
+
+// The New Configuration window's rules for a name about to be made.
+bool newNameAllowed(CliEnv& env, const Headless& h, const QString& name)
+{
+    if (const int refusal = newNameRefusal(h.state.ProjectsDir, name)) {
+        env.io.fail(h.catalogue[refusal]);
+        return false;
+    }
+    return true;
+}
+
+bool done(CliEnv& env, const QString& error)
+{
+    if (error.isEmpty()) return true;
+    env.io.fail(error);
+    return false;
+}
+
+QString parGenOf(const Headless& h, const QString& name)
+{
+    return join_path(join_path(h.state.ProjectsDir, name), QStringLiteral("ParGen.xml"));
+}
+
+int run_copy(CliEnv& env, const QStringList& args, const CliCommand& self)
+{
+    CommandArgs a;
+    if (const int code = parse(env, self, args, {}, 2, a)) return code;
+    Headless h;
+    start_headless_for_cli(env, h.state, h.catalogue);
+    const QString& source = a.positional[0];
+    const QString& target = a.positional[1];
+    if (!exists(env, h, source) || !newNameAllowed(env, h, target)) return kExitFailed;
+    return done(env, copyConfiguration(h.state.ProjectsDir, source, target)) ? kExitOk : kExitFailed;
+}
+
+int run_rename(CliEnv& env, const QStringList& args, const CliCommand& self)
+{
+    CommandArgs a;
+    if (const int code = parse(env, self, args, {}, 2, a)) return code;
+    Headless h;
+    start_headless_for_cli(env, h.state, h.catalogue);
+    const QString& from = a.positional[0];
+    const QString& to = a.positional[1];
+    if (!exists(env, h, from, true) || !newNameAllowed(env, h, to) || !lockNamed(env, h, from)) return kExitFailed;
+    // Held through the move, the lock file would go with the folder and stay
+    // behind in it; no writer started in between, so it is let go first.
+    if (h.lock) h.lock->release();
+    return done(env, renameConfiguration(h.state.ProjectsDir, from, to)) ? kExitOk : kExitFailed;
+}
+
+int run_delete(CliEnv& env, const QStringList& args, const CliCommand& self)
+{
+    CommandArgs a;
+    if (const int code = parse(env, self, args, {QStringLiteral("--yes")}, 1, a)) return code;
+    Headless h;
+    start_headless_for_cli(env, h.state, h.catalogue);
+    const QString& name = a.positional[0];
+    if (!exists(env, h, name, true) || !lockNamed(env, h, name)) return kExitFailed;
+    if (!a.has("--yes")) {
+        // A script must say so; a person is asked.
+        if (!env.io.askedOnTerminal()) {
+            env.io.fail(QStringLiteral("delete \"%1\" and all its files: give --yes (no terminal to ask on)").arg(name));
+            return kExitFailed;
+        }
+        env.io.writeErr(QStringLiteral("Delete the configuration \"%1\" and all its files? [y/N] ").arg(name).toUtf8());
+        const QString answer = env.io.readInputLine ? env.io.readInputLine().trimmed() : QString();
+        if (answer.compare(u"y", Qt::CaseInsensitive) != 0 && answer.compare(u"yes", Qt::CaseInsensitive) != 0) {
+            env.io.fail(QStringLiteral("\"%1\" was not deleted").arg(name));
+            return kExitFailed;
+        }
+    }
+    // The lock file goes with the folder; let go first so nothing is left to unlock.
+    if (h.lock) h.lock->release();
+    return done(env, deleteConfiguration(h.state.ProjectsDir, name)) ? kExitOk : kExitFailed;
+}
+
+// The values the parameter window would show for a ParGen.xml anywhere.
+std::optional<ParGenSet> readSet(CliEnv& env, const QString& path)
+{
+    const ParGenLoad load = load_par_gen(path);
+    if (!load.error.isEmpty()) {
+        env.io.fail(load.error);
+        return std::nullopt;
+    }
+    if (!load.exists && !QFileInfo(path).dir().exists()) {
+        env.io.fail(QStringLiteral("\"%1\" does not exist").arg(QDir::toNativeSeparators(path)));
+        return std::nullopt;
+    }
+    return load.values;
+}
+
+int run_diff(CliEnv& env, const QStringList& args, const CliCommand& self)
+{
+    CommandArgs a;
+    const QString problem = split_command_args(args, {}, a, false);
+    // "diff A B" or "diff A --file F".
+    QString file;
+    QStringList names;
+    for (qsizetype i = 0; i < a.positional.size(); ++i) {
+        const QString& word = a.positional[i];
+        if (word == u"--file" && i + 1 < a.positional.size() && file.isEmpty()) {
+            file = a.positional[++i];
+        } else if (word.startsWith(QStringLiteral("--file=")) && file.isEmpty()) {
+            file = word.mid(7);
+        } else if (word.startsWith(QStringLiteral("--")) && word != u"--" && !args.contains(QStringLiteral("--"))) {
+            return usage_error(env.io, self, QStringLiteral("unknown option %1").arg(word));
+        } else {
+            names << word;
+        }
+    }
+    if (!problem.isEmpty()) return usage_error(env.io, self, problem);
+    const qsizetype wanted = file.isEmpty() ? 2 : 1;
+    if (names.size() != wanted) {
+        env.io.err(QStringLiteral("cs48213-cli: diff: give two configurations, or one and --file FILE"));
+        env.io.err(QStringLiteral("usage: cs48213-cli [--root DIR] ") + self.synopsis);
+        return kDiffTrouble;
+    }
+    Headless h;
+    start_headless_for_cli(env, h.state, h.catalogue);
+    if (!exists(env, h, names[0]) || (file.isEmpty() && !exists(env, h, names[1]))) return kDiffTrouble;
+    const std::optional<ParGenSet> left = readSet(env, parGenOf(h, names[0]));
+    if (!left) return kDiffTrouble;
+    std::optional<ParGenSet> right;
+    if (file.isEmpty()) {
+        right = readSet(env, parGenOf(h, names[1]));
+    } else if (!file_exists(file)) {
+        env.io.fail(QStringLiteral("\"%1\" is not a file").arg(QDir::toNativeSeparators(file)));
+    } else {
+        right = readSet(env, file);
+    }
+    if (!right) return kDiffTrouble;
+    bool same = true;
+    for (int i = 0; i < kParCount; ++i) {
+        const ParId id = ParId(i);
+        if (left->text(id) == right->text(id)) continue;
+        same = false;
+        env.io.out(QStringLiteral("%1: %2 -> %3")
+                       .arg(QLatin1String(kParElements[size_t(i)].name), displayValue(*left, id), displayValue(*right, id)));
+    }
+    return same ? kExitOk : kExitFailed;
+}
+
+int run_export(CliEnv& env, const QStringList& args, const CliCommand& self)
+{
+    CommandArgs a;
+    if (const int code = parse(env, self, args, {QStringLiteral("--replace")}, 2, a)) return code;
+    Headless h;
+    start_headless_for_cli(env, h.state, h.catalogue);
+    const QString& name = a.positional[0];
+    const QString& target = a.positional[1];
+    if (!exists(env, h, name)) return kExitFailed;
+    const QString source = parGenOf(h, name);
+    if (!file_exists(source)) {
+        env.io.fail(QStringLiteral("\"%1\" has no ParGen.xml yet ('cs48213-cli set %1' writes one)").arg(name));
+        return kExitFailed;
+    }
+    const QFileInfo targetInfo(target);
+    if ((targetInfo.exists() || targetInfo.isSymLink()) && !a.has("--replace")) {
+        env.io.fail(QStringLiteral("\"%1\" exists; --replace writes over it").arg(QDir::toNativeSeparators(target)));
+        return kExitFailed;
+    }
+    const FileRead file = read_whole_file(source);
+    if (!done(env, file.error)) return kExitFailed;
+    return done(env, write_file_atomic(target, file.data)) ? kExitOk : kExitFailed;
+}
+
+// The values of an exported file, checked as set checks what it is given:
+// every element present, each list and flag a value its control can take,
+// then the window's rules. Nothing after reporting the first problem.
+std::optional<ParGenSet> importedSet(CliEnv& env, const Headless& h, const QString& path)
+{
+    const FileRead file = read_whole_file(path);
+    if (!done(env, file.error)) return std::nullopt;
+    QString problem;
+    const std::optional<ParGenDocument> document = parse_par_gen(file.data, &problem, path);
+    if (!document) {
+        env.io.fail(problem);
+        return std::nullopt;
+    }
+    ParGenSet set = ParGenSet::no_file();
+    for (int i = 0; i < kParCount; ++i) {
+        const ParId id = ParId(i);
+        const char* element = kParElements[size_t(i)].name;
+        const std::optional<QString>& text = document->element[size_t(i)];
+        if (!text) {
+            env.io.fail(QStringLiteral("\"%1\" holds no element %2 with a value")
+                            .arg(QDir::toNativeSeparators(path), QLatin1String(element)));
+            return std::nullopt;
+        }
+        const std::optional<QString> stored =
+            storedTextOf(id, *text, h.catalogue[kFlagYesText], h.catalogue[kFlagNoText]);
+        if (!stored) {
+            env.io.fail(QStringLiteral("%1 in \"%2\" takes %3, not \"%4\"")
+                            .arg(QLatin1String(element), QDir::toNativeSeparators(path), allowedValues(id), *text));
+            return std::nullopt;
+        }
+        set.set_text(id, *stored);
+    }
+    if (const int failed = first_failed_rule(set, set.index(Device_Type_Type) != 0)) {
+        env.io.fail(h.catalogue[failed]);
+        return std::nullopt;
+    }
+    return set;
+}
+
+int run_import(CliEnv& env, const QStringList& args, const CliCommand& self)
+{
+    CommandArgs a;
+    if (const int code = parse(env, self, args, {QStringLiteral("--replace")}, 2, a)) return code;
+    Headless h;
+    start_headless_for_cli(env, h.state, h.catalogue);
+    const QString& path = a.positional[0];
+    const QString& name = a.positional[1];
+    const std::optional<ParGenSet> set = importedSet(env, h, path);
+    if (!set) return kExitFailed;
+    const bool replace = a.has("--replace") && configuration_exists(h.state.ProjectsDir, name);
+    if (replace && !lockNamed(env, h, name)) return kExitFailed;
+    if (!replace) {
+        if (!newNameAllowed(env, h, name)) return kExitFailed;
+        if (const int refusal = create_configuration(h.state.ProjectsDir, name)) {
+            env.io.fail(h.catalogue[refusal]);
+            return kExitFailed;
+        }
+    }
+    const QString error = save_par_gen(parGenOf(h, name), *set);
+    if (error.isEmpty()) return kExitOk;
+    env.io.fail(error);
+    // A configuration made for the import does not stay behind half made.
+    if (!replace) deleteConfiguration(h.state.ProjectsDir, name);
+    return kExitFailed;
+}
+
+CliCommand command(const char* name, const char* synopsis, const char* help,
+                   int (*run)(CliEnv&, const QStringList&, const CliCommand&))
+{
+    CliCommand c;
+    c.name = QString::fromLatin1(name);
+    c.synopsis = QString::fromLatin1(synopsis);
+    c.help = QString::fromUtf8(help);
+    c.run = [self = c, run](CliEnv& env, const QStringList& args) { return run(env, args, self); };
+    return c;
+}
+
+} // namespace
+
+} // namespace cs48213
+
+void add_manage_commands(std::vector<CliCommand>& commands)
+{
+    using namespace cs48213;
+    commands.push_back(command(
+        "copy", "copy SRC DST",
+        "Copies configuration SRC with all its files to the new configuration DST. DST follows\n"
+        "the New Configuration window's rules and messages (exit 1). The copy is made in a hidden\n"
+        "folder and takes its name only when complete. A SRC that is a symbolic link or holds one\n"
+        "is not copied (exit 1).",
+        run_copy));
+    commands.push_back(command(
+        "rename", "rename OLD NEW",
+        "Renames configuration OLD to NEW; NEW follows the New Configuration window's rules and\n"
+        "messages (exit 1). A configuration that is a symbolic link is renamed as a link.\n"
+        "The settings file is not changed: a renamed open configuration is not reopened at the\n"
+        "next start.",
+        run_rename));
+    commands.push_back(command(
+        "delete", "delete NAME [--yes]",
+        "Deletes configuration NAME and all its files. Without --yes it asks on the terminal,\n"
+        "and refuses (exit 1) when standard input is not a terminal. A configuration that is a\n"
+        "symbolic link is removed as a link; links inside are removed, never followed.",
+        run_delete));
+    commands.push_back(command(
+        "diff", "diff A (B | --file FILE)",
+        "Compares the parameters of configuration A with those of configuration B, or with a\n"
+        "ParGen.xml anywhere (--file), as the parameter window would show them. Prints one line\n"
+        "per element that differs, in file order: Element: a-value -> b-value, values as\n"
+        "'show --values' prints them. Exit 0 when equal, 1 when not, 2 on trouble (as diff(1)).",
+        run_diff));
+    commands.push_back(command(
+        "export", "export NAME FILE [--replace]",
+        "Writes the ParGen.xml of configuration NAME, unchanged, to FILE: one self-describing\n"
+        "file (root Par_Gen, the 25 elements, the SW_VERSION comment). An existing FILE is\n"
+        "refused unless --replace. A configuration without ParGen.xml: exit 1.",
+        run_export));
+    commands.push_back(command(
+        "import", "import FILE NAME [--replace]",
+        "Creates configuration NAME from an exported FILE (a ParGen.xml). The file must hold\n"
+        "all 25 elements; lists and flags take what set takes (index or value, 1/0 or yes/no),\n"
+        "and the values must pass the parameter window's checks. NAME follows the New\n"
+        "Configuration window's rules; an existing NAME is refused unless --replace, which\n"
+        "writes its ParGen.xml over. Any refusal: its message, exit 1, nothing written.",
+        run_import));
+}

@@ -1,0 +1,145 @@
+#include "core/config/ConfigurationFiles.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+#include "core/config/Configurations.h"
+#include "core/config/ToolState.h"
+#include "core/util/Files.h"
+
+namespace cs48213 {
+
+namespace {
+
+QString native(const QString& path)
+{
+    return QDir::toNativeSeparators(path);
+}
+
+// Lists a folder's entries without following links and without skipping
+// hidden ones.
+QFileInfoList entriesOf(const QString& dir)
+{
+    return QDir(dir).entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                                   QDir::Name);
+}
+
+// The first symbolic link inside `dir`, or empty.
+QString firstLinkInside(const QString& dir)
+{
+    for (const QFileInfo& entry : entriesOf(dir)) {
+        if (entry.isSymLink()) return entry.filePath();
+        if (entry.isDir()) {
+            const QString inner = firstLinkInside(entry.filePath());
+            if (!inner.isEmpty()) return inner;
+        }
+    }
+    return {};
+}
+
+QString copyTree(const QString& from, const QString& to)
+{
+    for (const QFileInfo& entry : entriesOf(from)) {
+        const QString target = join_path(to, entry.fileName());
+        if (entry.isDir()) {
+            if (!QDir().mkdir(target)) return QStringLiteral("cannot create the folder \"%1\"").arg(native(target));
+            const QString error = copyTree(entry.filePath(), target);
+            if (!error.isEmpty()) return error;
+        } else if (entry.isFile()) {
+            const FileRead file = read_whole_file(entry.filePath());
+            if (!file.error.isEmpty()) return file.error;
+            const QString error = write_file_atomic(target, file.data);
+            if (!error.isEmpty()) return error;
+        } else {
+            return QStringLiteral("\"%1\" is neither a folder nor a regular file").arg(native(entry.filePath()));
+        }
+    }
+    return {};
+}
+
+// Removes a folder's content and the folder; links inside are removed as
+// links, never followed.
+QString removeTree(const QString& dir)
+{
+    for (const QFileInfo& entry : entriesOf(dir)) {
+        if (entry.isDir() && !entry.isSymLink()) {
+            const QString error = removeTree(entry.filePath());
+            if (!error.isEmpty()) return error;
+        } else if (!QFile::remove(entry.filePath())) {
+            return QStringLiteral("cannot remove \"%1\"").arg(native(entry.filePath()));
+        }
+    }
+    if (!QDir().rmdir(dir)) return QStringLiteral("cannot remove the folder \"%1\"").arg(native(dir));
+    return {};
+}
+
+} // namespace
+
+int newNameRefusal(const QString& projectsDir, const QString& name)
+{
+    if (name.isEmpty()) return kNewNameEmpty;
+    if (!is_configuration_name(name)) return kNewNameRefused;
+    const QString path = join_path(projectsDir, name);
+    if (folder_exists(path)) return kNewNameExists;
+    // A file or a broken link of that name: the window's folder could not be made.
+    const QFileInfo entry(path);
+    if (entry.exists() || entry.isSymLink()) return kNewNameRefused;
+    return 0;
+}
+
+bool isLinkedConfiguration(const QString& projectsDir, const QString& name)
+{
+    return QFileInfo(join_path(projectsDir, name)).isSymLink();
+}
+
+QString copyConfiguration(const QString& projectsDir, const QString& source, const QString& target)
+{
+    const QString from = join_path(projectsDir, source);
+    if (QFileInfo(from).isSymLink()) {
+        return QStringLiteral("\"%1\" is a symbolic link; only a configuration folder is copied").arg(native(from));
+    }
+    const QString link = firstLinkInside(from);
+    if (!link.isEmpty()) return QStringLiteral("\"%1\" is a symbolic link; nothing was copied").arg(native(link));
+
+    QTemporaryDir work(join_path(projectsDir, QStringLiteral(".copy-XXXXXX")));
+    if (!work.isValid()) return QStringLiteral("cannot create a folder in \"%1\": %2").arg(native(projectsDir), work.errorString());
+    const QString error = copyTree(from, work.path());
+    if (!error.isEmpty()) return error;
+    const QString to = join_path(projectsDir, target);
+    if (!QDir().rename(work.path(), to)) return QStringLiteral("cannot create \"%1\"").arg(native(to));
+    work.setAutoRemove(false);
+    return {};
+}
+
+QString renameConfiguration(const QString& projectsDir, const QString& from, const QString& to)
+{
+    QDir projects(projectsDir);
+    if (!projects.rename(from, to)) {
+        return QStringLiteral("cannot rename \"%1\" to \"%2\"")
+            .arg(native(join_path(projectsDir, from)), native(join_path(projectsDir, to)));
+    }
+    return {};
+}
+
+QString deleteConfiguration(const QString& projectsDir, const QString& name)
+{
+    const QString path = join_path(projectsDir, name);
+    if (QFileInfo(path).isSymLink()) {
+        if (!QFile::remove(path)) return QStringLiteral("cannot remove the link \"%1\"").arg(native(path));
+        return {};
+    }
+    // A hidden name no one lists, free at this moment.
+    QString hidden;
+    {
+        QTemporaryDir place(join_path(projectsDir, QStringLiteral(".delete-XXXXXX")));
+        if (!place.isValid()) return QStringLiteral("cannot remove \"%1\": %2").arg(native(path), place.errorString());
+        hidden = place.path();
+    }
+    if (!QDir().rename(path, hidden)) return QStringLiteral("cannot remove \"%1\"").arg(native(path));
+    return removeTree(hidden);
+}
+
+} // namespace cs48213

@@ -1,0 +1,141 @@
+#include "core/params/ParameterValues.h"
+
+#include <array>
+
+#include "core/config/ToolState.h"
+#include "core/params/ParameterChecks.h"
+
+namespace cs48213 {
+
+namespace {
+
+const QString kYes = QStringLiteral("yes");
+const QString kNo = QStringLiteral("no");
+
+const std::array<const char*, kParCount> kMeanings = {
+    "hardware variant: with or without an Ethernet port",
+    "Port 0 (RS485) baud rate",
+    "Port 0 parity",
+    "Modbus device ID on Port 0",
+    "broadcast enabled on Port 0",
+    "Port 1 line: RS232 or RS485",
+    "Port 1 baud rate",
+    "Port 1 parity",
+    "Modbus device ID on Port 1",
+    "broadcast enabled on Port 1",
+    "offset of the Modbus registers",
+    "offset of the Modbus status",
+    "first byte of the IP address",
+    "second byte of the IP address",
+    "third byte of the IP address",
+    "fourth byte of the IP address",
+    "first byte of the subnet mask",
+    "second byte of the subnet mask",
+    "third byte of the subnet mask",
+    "fourth byte of the subnet mask",
+    "first byte of the default gateway",
+    "second byte of the default gateway",
+    "third byte of the default gateway",
+    "fourth byte of the default gateway",
+    "the default gateway is used",
+};
+
+const ParRule* ruleOf(ParId id)
+{
+    for (const ParRule& rule : kParRules) {
+        if (rule.field == id) return &rule;
+    }
+    return nullptr;
+}
+
+bool sameWord(const QString& given, const QString& word)
+{
+    const QString w = word.trimmed();
+    return !w.isEmpty() && QString::compare(given, w, Qt::CaseInsensitive) == 0;
+}
+
+} // namespace
+
+QString displayValue(const ParGenSet& set, ParId id)
+{
+    const ParElementInfo& info = kParElements[size_t(id)];
+    switch (info.kind) {
+    case ParKind::List: {
+        const qint32 index = set.index(id);
+        return index >= 0 && index < info.entries->size() ? info.entries->at(index) : QString();
+    }
+    case ParKind::Flag:
+        return set.flag(id) ? kYes : kNo;
+    case ParKind::Number:
+        break;
+    }
+    return set.text(id);
+}
+
+std::optional<QString> storedTextOf(ParId id, const QString& given, const QString& yesWord, const QString& noWord)
+{
+    const ParElementInfo& info = kParElements[size_t(id)];
+    switch (info.kind) {
+    case ParKind::List: {
+        for (qsizetype i = 0; i < info.entries->size(); ++i) {
+            if (QString::compare(given, info.entries->at(i), Qt::CaseInsensitive) == 0) return QString::number(i);
+        }
+        // The index as earlier versions of the command line took it.
+        const qint32 index = to_int_def(given, -1);
+        if (index >= 0 && index < info.entries->size()) return QString::number(index);
+        return std::nullopt;
+    }
+    case ParKind::Flag:
+        if (given == u"1" || sameWord(given, kYes) || sameWord(given, yesWord)) return QStringLiteral("1");
+        if (given == u"0" || sameWord(given, kNo) || sameWord(given, noWord)) return QStringLiteral("0");
+        return std::nullopt;
+    case ParKind::Number:
+        break;
+    }
+    return given;
+}
+
+QString allowedValues(ParId id)
+{
+    const ParElementInfo& info = kParElements[size_t(id)];
+    switch (info.kind) {
+    case ParKind::List:
+        return info.entries->join(QStringLiteral(", "));
+    case ParKind::Flag:
+        return QStringLiteral("yes, no");
+    case ParKind::Number:
+        break;
+    }
+    if (const ParRule* rule = ruleOf(id)) return QStringLiteral("a number %1 to %2").arg(rule->low).arg(rule->high);
+    return QStringLiteral("any text");
+}
+
+QString checkedWhen(ParId id)
+{
+    const ParRule* rule = ruleOf(id);
+    if (!rule) return {};
+    switch (rule->scope) {
+    case RuleScope::Always:
+        return QStringLiteral("always");
+    case RuleScope::Ethernet:
+        return QStringLiteral("with an Ethernet port");
+    case RuleScope::Gateway:
+        return QStringLiteral("with an Ethernet port and the gateway in use");
+    }
+    return {};
+}
+
+QString elementMeaning(ParId id)
+{
+    return QString::fromLatin1(kMeanings[size_t(id)]);
+}
+
+int ruleIndexOfMessage(int message)
+{
+    for (size_t i = 0; i < kParRules.size(); ++i) {
+        if (kParRules[i].message == message) return int(i);
+    }
+    return -1;
+}
+
+} // namespace cs48213

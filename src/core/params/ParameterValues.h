@@ -1,0 +1,45 @@
+#pragma once
+
+#include <optional>
+
+#include <QString>
+
+#include "core/params/ParameterSet.h"
+
+// The parameters as people write them: a list by its entry ("115200",
+// "EVEN"), a flag as yes or no, beside the indices and 1/0 that ParGen.xml
+// stores. The command line shows and takes values this way.
+
+namespace cs48213 {
+
+// Catalogue entries of the flag words in the user's language.
+inline constexpr int kFlagYesText = 1180;   // "yes"
+inline constexpr int kFlagNoText = 1181;    // "no"
+
+// The value as the parameter window shows it, in English: a list's entry
+// (empty when nothing is selected), a flag "yes" or "no", a number's text.
+QString displayValue(const ParGenSet& set, ParId id);
+
+// The text ParGen.xml stores for a value the user gave: a list takes the
+// entry's index or its text, a flag 1 or 0 or the words yes and no (English
+// or `yesWord` / `noWord` of the user's language), words compared without
+// regard to letter case; a number takes any text. Nothing when the element
+// cannot take the value.
+std::optional<QString> storedTextOf(ParId id, const QString& given, const QString& yesWord = {},
+                                    const QString& noWord = {});
+
+// What an element takes, for messages and help: "1200, 2400, ..., 115200",
+// "yes, no", "a number 1 to 250".
+QString allowedValues(ParId id);
+
+// When the value is checked, for a number: "always", "with an Ethernet port",
+// "with an Ethernet port and the gateway in use"; empty for lists and flags.
+QString checkedWhen(ParId id);
+
+// What the element means, in English.
+QString elementMeaning(ParId id);
+
+// The index of the rule (in kParRules) whose message is `message`, or -1.
+int ruleIndexOfMessage(int message);
+
+} // namespace cs48213
