@@ -106,7 +106,7 @@ TEST_F(CopiedProgram, FolderProblemsAreNamedWithTheReason)
     t.write("root/PROJECTS", "not a folder");
     r = run("cs48213-cli", {"--root", t.file("root"), "new", "Plant"});
     EXPECT_EQ(r.code, 1);
-    EXPECT_EQ(r.err, QStringLiteral("Cannot create folder \"%1\": Not a directory\n").arg(t.file("root/PROJECTS/Plant")).toUtf8());
+    EXPECT_EQ(r.err, QStringLiteral("cs48213-cli: Cannot create folder \"%1\": Not a directory\n").arg(t.file("root/PROJECTS/Plant")).toUtf8());
 }
 
 // The languages an installation ships are found beside the program, and a
