@@ -369,7 +369,10 @@ TEST(MainWindow, EachDialogIsMadeOnItsFirstUseOnly)
         {"Btn_Open", "FOpenConf"},   {"Btn_Prm_Gen", "FParGen"},  {"Btn_CreateBin", "FBoot"},
     };
     QStringList made;
-    for (const auto& [button, dialog] : steps) {
+    for (const auto& step : steps) {
+        // Named copies: clang cannot capture structured bindings in a lambda.
+        const char* const button = step.first;
+        const char* const dialog = step.second;
         for (int showing = 0; showing < 2; ++showing) {
             with_modal([&] { QTest::mouseClick(find<QPushButton>(w, button), Qt::LeftButton); },
                        [&](QDialog& d) { EXPECT_EQ(d.objectName(), QLatin1String(dialog)); });
