@@ -3,6 +3,8 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QCryptographicHash>
+#include <QDir>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -585,6 +587,25 @@ QString sha256Of(const QByteArray& bytes)
     return QString::fromLatin1(QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex());
 }
 
+// Lets the update programs this process started end and their QProcess
+// objects go, so a test that left one running leaves nothing behind. A child
+// stays listed until Qt has reaped it and sent its end.
+void letStartedProgramsEnd()
+{
+    QElapsedTimer waited;
+    waited.start();
+    while (waited.elapsed() < 20000) {
+        bool anyChild = false;
+        for (const QFileInfo& task : QDir(QStringLiteral("/proc/self/task")).entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+            QFile children(task.filePath() + QStringLiteral("/children"));
+            if (children.open(QIODevice::ReadOnly) && !children.readAll().trimmed().isEmpty()) anyChild = true;
+        }
+        if (!anyChild) break;
+        QTest::qWait(20);
+    }
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
 // The real update program (the stand-in) ending each way it can; the verdict
 // stays in the window, the details show what the program printed, and the
 // log keeps the result.
@@ -650,6 +671,7 @@ TEST(HandOffVerdict, TheWindowShowsHowTheUpdateEnded)
             EXPECT_FALSE(find<QWidget>(w, "P_Verdict")->isVisible());
             EXPECT_EQ(w.size(), QSize(449, 232));
         });
+        letStartedProgramsEnd();
     }
 }
 
