@@ -22,6 +22,8 @@
 #include "platform/QtProgramRunner.h"
 #include "platform/SystemPortLister.h"
 
+using namespace cs48213;
+
 namespace {
 
 void printHelp()
@@ -44,7 +46,7 @@ void printHelp()
 
 void printVersion()
 {
-    std::printf("cs48213 %s\n%s\n", qPrintable(kSoftwareVersion), qPrintable(web_server_address()));
+    std::printf("cs48213 %s\n%s\n", qPrintable(kSoftwareVersion), qPrintable(webServerAddress()));
 }
 
 // --help and --version are answered before any window system is needed, so
@@ -73,7 +75,7 @@ int main(int argc, char* argv[])
     using namespace cs48213::gui;
 
     if (const std::optional<int> code = answerWithoutWindows(argc, argv)) return *code;
-    ignore_file_size_signal();
+    ignoreFileSizeSignal();
     QApplication app(argc, argv);
     QApplication::setDesktopFileName(QStringLiteral("cs48213"));
     QApplication::setWindowIcon(windowIconOfTool());
@@ -120,7 +122,7 @@ int main(int argc, char* argv[])
     IcmpPinger pinger;
     QtProgramRunner runner;
     ctx.exeDir = folder.path;
-    ctx.state.InstalledLanguageDir = cs48213::installedLanguageFolder(exeDir);
+    ctx.state.installedLanguageDir = cs48213::installedLanguageFolder(exeDir);
     ctx.platform.dialogs = &dialogs;
     ctx.platform.urls = &urls;
     ctx.platform.http = &http;

@@ -6,6 +6,8 @@
 #include "core/texts/LanguageList.h"
 #include "core/texts/VersionQuery.h"
 
+using namespace cs48213;
+
 namespace {
 
 // The options window lists the language folder each time it is shown.
@@ -20,7 +22,7 @@ void BM_ListLanguageFiles(benchmark::State& state)
         flag.open(QIODevice::WriteOnly);
     }
     for (auto _ : state) {
-        QStringList names = list_language_files(dir.path());
+        QStringList names = listLanguageFiles(dir.path());
         benchmark::DoNotOptimize(names);
     }
 }
@@ -31,7 +33,7 @@ void BM_ReadVersionAnswer(benchmark::State& state)
     const QString answers[] = {QStringLiteral("VER. 2.002\r\n"), QStringLiteral("ver. 0.000"),
                                QStringLiteral("<html><body>Not found</body></html>")};
     for (auto _ : state) {
-        for (const QString& a : answers) benchmark::DoNotOptimize(names_newer_version(a));
+        for (const QString& a : answers) benchmark::DoNotOptimize(namesNewerVersion(a));
     }
 }
 BENCHMARK(BM_ReadVersionAnswer);

@@ -5,25 +5,27 @@
 #include "core/params/ParameterChecks.h"
 #include "core/params/ParameterSet.h"
 
+using namespace cs48213;
+
 namespace {
 
 ParGenSet sample()
 {
-    ParGenSet set = ParGenSet::no_file();
-    set.set_index(Port_0_Baud, 4);
-    set.set_text(Port_0_DevID, QStringLiteral("17"));
-    set.set_text(Ethernet_IP4, QStringLiteral("200"));
-    set.set_flag(Ethernet_EN_GAT, true);
+    ParGenSet set = ParGenSet::noFile();
+    set.setIndex(ParId::Port0Baud, 4);
+    set.setText(ParId::Port0DevId, QStringLiteral("17"));
+    set.setText(ParId::Ip4, QStringLiteral("200"));
+    set.setFlag(ParId::GatewayEnabled, true);
     return set;
 }
 
 // What opening the parameter window costs: parse the file and take the values.
 void BM_ParGenReadFromBytes(benchmark::State& state)
 {
-    const QByteArray bytes = write_par_gen(sample());
+    const QByteArray bytes = writeParGen(sample());
     for (auto _ : state) {
-        const auto document = parse_par_gen(bytes);
-        benchmark::DoNotOptimize(par_gen_set_of(*document));
+        const auto document = parseParGen(bytes);
+        benchmark::DoNotOptimize(parGenSetOf(*document));
     }
 }
 BENCHMARK(BM_ParGenReadFromBytes);
@@ -31,14 +33,14 @@ BENCHMARK(BM_ParGenReadFromBytes);
 void BM_ParGenWriteToBytes(benchmark::State& state)
 {
     const ParGenSet set = sample();
-    for (auto _ : state) benchmark::DoNotOptimize(write_par_gen(set));
+    for (auto _ : state) benchmark::DoNotOptimize(writeParGen(set));
 }
 BENCHMARK(BM_ParGenWriteToBytes);
 
 void BM_ParGenCheck(benchmark::State& state)
 {
     const ParGenSet set = sample();
-    for (auto _ : state) benchmark::DoNotOptimize(first_failed_rule(set, true));
+    for (auto _ : state) benchmark::DoNotOptimize(firstFailedRule(set, true));
 }
 BENCHMARK(BM_ParGenCheck);
 
@@ -49,8 +51,8 @@ void BM_ParGenFileRoundTrip(benchmark::State& state)
     const QString path = dir.filePath(QStringLiteral("ParGen.xml"));
     const ParGenSet set = sample();
     for (auto _ : state) {
-        save_par_gen(path, set);
-        benchmark::DoNotOptimize(load_par_gen(path));
+        saveParGen(path, set);
+        benchmark::DoNotOptimize(loadParGen(path));
     }
 }
 BENCHMARK(BM_ParGenFileRoundTrip);

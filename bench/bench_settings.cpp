@@ -5,30 +5,32 @@
 
 #include "core/config/SettingsFile.h"
 
+using namespace cs48213;
+
 namespace {
 
 StoredSettings sample()
 {
     StoredSettings s;
     s.ProjectName = QStringLiteral("Impianto Nord");
-    s.LastIpAddress = QStringLiteral("10.0.0.7");
-    s.LanguageName = QStringLiteral("Italiano");
-    s.EnableInternet = true;
-    s.EnableUpdateCheck = true;
+    s.lastIpAddress = QStringLiteral("10.0.0.7");
+    s.languageName = QStringLiteral("Italiano");
+    s.enableInternet = true;
+    s.enableUpdateCheck = true;
     return s;
 }
 
 void BM_SettingsReadFromBytes(benchmark::State& state)
 {
-    const QByteArray bytes = write_settings(sample());
-    for (auto _ : state) benchmark::DoNotOptimize(read_settings(bytes));
+    const QByteArray bytes = writeSettings(sample());
+    for (auto _ : state) benchmark::DoNotOptimize(readSettings(bytes));
 }
 BENCHMARK(BM_SettingsReadFromBytes);
 
 void BM_SettingsWriteToBytes(benchmark::State& state)
 {
     const StoredSettings s = sample();
-    for (auto _ : state) benchmark::DoNotOptimize(write_settings(s));
+    for (auto _ : state) benchmark::DoNotOptimize(writeSettings(s));
 }
 BENCHMARK(BM_SettingsWriteToBytes);
 
@@ -39,8 +41,8 @@ void BM_SettingsFileRoundTrip(benchmark::State& state)
     const QString path = dir.filePath(kSettingsFileName);
     const StoredSettings s = sample();
     for (auto _ : state) {
-        save_settings_file(path, s);
-        benchmark::DoNotOptimize(load_settings_file(path));
+        saveSettingsFile(path, s);
+        benchmark::DoNotOptimize(loadSettingsFile(path));
     }
 }
 BENCHMARK(BM_SettingsFileRoundTrip);

@@ -8,6 +8,8 @@
 #include "core/texts/TextCatalogue.h"
 #include "core/texts/LanguageFile.h"
 
+using namespace cs48213;
+
 namespace {
 
 // A language file naming every entry, as a full translation does.
@@ -26,7 +28,7 @@ void BM_FillDefaultTexts(benchmark::State& state)
 {
     TextCatalogue catalogue;
     for (auto _ : state) {
-        Fill_Default_Texts(catalogue);
+        fillDefaultTexts(catalogue);
         benchmark::DoNotOptimize(catalogue[1199]);
     }
 }
@@ -34,11 +36,11 @@ BENCHMARK(BM_FillDefaultTexts);
 
 void BM_ParseFullLanguageText(benchmark::State& state)
 {
-    const QString text = decode_lang_bytes(full_language_file());
+    const QString text = decodeLanguageBytes(full_language_file());
     TextCatalogue catalogue;
-    Fill_Default_Texts(catalogue);
+    fillDefaultTexts(catalogue);
     for (auto _ : state) {
-        apply_lang_text(catalogue, text);
+        applyLanguageText(catalogue, text);
         benchmark::DoNotOptimize(catalogue[1199]);
     }
 }
@@ -48,16 +50,16 @@ BENCHMARK(BM_ParseFullLanguageText);
 void BM_LoadLanguageFromDisk(benchmark::State& state)
 {
     QTemporaryDir dir;
-    CommonState common;
-    common.LanguageDir = dir.path();
-    common.LanguageName = QStringLiteral("Italiano");
+    ToolState common;
+    common.languageDir = dir.path();
+    common.languageName = QStringLiteral("Italiano");
     QFile file(dir.filePath(QStringLiteral("Italiano.lng")));
     file.open(QIODevice::WriteOnly);
     file.write(full_language_file());
     file.close();
     TextCatalogue catalogue;
     for (auto _ : state) {
-        Load_Language(catalogue, common);
+        loadLanguage(catalogue, common);
         benchmark::DoNotOptimize(catalogue[1199]);
     }
 }

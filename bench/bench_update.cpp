@@ -9,14 +9,16 @@
 #include "core/update/ComPorts.h"
 #include "core/image/DeviceImage.h"
 
+using namespace cs48213;
+
 namespace {
 
 ParGenSource sample_source()
 {
-    ParGenSet set = ParGenSet::no_file();
-    set.set_flag(Ethernet_EN_GAT, true);
-    set.set_text(Port_0_DevID, QStringLiteral("17"));
-    return parse_par_gen(write_par_gen(set));
+    ParGenSet set = ParGenSet::noFile();
+    set.setFlag(ParId::GatewayEnabled, true);
+    set.setText(ParId::Port0DevId, QStringLiteral("17"));
+    return parseParGen(writeParGen(set));
 }
 
 // Both images from a parsed ParGen.xml, as step 3 builds them.
@@ -25,8 +27,8 @@ void BM_BuildBothImages(benchmark::State& state)
     const ParGenSource source = sample_source();
     for (auto _ : state) {
         DeviceImage image;
-        image.Build_Bank(source);
-        image.Build_BankK(source);
+        image.buildBank(source);
+        image.buildBankK(source);
         benchmark::DoNotOptimize(image.bankK());
     }
 }
@@ -39,11 +41,11 @@ void BM_BuildAndSaveImages(benchmark::State& state)
     QDir(dir.path()).mkpath(QStringLiteral("bin"));
     QFile f(dir.filePath(QStringLiteral("ParGen.xml")));
     if (!f.open(QIODevice::WriteOnly)) state.SkipWithError("cannot write ParGen.xml");
-    ParGenSet set = ParGenSet::no_file();
-    f.write(write_par_gen(set));
+    ParGenSet set = ParGenSet::noFile();
+    f.write(writeParGen(set));
     f.close();
     for (auto _ : state) {
-        benchmark::DoNotOptimize(build_and_save_images(f.fileName(), dir.path()));
+        benchmark::DoNotOptimize(buildAndSaveImages(f.fileName(), dir.path()));
     }
 }
 BENCHMARK(BM_BuildAndSaveImages);
@@ -56,7 +58,7 @@ void BM_ComNumbering(benchmark::State& state)
     for (int k = 0; k < 32; ++k) devices.push_back({QStringLiteral("ttyUSB%1").arg(k), {}, true, {}});
     for (int k = 0; k < 192; ++k) devices.push_back({QStringLiteral("ttyACM%1").arg(k), {}, true, {}});
     for (int k = 0; k < 64; ++k) devices.push_back({QStringLiteral("tty%1").arg(k), {}, true, {}});
-    for (auto _ : state) benchmark::DoNotOptimize(com_ports_of(devices));
+    for (auto _ : state) benchmark::DoNotOptimize(comPortsOf(devices));
 }
 BENCHMARK(BM_ComNumbering);
 
@@ -65,7 +67,7 @@ BENCHMARK(BM_ComNumbering);
 void BM_ComScanThisMachine(benchmark::State& state)
 {
     SysfsPortLister lister;
-    for (auto _ : state) benchmark::DoNotOptimize(List_COM_Ports(lister));
+    for (auto _ : state) benchmark::DoNotOptimize(listComPorts(lister));
 }
 BENCHMARK(BM_ComScanThisMachine);
 #endif

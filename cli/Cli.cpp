@@ -11,20 +11,22 @@
 
 #include "core/config/ToolFolder.h"
 
+namespace cs48213 {
+
 namespace {
 
-std::vector<CliCommand> all_commands()
+std::vector<CliCommand> allCommands()
 {
     std::vector<CliCommand> commands;
-    add_shell_commands(commands);
-    add_params_commands(commands);
-    add_update_commands(commands);
-    add_texts_commands(commands);
-    add_manage_commands(commands);
+    addShellCommands(commands);
+    addParamsCommands(commands);
+    addUpdateCommands(commands);
+    addTextsCommands(commands);
+    addManageCommands(commands);
     return commands;
 }
 
-void print_tool_help(CliIo& io, const std::vector<CliCommand>& commands)
+void printToolHelp(CliIo& io, const std::vector<CliCommand>& commands)
 {
     io.out(QStringLiteral("usage: cs48213-cli [--root DIR] COMMAND [ARGS]"));
     io.out(QString());
@@ -50,7 +52,7 @@ void CliIo::json(const QJsonObject& document)
     writeOut(QJsonDocument(document).toJson(QJsonDocument::Indented));
 }
 
-QString split_command_args(const QStringList& args, const QStringList& known, CommandArgs& out, bool strict)
+QString splitCommandArgs(const QStringList& args, const QStringList& known, CommandArgs& out, bool strict)
 {
     bool options = true;
     for (const QString& a : args) {
@@ -67,7 +69,7 @@ QString split_command_args(const QStringList& args, const QStringList& known, Co
     return {};
 }
 
-bool asks_for_help(const QStringList& args)
+bool asksForHelp(const QStringList& args)
 {
     for (const QString& a : args) {
         if (a == u"--") return false;
@@ -76,23 +78,23 @@ bool asks_for_help(const QStringList& args)
     return false;
 }
 
-void print_command_help(CliIo& io, const CliCommand& command)
+void printCommandHelp(CliIo& io, const CliCommand& command)
 {
     io.out(QStringLiteral("usage: cs48213-cli [--root DIR] ") + command.synopsis);
     io.out(QString());
     io.out(command.help);
 }
 
-int usage_error(CliIo& io, const CliCommand& command, const QString& problem)
+int usageError(CliIo& io, const CliCommand& command, const QString& problem)
 {
     io.err(QStringLiteral("cs48213-cli: %1: %2").arg(command.name, problem));
     io.err(QStringLiteral("usage: cs48213-cli [--root DIR] ") + command.synopsis);
     return kExitUsage;
 }
 
-int run_cli(const QStringList& argsIn, const QString& exeDir, CliIo& io)
+int runCli(const QStringList& argsIn, const QString& exeDir, CliIo& io)
 {
-    const std::vector<CliCommand> commands = all_commands();
+    const std::vector<CliCommand> commands = allCommands();
     QStringList args = argsIn;
     std::optional<QString> rootOption;
 
@@ -102,11 +104,11 @@ int run_cli(const QStringList& argsIn, const QString& exeDir, CliIo& io)
         if (option == u"--") break;
         if (option == u"--version") {
             io.out(QStringLiteral("cs48213-cli %1").arg(kSoftwareVersion));
-            io.out(web_server_address());
+            io.out(webServerAddress());
             return kExitOk;
         }
         if (option == u"--help" || option == u"-h") {
-            print_tool_help(io, commands);
+            printToolHelp(io, commands);
             return kExitOk;
         }
         if (option == u"--root") {
@@ -135,8 +137,8 @@ int run_cli(const QStringList& argsIn, const QString& exeDir, CliIo& io)
         io.err(QStringLiteral("cs48213-cli: unknown command %1 (--help lists the commands)").arg(name));
         return kExitUsage;
     }
-    if (asks_for_help(args)) {
-        print_command_help(io, *command);
+    if (asksForHelp(args)) {
+        printCommandHelp(io, *command);
         return kExitOk;
     }
     if (rootOption && rootOption->isEmpty()) {
@@ -160,3 +162,5 @@ int run_cli(const QStringList& argsIn, const QString& exeDir, CliIo& io)
     env.installedLanguageDir = cs48213::installedLanguageFolder(exeDir);
     return command->run(env, args);
 }
+
+} // namespace cs48213

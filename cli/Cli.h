@@ -9,6 +9,8 @@
 #include <QString>
 #include <QStringList>
 
+namespace cs48213 {
+
 // cs48213-cli [--root DIR] COMMAND [ARGS]: the headless face of the tool.
 // Exit codes are part of the interface: scripts rely on them.
 enum ExitCode : int { kExitOk = 0, kExitFailed = 1, kExitUsage = 2 };
@@ -50,14 +52,14 @@ struct CliCommand {
 // of the executable: the tool's folder is found from it when neither --root
 // nor CS48213_ROOT names one (core/config/ToolFolder.h), and so are the
 // languages of an installation.
-int run_cli(const QStringList& args, const QString& exeDir, CliIo& io);
+int runCli(const QStringList& args, const QString& exeDir, CliIo& io);
 
 // Each subsystem adds its commands.
-void add_shell_commands(std::vector<CliCommand>& commands);
-void add_texts_commands(std::vector<CliCommand>& commands);
-void add_params_commands(std::vector<CliCommand>& commands);
-void add_update_commands(std::vector<CliCommand>& commands);
-void add_manage_commands(std::vector<CliCommand>& commands);
+void addShellCommands(std::vector<CliCommand>& commands);
+void addTextsCommands(std::vector<CliCommand>& commands);
+void addParamsCommands(std::vector<CliCommand>& commands);
+void addUpdateCommands(std::vector<CliCommand>& commands);
+void addManageCommands(std::vector<CliCommand>& commands);
 
 // The arguments of a command split into the options named in `known` and the
 // rest, in order. "--" ends the options: everything after it is an argument,
@@ -68,12 +70,14 @@ struct CommandArgs {
     QSet<QString> options;
     bool has(const char* option) const { return options.contains(QLatin1String(option)); }
 };
-QString split_command_args(const QStringList& args, const QStringList& known, CommandArgs& out,
+QString splitCommandArgs(const QStringList& args, const QStringList& known, CommandArgs& out,
                            bool strict = false);
 
 // Shared by the commands: "--help" or "-h" among the arguments before "--".
-bool asks_for_help(const QStringList& args);
+bool asksForHelp(const QStringList& args);
 // Prints "usage: ..." and the help of `command` to standard output.
-void print_command_help(CliIo& io, const CliCommand& command);
+void printCommandHelp(CliIo& io, const CliCommand& command);
 // Reports a usage error of `command` on standard error and returns kExitUsage.
-int usage_error(CliIo& io, const CliCommand& command, const QString& problem);
+int usageError(CliIo& io, const CliCommand& command, const QString& problem);
+
+} // namespace cs48213

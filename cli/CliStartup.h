@@ -5,8 +5,10 @@
 
 #include <QString>
 
+namespace cs48213 {
+
 struct CliEnv;
-struct CommonState;
+struct ToolState;
 class FileLock;
 class TextCatalogue;
 
@@ -15,11 +17,13 @@ class TextCatalogue;
 // (`language` replaces LanguageName when given), remembered configuration.
 // Problems go to standard error as warnings. Returns the error of a language
 // file that exists but could not be read, or an empty text.
-QString start_headless_for_cli(CliEnv& env, CommonState& state, TextCatalogue& catalogue,
+QString startHeadlessForCli(CliEnv& env, ToolState& state, TextCatalogue& catalogue,
                                const std::optional<QString>& language = std::nullopt);
 
 // Takes the lock of the open configuration for a command that writes in it,
 // waiting up to kLockWaitMs. On failure reports the holder's process id (or
 // why no lock could be made) and returns false.
-bool lock_configuration(CliEnv& env, const CommonState& state, const TextCatalogue& catalogue,
+bool lock_configuration(CliEnv& env, const ToolState& state, const TextCatalogue& catalogue,
                         std::unique_ptr<FileLock>& lock, const QString& prefix = {});
+
+} // namespace cs48213

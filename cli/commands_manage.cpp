@@ -26,7 +26,7 @@ namespace {
 constexpr int kDiffTrouble = 2;
 
 struct Headless {
-    CommonState state;
+    ToolState state;
     TextCatalogue catalogue;
     std::unique_ptr<FileLock> lock;
 };
@@ -36,11 +36,11 @@ struct Headless {
 int parse(CliEnv& env, const CliCommand& self, const QStringList& args, const QStringList& known, qsizetype count,
           CommandArgs& out)
 {
-    const QString problem = split_command_args(args, known, out, true);
-    if (!problem.isEmpty()) return usage_error(env.io, self, problem);
-    if (out.positional.size() < count) return usage_error(env.io, self, QStringLiteral("missing argument"));
+    const QString problem = splitCommandArgs(args, known, out, true);
+    if (!problem.isEmpty()) return usageError(env.io, self, problem);
+    if (out.positional.size() < count) return usageError(env.io, self, QStringLiteral("missing argument"));
     if (out.positional.size() > count) {
-        return usage_error(env.io, self, QStringLiteral("unexpected argument %1").arg(out.positional[count]));
+        return usageError(env.io, self, QStringLiteral("unexpected argument %1").arg(out.positional[count]));
     }
     return kExitOk;
 }
@@ -49,10 +49,10 @@ int parse(CliEnv& env, const CliCommand& self, const QStringList& args, const QS
 // rename and delete move or remove the link itself and never follow it.
 bool exists(CliEnv& env, const Headless& h, const QString& name, bool asLink = false)
 {
-    const QString refusal = configuration_refusal(h.state.ProjectsDir, name);
+    const QString refusal = configurationRefusal(h.state.projectsDir, name);
     if (refusal.isEmpty()) return true;
-    const QString dir = join_path(h.state.ProjectsDir, name);
-    if (asLink && is_entry_name(name) && (QFileInfo(dir).isSymLink() || folder_exists(dir))) return true;
+    const QString dir = joinPath(h.state.projectsDir, name);
+    if (asLink && isEntryName(name) && (QFileInfo(dir).isSymLink() || folderExists(dir))) return true;
     env.io.fail(refusal);
     return false;
 }
@@ -64,15 +64,15 @@ bool exists(CliEnv& env, const Headless& h, const QString& name, bool asLink = f
 // links) and gets none: its lock file would land wherever the link points.
 bool lockNamed(CliEnv& env, Headless& h, const QString& name)
 {
-    if (!configuration_refusal(h.state.ProjectsDir, name).isEmpty()) return true;
-    h.state.ProjectDir = join_path(h.state.ProjectsDir, name);
+    if (!configurationRefusal(h.state.projectsDir, name).isEmpty()) return true;
+    h.state.ProjectDir = joinPath(h.state.projectsDir, name);
     return lock_configuration(env, h.state, h.catalogue, h.lock);
 }
 
 // The New Configuration window's rules for a name about to be made.
 bool newNameAllowed(CliEnv& env, const Headless& h, const QString& name)
 {
-    if (const int refusal = newNameRefusal(h.state.ProjectsDir, name)) {
+    if (const int refusal = newNameRefusal(h.state.projectsDir, name)) {
         env.io.fail(h.catalogue[refusal]);
         return false;
     }
@@ -88,42 +88,42 @@ bool done(CliEnv& env, const QString& error)
 
 QString parGenOf(const Headless& h, const QString& name)
 {
-    return join_path(join_path(h.state.ProjectsDir, name), QStringLiteral("ParGen.xml"));
+    return joinPath(joinPath(h.state.projectsDir, name), QStringLiteral("ParGen.xml"));
 }
 
-int run_copy(CliEnv& env, const QStringList& args, const CliCommand& self)
+int runCopy(CliEnv& env, const QStringList& args, const CliCommand& self)
 {
     CommandArgs a;
     if (const int code = parse(env, self, args, {}, 2, a)) return code;
     Headless h;
-    start_headless_for_cli(env, h.state, h.catalogue);
+    startHeadlessForCli(env, h.state, h.catalogue);
     const QString& source = a.positional[0];
     const QString& target = a.positional[1];
     if (!exists(env, h, source) || !newNameAllowed(env, h, target)) return kExitFailed;
-    return done(env, copyConfiguration(h.state.ProjectsDir, source, target)) ? kExitOk : kExitFailed;
+    return done(env, copyConfiguration(h.state.projectsDir, source, target)) ? kExitOk : kExitFailed;
 }
 
-int run_rename(CliEnv& env, const QStringList& args, const CliCommand& self)
+int runRename(CliEnv& env, const QStringList& args, const CliCommand& self)
 {
     CommandArgs a;
     if (const int code = parse(env, self, args, {}, 2, a)) return code;
     Headless h;
-    start_headless_for_cli(env, h.state, h.catalogue);
+    startHeadlessForCli(env, h.state, h.catalogue);
     const QString& from = a.positional[0];
     const QString& to = a.positional[1];
     if (!exists(env, h, from, true) || !newNameAllowed(env, h, to) || !lockNamed(env, h, from)) return kExitFailed;
     // Held through the move, the lock file would go with the folder and stay
     // behind in it; no writer started in between, so it is let go first.
     if (h.lock) h.lock->release();
-    return done(env, renameConfiguration(h.state.ProjectsDir, from, to)) ? kExitOk : kExitFailed;
+    return done(env, renameConfiguration(h.state.projectsDir, from, to)) ? kExitOk : kExitFailed;
 }
 
-int run_delete(CliEnv& env, const QStringList& args, const CliCommand& self)
+int runDelete(CliEnv& env, const QStringList& args, const CliCommand& self)
 {
     CommandArgs a;
     if (const int code = parse(env, self, args, {QStringLiteral("--yes")}, 1, a)) return code;
     Headless h;
-    start_headless_for_cli(env, h.state, h.catalogue);
+    startHeadlessForCli(env, h.state, h.catalogue);
     const QString& name = a.positional[0];
     if (!exists(env, h, name, true) || !lockNamed(env, h, name)) return kExitFailed;
     if (!a.has("--yes")) {
@@ -141,13 +141,13 @@ int run_delete(CliEnv& env, const QStringList& args, const CliCommand& self)
     }
     // The lock file goes with the folder; let go first so nothing is left to unlock.
     if (h.lock) h.lock->release();
-    return done(env, deleteConfiguration(h.state.ProjectsDir, name)) ? kExitOk : kExitFailed;
+    return done(env, deleteConfiguration(h.state.projectsDir, name)) ? kExitOk : kExitFailed;
 }
 
 // The values the parameter window would show for a ParGen.xml anywhere.
 std::optional<ParGenSet> readSet(CliEnv& env, const QString& path)
 {
-    const ParGenLoad load = load_par_gen(path);
+    const ParGenLoad load = loadParGen(path);
     if (!load.error.isEmpty()) {
         env.io.fail(load.error);
         return std::nullopt;
@@ -159,10 +159,10 @@ std::optional<ParGenSet> readSet(CliEnv& env, const QString& path)
     return load.values;
 }
 
-int run_diff(CliEnv& env, const QStringList& args, const CliCommand& self)
+int runDiff(CliEnv& env, const QStringList& args, const CliCommand& self)
 {
     CommandArgs a;
-    const QString problem = split_command_args(args, {}, a, false);
+    const QString problem = splitCommandArgs(args, {}, a, false);
     // "diff A B" or "diff A --file F".
     QString file;
     QStringList names;
@@ -173,12 +173,12 @@ int run_diff(CliEnv& env, const QStringList& args, const CliCommand& self)
         } else if (word.startsWith(QStringLiteral("--file=")) && file.isEmpty()) {
             file = word.mid(7);
         } else if (word.startsWith(QStringLiteral("--")) && word != u"--" && !args.contains(QStringLiteral("--"))) {
-            return usage_error(env.io, self, QStringLiteral("unknown option %1").arg(word));
+            return usageError(env.io, self, QStringLiteral("unknown option %1").arg(word));
         } else {
             names << word;
         }
     }
-    if (!problem.isEmpty()) return usage_error(env.io, self, problem);
+    if (!problem.isEmpty()) return usageError(env.io, self, problem);
     const qsizetype wanted = file.isEmpty() ? 2 : 1;
     if (names.size() != wanted) {
         env.io.err(QStringLiteral("cs48213-cli: diff: give two configurations, or one and --file FILE"));
@@ -186,14 +186,14 @@ int run_diff(CliEnv& env, const QStringList& args, const CliCommand& self)
         return kDiffTrouble;
     }
     Headless h;
-    start_headless_for_cli(env, h.state, h.catalogue);
+    startHeadlessForCli(env, h.state, h.catalogue);
     if (!exists(env, h, names[0]) || (file.isEmpty() && !exists(env, h, names[1]))) return kDiffTrouble;
     const std::optional<ParGenSet> left = readSet(env, parGenOf(h, names[0]));
     if (!left) return kDiffTrouble;
     std::optional<ParGenSet> right;
     if (file.isEmpty()) {
         right = readSet(env, parGenOf(h, names[1]));
-    } else if (!file_exists(file)) {
+    } else if (!fileExists(file)) {
         env.io.fail(QStringLiteral("\"%1\" is not a file").arg(QDir::toNativeSeparators(file)));
     } else {
         right = readSet(env, file);
@@ -210,17 +210,17 @@ int run_diff(CliEnv& env, const QStringList& args, const CliCommand& self)
     return same ? kExitOk : kExitFailed;
 }
 
-int run_export(CliEnv& env, const QStringList& args, const CliCommand& self)
+int runExport(CliEnv& env, const QStringList& args, const CliCommand& self)
 {
     CommandArgs a;
     if (const int code = parse(env, self, args, {QStringLiteral("--replace")}, 2, a)) return code;
     Headless h;
-    start_headless_for_cli(env, h.state, h.catalogue);
+    startHeadlessForCli(env, h.state, h.catalogue);
     const QString& name = a.positional[0];
     const QString& target = a.positional[1];
     if (!exists(env, h, name)) return kExitFailed;
     const QString source = parGenOf(h, name);
-    if (!file_exists(source)) {
+    if (!fileExists(source)) {
         env.io.fail(QStringLiteral("\"%1\" has no ParGen.xml yet ('cs48213-cli set %1' writes one)").arg(name));
         return kExitFailed;
     }
@@ -229,9 +229,9 @@ int run_export(CliEnv& env, const QStringList& args, const CliCommand& self)
         env.io.fail(QStringLiteral("\"%1\" exists; --replace writes over it").arg(QDir::toNativeSeparators(target)));
         return kExitFailed;
     }
-    const FileRead file = read_whole_file(source);
+    const FileRead file = readWholeFile(source);
     if (!done(env, file.error)) return kExitFailed;
-    return done(env, write_file_atomic(target, file.data)) ? kExitOk : kExitFailed;
+    return done(env, writeFileAtomic(target, file.data)) ? kExitOk : kExitFailed;
 }
 
 // The values of an exported file, checked as set checks what it is given:
@@ -239,15 +239,15 @@ int run_export(CliEnv& env, const QStringList& args, const CliCommand& self)
 // then the window's rules. Nothing after reporting the first problem.
 std::optional<ParGenSet> importedSet(CliEnv& env, const Headless& h, const QString& path)
 {
-    const FileRead file = read_whole_file(path);
+    const FileRead file = readWholeFile(path);
     if (!done(env, file.error)) return std::nullopt;
     QString problem;
-    const std::optional<ParGenDocument> document = parse_par_gen(file.data, &problem, path);
+    const std::optional<ParGenDocument> document = parseParGen(file.data, &problem, path);
     if (!document) {
         env.io.fail(problem);
         return std::nullopt;
     }
-    ParGenSet set = ParGenSet::no_file();
+    ParGenSet set = ParGenSet::noFile();
     for (int i = 0; i < kParCount; ++i) {
         const ParId id = ParId(i);
         const char* element = kParElements[size_t(i)].name;
@@ -264,39 +264,39 @@ std::optional<ParGenSet> importedSet(CliEnv& env, const Headless& h, const QStri
                             .arg(QLatin1String(element), QDir::toNativeSeparators(path), allowedValues(id), *text));
             return std::nullopt;
         }
-        set.set_text(id, *stored);
+        set.setText(id, *stored);
     }
-    if (const int failed = first_failed_rule(set, set.index(Device_Type_Type) != 0)) {
+    if (const int failed = firstFailedRule(set, set.index(ParId::DeviceType) != 0)) {
         env.io.fail(h.catalogue[failed]);
         return std::nullopt;
     }
     return set;
 }
 
-int run_import(CliEnv& env, const QStringList& args, const CliCommand& self)
+int runImport(CliEnv& env, const QStringList& args, const CliCommand& self)
 {
     CommandArgs a;
     if (const int code = parse(env, self, args, {QStringLiteral("--replace")}, 2, a)) return code;
     Headless h;
-    start_headless_for_cli(env, h.state, h.catalogue);
+    startHeadlessForCli(env, h.state, h.catalogue);
     const QString& path = a.positional[0];
     const QString& name = a.positional[1];
     const std::optional<ParGenSet> set = importedSet(env, h, path);
     if (!set) return kExitFailed;
-    const bool replace = a.has("--replace") && configuration_exists(h.state.ProjectsDir, name);
+    const bool replace = a.has("--replace") && configurationExists(h.state.projectsDir, name);
     if (replace && !lockNamed(env, h, name)) return kExitFailed;
     if (!replace) {
         if (!newNameAllowed(env, h, name)) return kExitFailed;
-        if (const int refusal = create_configuration(h.state.ProjectsDir, name)) {
+        if (const int refusal = create_configuration(h.state.projectsDir, name)) {
             env.io.fail(h.catalogue[refusal]);
             return kExitFailed;
         }
     }
-    const QString error = save_par_gen(parGenOf(h, name), *set);
+    const QString error = saveParGen(parGenOf(h, name), *set);
     if (error.isEmpty()) return kExitOk;
     env.io.fail(error);
     // A configuration made for the import does not stay behind half made.
-    if (!replace) deleteConfiguration(h.state.ProjectsDir, name);
+    if (!replace) deleteConfiguration(h.state.projectsDir, name);
     return kExitFailed;
 }
 
@@ -313,44 +313,41 @@ CliCommand command(const char* name, const char* synopsis, const char* help,
 
 } // namespace
 
-} // namespace cs48213
-
-void add_manage_commands(std::vector<CliCommand>& commands)
+void addManageCommands(std::vector<CliCommand>& commands)
 {
-    using namespace cs48213;
     commands.push_back(command(
         "copy", "copy SRC DST",
         "Copies configuration SRC with all its files to the new configuration DST. DST follows\n"
         "the New Configuration window's rules and messages (exit 1). The copy is made in a hidden\n"
         "folder and takes its name only when complete. A SRC that is a symbolic link or holds one\n"
         "is not copied (exit 1).",
-        run_copy));
+        runCopy));
     commands.push_back(command(
         "rename", "rename OLD NEW",
         "Renames configuration OLD to NEW; NEW follows the New Configuration window's rules and\n"
         "messages (exit 1). A configuration that is a symbolic link is renamed as a link.\n"
         "The settings file is not changed: a renamed open configuration is not reopened at the\n"
         "next start.",
-        run_rename));
+        runRename));
     commands.push_back(command(
         "delete", "delete NAME [--yes]",
         "Deletes configuration NAME and all its files. Without --yes it asks on the terminal,\n"
         "and refuses (exit 1) when standard input is not a terminal. A configuration that is a\n"
         "symbolic link is removed as a link; links inside are removed, never followed.",
-        run_delete));
+        runDelete));
     commands.push_back(command(
         "diff", "diff A (B | --file FILE)",
         "Compares the parameters of configuration A with those of configuration B, or with a\n"
         "ParGen.xml anywhere (--file), as the parameter window would show them. Prints one line\n"
         "per element that differs, in file order: Element: a-value -> b-value, values as\n"
         "'show --values' prints them. Exit 0 when equal, 1 when not, 2 on trouble (as diff(1)).",
-        run_diff));
+        runDiff));
     commands.push_back(command(
         "export", "export NAME FILE [--replace]",
         "Writes the ParGen.xml of configuration NAME, unchanged, to FILE: one self-describing\n"
         "file (root Par_Gen, the 25 elements, the SW_VERSION comment). An existing FILE is\n"
         "refused unless --replace. A configuration without ParGen.xml: exit 1.",
-        run_export));
+        runExport));
     commands.push_back(command(
         "import", "import FILE NAME [--replace]",
         "Creates configuration NAME from an exported FILE (a ParGen.xml). The file must hold\n"
@@ -358,5 +355,7 @@ void add_manage_commands(std::vector<CliCommand>& commands)
         "and the values must pass the parameter window's checks. NAME follows the New\n"
         "Configuration window's rules; an existing NAME is refused unless --replace, which\n"
         "writes its ParGen.xml over. Any refusal: its message, exit 1, nothing written.",
-        run_import));
+        runImport));
 }
+
+} // namespace cs48213

@@ -14,6 +14,8 @@
 #include "core/util/FileLock.h"
 #include "core/util/TextEscape.h"
 
+namespace cs48213 {
+
 using cs48213::allowedValues;
 using cs48213::displayValue;
 using cs48213::kFlagNoText;
@@ -26,32 +28,32 @@ namespace {
 // What every command of the configurations starts from: the tool's start-up
 // without windows, so messages come in the language of the settings file.
 struct Session {
-    CommonState state;
+    ToolState state;
     TextCatalogue catalogue;
     std::unique_ptr<FileLock> lock;   // the open configuration's, for a command that writes
 };
 
 void start(CliEnv& env, Session& s)
 {
-    start_headless_for_cli(env, s.state, s.catalogue);
+    startHeadlessForCli(env, s.state, s.catalogue);
 }
 
-int expect_args(CliEnv& env, const CliCommand& self, const QStringList& args, qsizetype count)
+int expectArgs(CliEnv& env, const CliCommand& self, const QStringList& args, qsizetype count)
 {
-    if (args.size() < count) return usage_error(env.io, self, QStringLiteral("missing NAME"));
-    if (args.size() > count) return usage_error(env.io, self, QStringLiteral("unexpected argument %1").arg(args[count]));
+    if (args.size() < count) return usageError(env.io, self, QStringLiteral("missing NAME"));
+    if (args.size() > count) return usageError(env.io, self, QStringLiteral("unexpected argument %1").arg(args[count]));
     return kExitOk;
 }
 
 // Makes NAME the open configuration when it is an existing configuration
 // folder; otherwise reports it and returns false.
-bool open_named(CliEnv& env, Session& s, const QString& name, const QString& prefix)
+bool openNamed(CliEnv& env, Session& s, const QString& name, const QString& prefix)
 {
-    if (const QString refusal = configuration_refusal(s.state.ProjectsDir, name); !refusal.isEmpty()) {
+    if (const QString refusal = configurationRefusal(s.state.projectsDir, name); !refusal.isEmpty()) {
         env.io.fail(prefix + refusal);
         return false;
     }
-    open_configuration(s.state, name);
+    openConfiguration(s.state, name);
     return true;
 }
 
@@ -59,12 +61,12 @@ bool open_named(CliEnv& env, Session& s, const QString& name, const QString& pre
 // window does; nothing after reporting a missing configuration or a file that
 // cannot be read. `forWriting` first takes the configuration's lock, so the
 // values read are still the file's when they are written back.
-std::optional<ParGenSet> read_opened(CliEnv& env, Session& s, const QString& name, const QString& prefix = {},
+std::optional<ParGenSet> readOpened(CliEnv& env, Session& s, const QString& name, const QString& prefix = {},
                                      bool forWriting = false)
 {
-    if (!open_named(env, s, name, prefix)) return std::nullopt;
+    if (!openNamed(env, s, name, prefix)) return std::nullopt;
     if (forWriting && !lock_configuration(env, s.state, s.catalogue, s.lock, prefix)) return std::nullopt;
-    const ParGenLoad load = load_par_gen(s.state.ParGenFile);
+    const ParGenLoad load = loadParGen(s.state.ParGenFile);
     if (!load.error.isEmpty()) {
         env.io.fail(prefix + load.error);
         return std::nullopt;
@@ -72,31 +74,31 @@ std::optional<ParGenSet> read_opened(CliEnv& env, Session& s, const QString& nam
     return load.values;
 }
 
-std::optional<ParGenSet> open_and_read(CliEnv& env, Session& s, const QString& name)
+std::optional<ParGenSet> openAndRead(CliEnv& env, Session& s, const QString& name)
 {
     start(env, s);
-    return read_opened(env, s, name);
+    return readOpened(env, s, name);
 }
 
 // Runs the rules as the window does on OK (the Ethernet rules for a device
 // with an Ethernet port; no selection counts as one) and reports the first
 // that fails. True when all hold.
-bool passes_rules(CliEnv& env, const Session& s, const ParGenSet& set, const QString& prefix = {})
+bool passesRules(CliEnv& env, const Session& s, const ParGenSet& set, const QString& prefix = {})
 {
-    if (const int failed = first_failed_rule(set, set.index(Device_Type_Type) != 0)) {
+    if (const int failed = firstFailedRule(set, set.index(ParId::DeviceType) != 0)) {
         env.io.fail(prefix + s.catalogue[failed]);
         return false;
     }
     return true;
 }
 
-int run_new(CliEnv& env, const QStringList& args, const CliCommand& self)
+int runNew(CliEnv& env, const QStringList& args, const CliCommand& self)
 {
-    if (const int code = expect_args(env, self, args, 1)) return code;
+    if (const int code = expectArgs(env, self, args, 1)) return code;
     Session s;
     start(env, s);
     QString reason;
-    const int refused = create_configuration(s.state.ProjectsDir, args[0], &reason);
+    const int refused = create_configuration(s.state.projectsDir, args[0], &reason);
     if (refused != 0) {
         // A folder that cannot be made is no fault of the name: its own message.
         if (refused != kNewFolderFailed) env.io.fail(s.catalogue[refused]);
@@ -106,29 +108,29 @@ int run_new(CliEnv& env, const QStringList& args, const CliCommand& self)
     return kExitOk;
 }
 
-int run_list(CliEnv& env, const QStringList& argsIn, const CliCommand& self)
+int runList(CliEnv& env, const QStringList& argsIn, const CliCommand& self)
 {
     CommandArgs a;
-    split_command_args(argsIn, {QStringLiteral("--json")}, a);
-    if (const int code = expect_args(env, self, a.positional, 0)) return code;
+    splitCommandArgs(argsIn, {QStringLiteral("--json")}, a);
+    if (const int code = expectArgs(env, self, a.positional, 0)) return code;
     Session s;
     start(env, s);
-    const QStringList names = list_configurations(s.state.ProjectsDir);
+    const QStringList names = listConfigurations(s.state.projectsDir);
     if (a.has("--json")) {
         env.io.json({{QStringLiteral("configurations"), QJsonArray::fromStringList(names)}});
         return kExitOk;
     }
-    for (const QString& name : names) env.io.out(escape_line(name));
+    for (const QString& name : names) env.io.out(escapeLine(name));
     return kExitOk;
 }
 
-int run_show(CliEnv& env, const QStringList& argsIn, const CliCommand& self)
+int runShow(CliEnv& env, const QStringList& argsIn, const CliCommand& self)
 {
     CommandArgs a;
-    split_command_args(argsIn, {QStringLiteral("--values"), QStringLiteral("--json")}, a);
-    if (const int code = expect_args(env, self, a.positional, 1)) return code;
+    splitCommandArgs(argsIn, {QStringLiteral("--values"), QStringLiteral("--json")}, a);
+    if (const int code = expectArgs(env, self, a.positional, 1)) return code;
     Session s;
-    const std::optional<ParGenSet> set = open_and_read(env, s, a.positional[0]);
+    const std::optional<ParGenSet> set = openAndRead(env, s, a.positional[0]);
     if (!set) return kExitFailed;
     if (a.has("--json")) {
         QJsonArray parameters;
@@ -143,7 +145,7 @@ int run_show(CliEnv& env, const QStringList& argsIn, const CliCommand& self)
     const bool values = a.has("--values");
     for (int i = 0; i < kParCount; ++i) {
         env.io.out(QLatin1String(kParElements[size_t(i)].name) + u'='
-                   + escape_line(values ? displayValue(*set, ParId(i)) : set->text(ParId(i))));
+                   + escapeLine(values ? displayValue(*set, ParId(i)) : set->text(ParId(i))));
     }
     return kExitOk;
 }
@@ -156,7 +158,7 @@ struct Assignment {
 
 // The names and assignments of `set`: the names up to the first word with
 // "=", or up to "--" when one is given (a name may hold "=").
-QString split_set_args(const QStringList& args, QStringList& names, std::vector<Assignment>& assignments)
+QString splitSetArgs(const QStringList& args, QStringList& names, std::vector<Assignment>& assignments)
 {
     const qsizetype dashes = args.indexOf(QStringLiteral("--"));
     QStringList words;
@@ -171,13 +173,13 @@ QString split_set_args(const QStringList& args, QStringList& names, std::vector<
     if (names.isEmpty()) return QStringLiteral("missing NAME");
     for (qsizetype i = 1; i < names.size(); ++i) {
         // "set Plant Port_0_DevID" means a forgotten "=", not a second configuration.
-        if (par_id_of(names[i])) return QStringLiteral("\"%1\" is not Element=text").arg(names[i]);
+        if (parIdOf(names[i])) return QStringLiteral("\"%1\" is not Element=text").arg(names[i]);
     }
     for (const QString& word : words) {
         const qsizetype eq = word.indexOf(u'=');
         if (eq < 0) return QStringLiteral("\"%1\" is not Element=text").arg(word);
         const QString element = word.left(eq);
-        const std::optional<ParId> id = par_id_of(element);
+        const std::optional<ParId> id = parIdOf(element);
         if (!id) return QStringLiteral("unknown element \"%1\"").arg(element);
         assignments.push_back({*id, word.mid(eq + 1), {}});
     }
@@ -199,14 +201,14 @@ QString takes(const TextCatalogue& catalogue, ParId id)
 }
 
 // Writes one configuration: all assignments or none.
-bool set_one(CliEnv& env, Session& s, const QString& name, const std::vector<Assignment>& assignments,
+bool setOne(CliEnv& env, Session& s, const QString& name, const std::vector<Assignment>& assignments,
              const QString& prefix)
 {
-    std::optional<ParGenSet> set = read_opened(env, s, name, prefix, true);
+    std::optional<ParGenSet> set = readOpened(env, s, name, prefix, true);
     if (!set) return false;
-    for (const Assignment& a : assignments) set->set_text(a.id, a.stored);
-    if (!passes_rules(env, s, *set, prefix)) return false;
-    const QString error = save_par_gen(s.state.ParGenFile, *set);
+    for (const Assignment& a : assignments) set->setText(a.id, a.stored);
+    if (!passesRules(env, s, *set, prefix)) return false;
+    const QString error = saveParGen(s.state.ParGenFile, *set);
     if (!error.isEmpty()) {
         env.io.fail(prefix + error);
         return false;
@@ -214,13 +216,13 @@ bool set_one(CliEnv& env, Session& s, const QString& name, const std::vector<Ass
     return true;
 }
 
-int run_set(CliEnv& env, const QStringList& args, const CliCommand& self)
+int runSet(CliEnv& env, const QStringList& args, const CliCommand& self)
 {
     // The assignments are checked before anything is read or written.
     QStringList names;
     std::vector<Assignment> assignments;
-    const QString problem = split_set_args(args, names, assignments);
-    if (!problem.isEmpty()) return usage_error(env.io, self, problem);
+    const QString problem = splitSetArgs(args, names, assignments);
+    if (!problem.isEmpty()) return usageError(env.io, self, problem);
 
     Session s;
     start(env, s);
@@ -229,17 +231,17 @@ int run_set(CliEnv& env, const QStringList& args, const CliCommand& self)
     for (Assignment& a : assignments) {
         const std::optional<QString> stored = storedTextOf(a.id, a.given, yes, no);
         if (!stored) {
-            return usage_error(env.io, self,
+            return usageError(env.io, self,
                                QStringLiteral("%1 takes %2, not \"%3\"")
                                    .arg(QLatin1String(kParElements[size_t(a.id)].name), takes(s.catalogue, a.id), a.given));
         }
         a.stored = *stored;
     }
-    if (names.size() == 1) return set_one(env, s, names[0], assignments, {}) ? kExitOk : kExitFailed;
+    if (names.size() == 1) return setOne(env, s, names[0], assignments, {}) ? kExitOk : kExitFailed;
     // Several configurations: one line each, on standard output when written.
     bool allDone = true;
     for (const QString& name : names) {
-        if (set_one(env, s, name, assignments, name + QStringLiteral(": "))) {
+        if (setOne(env, s, name, assignments, name + QStringLiteral(": "))) {
             env.io.out(name + QStringLiteral(": written"));
         } else {
             allDone = false;
@@ -252,10 +254,10 @@ int run_set(CliEnv& env, const QStringList& args, const CliCommand& self)
 // a build that was cut off between its two renames, or images older than the
 // parameters. Either is rebuilt by `build`, `update` and step 3 before any
 // hand-off, so it is a note, not a failure of the check.
-void report_images(CliEnv& env, const CommonState& state)
+void reportImages(CliEnv& env, const ToolState& state)
 {
-    const ImagePairState images = image_pair_state(state.ParGenFile, state.ProjectDir);
-    const QString bin = QDir::toNativeSeparators(join_path(state.ProjectDir, QStringLiteral("bin")));
+    const ImagePairState images = imagePairState(state.ParGenFile, state.ProjectDir);
+    const QString bin = QDir::toNativeSeparators(joinPath(state.ProjectDir, QStringLiteral("bin")));
     if (!images.error.isEmpty()) {
         env.io.fail(QStringLiteral("warning: ") + images.error);
     } else if (images.torn()) {
@@ -270,19 +272,19 @@ void report_images(CliEnv& env, const CommonState& state)
     }
 }
 
-int run_check(CliEnv& env, const QStringList& argsIn, const CliCommand& self)
+int runCheck(CliEnv& env, const QStringList& argsIn, const CliCommand& self)
 {
     CommandArgs a;
-    split_command_args(argsIn, {QStringLiteral("--json")}, a);
-    if (const int code = expect_args(env, self, a.positional, 1)) return code;
+    splitCommandArgs(argsIn, {QStringLiteral("--json")}, a);
+    if (const int code = expectArgs(env, self, a.positional, 1)) return code;
     Session s;
-    const std::optional<ParGenSet> set = open_and_read(env, s, a.positional[0]);
+    const std::optional<ParGenSet> set = openAndRead(env, s, a.positional[0]);
     if (!set) return kExitFailed;
-    const bool passes = passes_rules(env, s, *set);
-    if (passes) report_images(env, s.state);
+    const bool passes = passesRules(env, s, *set);
+    if (passes) reportImages(env, s.state);
     if (a.has("--json")) {
         QJsonObject document{{QStringLiteral("configuration"), a.positional[0]}, {QStringLiteral("ok"), passes}};
-        const int failed = first_failed_rule(*set, set->index(Device_Type_Type) != 0);
+        const int failed = firstFailedRule(*set, set->index(ParId::DeviceType) != 0);
         const int rule = ruleIndexOfMessage(failed);
         if (rule >= 0) {
             document.insert(QStringLiteral("rule"), rule + 1);
@@ -296,7 +298,7 @@ int run_check(CliEnv& env, const QStringList& argsIn, const CliCommand& self)
 }
 
 // Every element with what it takes and what it means, for set --help.
-QString element_table()
+QString elementTable()
 {
     QStringList lines;
     for (int i = 0; i < kParCount; ++i) {
@@ -326,7 +328,7 @@ void add(std::vector<CliCommand>& commands, const char* name, const char* synops
 
 } // namespace
 
-void add_params_commands(std::vector<CliCommand>& commands)
+void addParamsCommands(std::vector<CliCommand>& commands)
 {
     add(commands, "new", "new NAME",
         QStringLiteral(
@@ -335,14 +337,14 @@ void add_params_commands(std::vector<CliCommand>& commands)
             "Refused, with the window's message and exit 1: an empty name, a name holding\n"
             "/ \\ : * ? \" < > | or a control character, \".\" or \"..\", a folder that exists,\n"
             "a folder that cannot be created. Nothing is printed on success."),
-        run_new);
+        runNew);
     add(commands, "list", "list [--json]",
         QStringLiteral("Prints the configurations, one per line, as the Open Configuration window lists\n"
                        "them: the folders inside PROJECTS that are not hidden, sorted without regard\n"
                        "to letter case; links are not listed. Names are escaped as 'settings' does\n"
                        "(a folder \"a<LF>b\" lists as a\\nb).\n"
                        "--json  one JSON document instead: {\"configurations\": [names]}, names exact"),
-        run_list);
+        runList);
     add(commands, "show", "show NAME [--values] [--json]",
         QStringLiteral(
             "Prints the 25 communication parameters of configuration NAME as the parameter\n"
@@ -355,7 +357,7 @@ void add_params_commands(std::vector<CliCommand>& commands)
             "          With Ethernet Port; empty for none), each flag as yes or no (escaped too)\n"
             "--json    one JSON document: {\"configuration\": NAME, \"parameters\": [{\"element\",\n"
             "          \"text\" (as without --values), \"value\" (as with --values)} ...]}, exact"),
-        run_show);
+        runShow);
     add(commands, "set", "set NAME... [--] [Element=value ...]",
         QStringLiteral(
             "Starts from what show prints, applies the assignments, checks the values as the\n"
@@ -373,8 +375,8 @@ void add_params_commands(std::vector<CliCommand>& commands)
             "standard error); exit 1 when any failed. The names end at the first word with\n"
             "\"=\", or at \"--\" when a name holds \"=\".\n"
             "The elements, what they take and what they mean:\n")
-            + element_table(),
-        run_set);
+            + elementTable(),
+        runSet);
     add(commands, "check", "check NAME [--json]",
         QStringLiteral("Checks the parameters of configuration NAME as the parameter window's OK does.\n"
                        "Prints the message of the first value refused and exits 1, or exits 0.\n"
@@ -385,5 +387,7 @@ void add_params_commands(std::vector<CliCommand>& commands)
                        "--json  also one JSON document: {\"configuration\", \"ok\", and for a refusal\n"
                        "        \"rule\" (1 to 16, in the order the rules run), \"element\",\n"
                        "        \"messageId\" (catalogue entry), \"message\"}"),
-        run_check);
+        runCheck);
 }
+
+} // namespace cs48213

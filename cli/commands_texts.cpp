@@ -10,88 +10,90 @@
 
 #include <QDir>
 
+namespace cs48213 {
+
 namespace {
 
 // The catalogue printed must not pass for the language asked for when it is
 // not: say which texts stand in and why.
-void report_language_used(CliEnv& env, const CommonState& state, const QString& asked, const QString& languageError)
+void reportLanguageUsed(CliEnv& env, const ToolState& state, const QString& asked, const QString& languageError)
 {
-    const QString english = join_path(state.LanguageDir, QStringLiteral("English.lng"));
-    if (state.LanguageName == asked && languageError.isEmpty()) return;
+    const QString english = joinPath(state.languageDir, QStringLiteral("English.lng"));
+    if (state.languageName == asked && languageError.isEmpty()) return;
     QString why;
-    if (state.LanguageName == asked) {
+    if (state.languageName == asked) {
         why = QStringLiteral("its file could not be read");
-    } else if (is_entry_name(asked)) {
+    } else if (isEntryName(asked)) {
         why = QStringLiteral("there is no file \"%1\"")
-                  .arg(QDir::toNativeSeparators(join_path(state.LanguageDir, asked + QStringLiteral(".lng"))));
+                  .arg(QDir::toNativeSeparators(joinPath(state.languageDir, asked + QStringLiteral(".lng"))));
     } else {
         why = QStringLiteral("it is no plain file name");
     }
     // A file that could not be read left the built-in texts in place.
-    const QString used = languageError.isEmpty() && file_exists(english)
+    const QString used = languageError.isEmpty() && fileExists(english)
                              ? QStringLiteral("\"%1\"").arg(QDir::toNativeSeparators(english))
                              : QStringLiteral("the built-in English texts");
     env.io.fail(QStringLiteral("warning: language \"%1\" not used (%2); %3 used instead")
-                    .arg(escape_line(asked), why, used));
+                    .arg(escapeLine(asked), why, used));
 }
 
-int run_texts(CliEnv& env, QStringList args, const CliCommand& self)
+int runTexts(CliEnv& env, QStringList args, const CliCommand& self)
 {
     std::optional<QString> language;
     bool bom = false;
     while (!args.isEmpty()) {
         const QString a = args.takeFirst();
         if (a == u"--language") {
-            if (args.isEmpty()) return usage_error(env.io, self, QStringLiteral("--language needs a name"));
+            if (args.isEmpty()) return usageError(env.io, self, QStringLiteral("--language needs a name"));
             language = args.takeFirst();
         } else if (a.startsWith(u"--language=")) {
             language = a.mid(11);
         } else if (a == u"--bom") {
             bom = true;
         } else {
-            return usage_error(env.io, self, QStringLiteral("unexpected argument %1").arg(a));
+            return usageError(env.io, self, QStringLiteral("unexpected argument %1").arg(a));
         }
     }
-    CommonState state;
+    ToolState state;
     TextCatalogue catalogue;
-    const QString languageError = start_headless_for_cli(env, state, catalogue, language);
-    if (language) report_language_used(env, state, *language, languageError);
+    const QString languageError = startHeadlessForCli(env, state, catalogue, language);
+    if (language) reportLanguageUsed(env, state, *language, languageError);
     QByteArray text;
     if (bom) text += "\xEF\xBB\xBF";
-    for (int i = 0; i < catalogue.count(); ++i) text += lang_line_for(i, catalogue[i]).toUtf8() + '\n';
+    for (int i = 0; i < catalogue.count(); ++i) text += languageLineFor(i, catalogue[i]).toUtf8() + '\n';
     env.io.writeOut(text);
     return kExitOk;
 }
 
-int run_version_check(CliEnv& env, QStringList args, const CliCommand& self)
+int runVersionCheck(CliEnv& env, QStringList args, const CliCommand& self)
 {
-    QString server = web_server_address();
+    QString server = webServerAddress();
     while (!args.isEmpty()) {
         const QString a = args.takeFirst();
         QString url;
         if (a == u"--server") {
-            if (args.isEmpty()) return usage_error(env.io, self, QStringLiteral("--server needs a URL"));
+            if (args.isEmpty()) return usageError(env.io, self, QStringLiteral("--server needs a URL"));
             url = args.takeFirst();
         } else if (a.startsWith(u"--server=")) {
             url = a.mid(9);
         } else {
-            return usage_error(env.io, self, QStringLiteral("unexpected argument %1").arg(a));
+            return usageError(env.io, self, QStringLiteral("unexpected argument %1").arg(a));
         }
         QString problem;
-        const std::optional<QString> named = version_server_of(url, &problem);
-        if (!named) return usage_error(env.io, self, problem);
+        const std::optional<QString> named = versionServerOf(url, &problem);
+        if (!named) return usageError(env.io, self, problem);
         server = *named;
     }
     CurlHttpGet http;
-    const VersionCheckResult result = query_version(http, server);
+    const VersionCheckResult result = queryVersion(http, server);
     // Standard output stays "none" for scripts; the reason goes to the person.
     if (!result.failure.isEmpty()) {
         env.io.fail(QStringLiteral("warning: no answer from %1: %2")
-                       .arg(version_query_address(server), result.failure));
+                       .arg(versionQueryAddress(server), result.failure));
     }
     if (result.newer) {
         env.io.out(QStringLiteral("newer"));
-        env.io.out(download_page_address());
+        env.io.out(downloadPageAddress());
     } else {
         env.io.out(QStringLiteral("none"));
     }
@@ -100,7 +102,7 @@ int run_version_check(CliEnv& env, QStringList args, const CliCommand& self)
 
 } // namespace
 
-void add_texts_commands(std::vector<CliCommand>& commands)
+void addTextsCommands(std::vector<CliCommand>& commands)
 {
     CliCommand texts;
     texts.name = QStringLiteral("texts");
@@ -114,7 +116,7 @@ void add_texts_commands(std::vector<CliCommand>& commands)
         "the same on a system of any code page. A language asked for with --language\n"
         "that has no file, or whose file cannot be read, is named on standard error\n"
         "with the texts used instead (English.lng, or the built-in English texts).");
-    texts.run = [self = texts](CliEnv& env, const QStringList& args) { return run_texts(env, args, self); };
+    texts.run = [self = texts](CliEnv& env, const QStringList& args) { return runTexts(env, args, self); };
     commands.push_back(texts);
 
     CliCommand versionCheck;
@@ -132,9 +134,11 @@ void add_texts_commands(std::vector<CliCommand>& commands)
         "              Only scheme, host and port are taken (http or https),\n"
         "              e.g. http://127.0.0.1:8080. The download page printed stays\n"
         "              the maker's.")
-                           .arg(kSoftwareVersion, web_server_address());
+                           .arg(kSoftwareVersion, webServerAddress());
     versionCheck.run = [self = versionCheck](CliEnv& env, const QStringList& args) {
-        return run_version_check(env, args, self);
+        return runVersionCheck(env, args, self);
     };
     commands.push_back(versionCheck);
 }
+
+} // namespace cs48213

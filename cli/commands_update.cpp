@@ -24,30 +24,32 @@
 #include "core/util/TextEscape.h"
 #include "core/update/UpdateLog.h"
 
+namespace cs48213 {
+
 namespace {
 
 // The tool started without windows, with the configuration NAME open.
 // Its lock is held from the opening to the end of the command, so no other
 // writer changes ParGen.xml or the images between the build and the hand-off.
 struct Headless {
-    CommonState state;
+    ToolState state;
     TextCatalogue catalogue;
     std::unique_ptr<FileLock> lock;
 };
 
 // `error`, when given, receives what was reported.
-bool open_configuration(CliEnv& env, Headless& h, const QString& name, bool started = false,
+bool openConfiguration(CliEnv& env, Headless& h, const QString& name, bool started = false,
                         QString* error = nullptr)
 {
-    if (!started) start_headless_for_cli(env, h.state, h.catalogue);
-    if (const QString refusal = configuration_refusal(h.state.ProjectsDir, name); !refusal.isEmpty()) {
+    if (!started) startHeadlessForCli(env, h.state, h.catalogue);
+    if (const QString refusal = configurationRefusal(h.state.projectsDir, name); !refusal.isEmpty()) {
         env.io.fail(refusal);
         if (error) *error = refusal;
         return false;
     }
     h.state.ProjectName = name;
-    h.state.ProjectDir = join_path(h.state.ProjectsDir, name);
-    set_files(h.state);
+    h.state.ProjectDir = joinPath(h.state.projectsDir, name);
+    setFiles(h.state);
     if (lock_configuration(env, h.state, h.catalogue, h.lock)) return true;
     if (error) *error = h.lock->failure(h.catalogue[kFileInUse]);
     return false;
@@ -55,9 +57,9 @@ bool open_configuration(CliEnv& env, Headless& h, const QString& name, bool star
 
 // Step 3 up to the update window: both images written. Returns the device
 // type, or nothing after reporting why not.
-std::optional<int> build_images(CliEnv& env, const Headless& h, QString* error = nullptr)
+std::optional<int> buildImages(CliEnv& env, const Headless& h, QString* error = nullptr)
 {
-    const ImageBuild build = build_and_save_images(h.state.ParGenFile, h.state.ProjectDir);
+    const ImageBuild build = buildAndSaveImages(h.state.ParGenFile, h.state.ProjectDir);
     if (!build.error.isEmpty()) {
         env.io.err(QStringLiteral("cs48213-cli: ") + build.error);
         if (error) *error = build.error;
@@ -66,30 +68,30 @@ std::optional<int> build_images(CliEnv& env, const Headless& h, QString* error =
     return build.deviceType;
 }
 
-int run_build(CliEnv& env, const QStringList& argsIn, const CliCommand& self)
+int runBuild(CliEnv& env, const QStringList& argsIn, const CliCommand& self)
 {
     CommandArgs args;
-    split_command_args(argsIn, {QStringLiteral("--json")}, args);
+    splitCommandArgs(argsIn, {QStringLiteral("--json")}, args);
     const QStringList& names = args.positional;
-    if (names.isEmpty()) return usage_error(env.io, self, QStringLiteral("give one configuration name"));
+    if (names.isEmpty()) return usageError(env.io, self, QStringLiteral("give one configuration name"));
     const bool json = args.has("--json");
     Headless h;
-    start_headless_for_cli(env, h.state, h.catalogue);
+    startHeadlessForCli(env, h.state, h.catalogue);
     bool allBuilt = true;
     QJsonArray results;
     for (const QString& name : names) {
         QJsonObject result{{QStringLiteral("configuration"), name}};
         QString error;
         std::optional<int> type;
-        if (open_configuration(env, h, name, true, &error)) {
-            type = build_images(env, h, &error);
+        if (openConfiguration(env, h, name, true, &error)) {
+            type = buildImages(env, h, &error);
         }
         result.insert(QStringLiteral("ok"), bool(type));
         if (type) {
             result.insert(QStringLiteral("deviceType"), *type);
             result.insert(QStringLiteral("files"),
-                          QJsonArray{QDir::toNativeSeparators(join_path(h.state.ProjectDir, QStringLiteral("bin/bank.bin"))),
-                                     QDir::toNativeSeparators(join_path(h.state.ProjectDir, QStringLiteral("bin/bankK.bin")))});
+                          QJsonArray{QDir::toNativeSeparators(joinPath(h.state.ProjectDir, QStringLiteral("bin/bank.bin"))),
+                                     QDir::toNativeSeparators(joinPath(h.state.ProjectDir, QStringLiteral("bin/bankK.bin")))});
         } else {
             result.insert(QStringLiteral("error"), error);
             allBuilt = false;
@@ -103,14 +105,14 @@ int run_build(CliEnv& env, const QStringList& argsIn, const CliCommand& self)
 }
 
 // Reads and decodes one image file; nothing after reporting why not.
-std::optional<ImageReport> decode_image_file(CliEnv& env, const QString& path)
+std::optional<ImageReport> decodeImageFile(CliEnv& env, const QString& path)
 {
-    const FileRead file = read_whole_file(path);
+    const FileRead file = readWholeFile(path);
     if (!file.error.isEmpty()) {
         env.io.err(QStringLiteral("cs48213-cli: ") + file.error);
         return std::nullopt;
     }
-    ImageReport report = inspect_image(file.data);
+    ImageReport report = inspectImage(file.data);
     if (report.kind == ImageReport::Kind::Unknown) {
         env.io.err(QStringLiteral("cs48213-cli: \"%1\" holds %2 bytes: a bank.bin holds 4 or 17, a bankK.bin 2048")
                        .arg(QDir::toNativeSeparators(path))
@@ -120,18 +122,18 @@ std::optional<ImageReport> decode_image_file(CliEnv& env, const QString& path)
     return report;
 }
 
-int run_inspect(CliEnv& env, const QStringList& argsIn, const CliCommand& self)
+int runInspect(CliEnv& env, const QStringList& argsIn, const CliCommand& self)
 {
     CommandArgs options;
-    split_command_args(argsIn, {QStringLiteral("--json")}, options);
+    splitCommandArgs(argsIn, {QStringLiteral("--json")}, options);
     const QStringList& args = options.positional;
     if (args.isEmpty() || args.size() > 2) {
-        return usage_error(env.io, self, QStringLiteral("give one image file, or two to compare"));
+        return usageError(env.io, self, QStringLiteral("give one image file, or two to compare"));
     }
     if (args.size() == 2 && options.has("--json")) {
-        return usage_error(env.io, self, QStringLiteral("--json takes one image file"));
+        return usageError(env.io, self, QStringLiteral("--json takes one image file"));
     }
-    const std::optional<ImageReport> report = decode_image_file(env, args[0]);
+    const std::optional<ImageReport> report = decodeImageFile(env, args[0]);
     if (!report) return kExitFailed;
     if (args.size() == 1) {
         if (options.has("--json")) {
@@ -150,7 +152,7 @@ int run_inspect(CliEnv& env, const QStringList& argsIn, const CliCommand& self)
         }
         return report->checksumOk ? kExitOk : kExitFailed;
     }
-    const std::optional<ImageReport> other = decode_image_file(env, args[1]);
+    const std::optional<ImageReport> other = decodeImageFile(env, args[1]);
     if (!other) return kExitFailed;
     if (other->kind != report->kind) {
         env.io.err(QStringLiteral("cs48213-cli: \"%1\" and \"%2\" are not the same kind of image")
@@ -161,12 +163,12 @@ int run_inspect(CliEnv& env, const QStringList& argsIn, const CliCommand& self)
     return kExitOk;
 }
 
-int run_ports(CliEnv& env, const QStringList& argsIn, const CliCommand& self)
+int runPorts(CliEnv& env, const QStringList& argsIn, const CliCommand& self)
 {
     CommandArgs options;
-    split_command_args(argsIn, {QStringLiteral("--json")}, options);
+    splitCommandArgs(argsIn, {QStringLiteral("--json")}, options);
     const QStringList& args = options.positional;
-    if (!args.isEmpty()) return usage_error(env.io, self, QStringLiteral("unexpected argument %1").arg(args.first()));
+    if (!args.isEmpty()) return usageError(env.io, self, QStringLiteral("unexpected argument %1").arg(args.first()));
 #if defined(Q_OS_WIN)
     WindowsPortLister lister;
 #else
@@ -183,17 +185,17 @@ int run_ports(CliEnv& env, const QStringList& argsIn, const CliCommand& self)
         env.io.json({{QStringLiteral("ports"), ports}});
         return kExitOk;
     }
-    for (const ComPort& p : lister.list()) env.io.out(port_line(p));
+    for (const ComPort& p : lister.list()) env.io.out(portLine(p));
     return kExitOk;
 }
 
 // The echo check as the update window runs it; a failure is reported in the
 // window's words.
-bool device_answers(CliEnv& env, const TextCatalogue& catalogue, const QString& address)
+bool deviceAnswers(CliEnv& env, const TextCatalogue& catalogue, const QString& address)
 {
     IcmpPinger pinger;
     EchoCheck check(pinger);
-    if (check.Send_Ping(address)) return true;
+    if (check.sendPing(address)) return true;
     if (check.notPermitted) {
         env.io.fail(check.error);
     } else if (check.ping_res == 2) {
@@ -204,12 +206,12 @@ bool device_answers(CliEnv& env, const TextCatalogue& catalogue, const QString& 
     return false;
 }
 
-int run_ping(CliEnv& env, const QStringList& args, const CliCommand& self)
+int runPing(CliEnv& env, const QStringList& args, const CliCommand& self)
 {
-    if (args.size() != 1) return usage_error(env.io, self, QStringLiteral("give one address"));
+    if (args.size() != 1) return usageError(env.io, self, QStringLiteral("give one address"));
     IcmpPinger pinger;
     EchoCheck check(pinger);
-    if (check.Send_Ping(args[0])) {
+    if (check.sendPing(args[0])) {
         env.io.out(QStringLiteral("reply"));
         return kExitOk;
     }
@@ -232,12 +234,12 @@ struct UpdateArgs {
 };
 
 // Parses the arguments of `update`; returns an error text for a usage error.
-QString parse_update_args(const QStringList& argsIn, UpdateArgs& out)
+QString parseUpdateArgs(const QStringList& argsIn, UpdateArgs& out)
 {
     QStringList args = argsIn;
     bool havePort = false;
     bool haveIp = false;
-    const auto take_value = [&](const QString& arg, const QString& option, QString& value) -> int {
+    const auto takeValue = [&](const QString& arg, const QString& option, QString& value) -> int {
         // 1: taken, 0: not this option, -1: value missing
         if (arg.startsWith(option + u'=')) {
             value = arg.mid(option.size() + 1);
@@ -251,7 +253,7 @@ QString parse_update_args(const QStringList& argsIn, UpdateArgs& out)
     while (!args.isEmpty()) {
         const QString arg = args.takeFirst();
         QString value;
-        if (int r = take_value(arg, QStringLiteral("--port"), value)) {
+        if (int r = takeValue(arg, QStringLiteral("--port"), value)) {
             if (r < 0) return QStringLiteral("--port needs COM<n>");
             const QString digits = value.startsWith(QStringLiteral("COM")) ? value.mid(3) : QString();
             bool ok = !digits.isEmpty() && !digits.startsWith(u'0') && digits.size() <= 3;
@@ -260,12 +262,12 @@ QString parse_update_args(const QStringList& argsIn, UpdateArgs& out)
             if (n < 1 || n > 256) return QStringLiteral("--port takes COM1 .. COM256, not \"%1\"").arg(value);
             out.port = n;
             havePort = true;
-        } else if (int r2 = take_value(arg, QStringLiteral("--ip"), value)) {
+        } else if (int r2 = takeValue(arg, QStringLiteral("--ip"), value)) {
             if (r2 < 0) return QStringLiteral("--ip needs an address A.B.C.D");
-            if (!dotted_ipv4(value)) return QStringLiteral("--ip takes four decimal numbers 0..255, not \"%1\"").arg(value);
+            if (!dottedIpv4(value)) return QStringLiteral("--ip takes four decimal numbers 0..255, not \"%1\"").arg(value);
             out.ip = value;
             haveIp = true;
-        } else if (int r3 = take_value(arg, QStringLiteral("--option"), value)) {
+        } else if (int r3 = takeValue(arg, QStringLiteral("--option"), value)) {
             if (r3 < 0 || (value != u"0" && value != u"1" && value != u"2")) {
                 return QStringLiteral("--option takes 0, 1 or 2");
             }
@@ -292,20 +294,20 @@ QString parse_update_args(const QStringList& argsIn, UpdateArgs& out)
 // Waits as the window does: polls every 10 ms and stops waiting after 150 s.
 // The program's output goes on to standard error as it comes, and its last
 // part is kept for the log.
-ProgramRun wait_for_updater(CliEnv& env, RunningProgram& program)
+ProgramRun waitForUpdater(CliEnv& env, RunningProgram& program)
 {
     QElapsedTimer clock;
     clock.start();
     OutputTail tail;
-    const auto pass_output = [&] {
+    const auto passOutput = [&] {
         for (QByteArray part = program.readOutput(); !part.isEmpty(); part = program.readOutput()) {
             env.io.writeErr(part);
             tail.append(part);
         }
     };
     std::optional<ProgramEnd> end;
-    while (!(end = program.wait_for_end(kProgramPollMs)) && clock.elapsed() < kProgramWaitLimitMs) pass_output();
-    pass_output();
+    while (!(end = program.waitForEnd(kProgramPollMs)) && clock.elapsed() < kProgramWaitLimitMs) passOutput();
+    passOutput();
     ProgramRun run;
     run.end = end;
     run.kind = kindOfEnd(end);
@@ -325,13 +327,13 @@ struct HandOff {
 
 // The checks before the start: each problem on its own line. Without
 // --force a problem refuses the update; a dry run only reports them.
-bool checks_allow(CliEnv& env, const HandOff& job, QtProgramRunner& runner, QStringList& problems)
+bool checksAllow(CliEnv& env, const HandOff& job, QtProgramRunner& runner, QStringList& problems)
 {
     HandOffFacts facts;
     facts.deviceType = job.deviceType;
     facts.option = job.a.option;
     facts.updaterProblem = runner.startProblem(job.updater);
-    facts.masterDir = job.h.state.MasterDir;
+    facts.masterDir = job.h.state.masterDir;
     facts.parGenFile = job.h.state.ParGenFile;
     if (job.a.port) {
         facts.port = QStringLiteral("COM%1").arg(*job.a.port);
@@ -350,11 +352,11 @@ bool checks_allow(CliEnv& env, const HandOff& job, QtProgramRunner& runner, QStr
     return goOn;
 }
 
-int start_updater(CliEnv& env, const HandOff& job, QtProgramRunner& runner, const QString& parameter,
+int startUpdater(CliEnv& env, const HandOff& job, QtProgramRunner& runner, const QString& parameter,
                   const QStringList& problems)
 {
-    const CommonState& s = job.h.state;
-    UpdateRecord record = beginUpdateRecord(job.deviceType, job.a.option, job.a.readBack, s.MasterDir, s.ProjectDir);
+    const ToolState& s = job.h.state;
+    UpdateRecord record = beginUpdateRecord(job.deviceType, job.a.option, job.a.readBack, s.masterDir, s.ProjectDir);
     if (job.a.port) record.port = QStringLiteral("COM%1").arg(*job.a.port);
     record.address = job.a.ip;
     if (job.deviceType == 1) record.echoAnswered = true;
@@ -364,7 +366,7 @@ int start_updater(CliEnv& env, const HandOff& job, QtProgramRunner& runner, cons
     clock.start();
     ProgramStart start = runner.start(job.updater, parameter, false);
     if (start.program) {
-        record.run = wait_for_updater(env, *start.program);
+        record.run = waitForUpdater(env, *start.program);
     } else {
         record.run.kind = ProgramRun::Kind::NotStarted;
         record.run.startError = start.error;
@@ -377,22 +379,22 @@ int start_updater(CliEnv& env, const HandOff& job, QtProgramRunner& runner, cons
     return record.run.kind == ProgramRun::Kind::Succeeded ? kExitOk : kExitFailed;
 }
 
-int run_update(CliEnv& env, const QStringList& args, const CliCommand& self)
+int runUpdate(CliEnv& env, const QStringList& args, const CliCommand& self)
 {
     UpdateArgs a;
-    const QString problem = parse_update_args(args, a);
-    if (!problem.isEmpty()) return usage_error(env.io, self, problem);
+    const QString problem = parseUpdateArgs(args, a);
+    if (!problem.isEmpty()) return usageError(env.io, self, problem);
     // The name goes onto the update program's command line, exactly and on
     // one line; a folder made outside the tool may hold what no name may.
-    if (!is_configuration_name(a.name)) {
+    if (!isConfigurationName(a.name)) {
         env.io.err(QStringLiteral("cs48213-cli: \"%1\" cannot go on the update program's command line: "
                                   "the name holds a character a configuration name may not")
-                       .arg(escape_line(a.name)));
+                       .arg(escapeLine(a.name)));
         return kExitFailed;
     }
     Headless h;
-    if (!open_configuration(env, h, a.name)) return kExitFailed;
-    const std::optional<int> type = build_images(env, h);
+    if (!openConfiguration(env, h, a.name)) return kExitFailed;
+    const std::optional<int> type = buildImages(env, h);
     if (!type) return kExitFailed;
     // The device type picks the update, as it picks the window's mode.
     if (*type == 0 && a.port == std::nullopt) {
@@ -405,53 +407,53 @@ int run_update(CliEnv& env, const QStringList& args, const CliCommand& self)
                        .arg(a.name));
         return kExitFailed;
     }
-    const CommonState& s = h.state;
+    const ToolState& s = h.state;
     QtProgramRunner runner;
-    const HandOff job{h, a, *type, join_path(s.ExeDir, *type == 0 ? kSerialUpdaterName : kEthernetUpdaterName)};
+    const HandOff job{h, a, *type, joinPath(s.exeDir, *type == 0 ? kSerialUpdaterName : kEthernetUpdaterName)};
     QStringList problems;
     if (*type == 0) {
-        const QString line = serial_command_line(QStringLiteral("COM%1").arg(*a.port), a.option, a.readBack,
-                                                 s.MasterDir, s.ProjectDir);
-        if (!checks_allow(env, job, runner, problems)) return kExitFailed;
+        const QString line = serialCommandLine(QStringLiteral("COM%1").arg(*a.port), a.option, a.readBack,
+                                                 s.masterDir, s.ProjectDir);
+        if (!checksAllow(env, job, runner, problems)) return kExitFailed;
         if (a.dryRun) {
             env.io.out(line);
             return kExitOk;
         }
-        return start_updater(env, job, runner, line, problems);
+        return startUpdater(env, job, runner, line, problems);
     }
-    if (!a.dryRun && !device_answers(env, h.catalogue, a.ip)) return kExitFailed;
-    if (!checks_allow(env, job, runner, problems)) return kExitFailed;
+    if (!a.dryRun && !deviceAnswers(env, h.catalogue, a.ip)) return kExitFailed;
+    if (!checksAllow(env, job, runner, problems)) return kExitFailed;
     EthernetJob ethernetJob;
     ethernetJob.ipAddress = a.ip;
     ethernetJob.option = a.option;
     ethernetJob.readBack = a.readBack;
-    ethernetJob.masterDir = s.MasterDir;
+    ethernetJob.masterDir = s.masterDir;
     ethernetJob.projectDir = s.ProjectDir;
-    const QString error = save_ethernet_update_job(s.ExeDir, ethernetJob);
+    const QString error = saveEthernetUpdateJob(s.exeDir, ethernetJob);
     if (!error.isEmpty()) {
         env.io.err(QStringLiteral("cs48213-cli: ") + error);
         return kExitFailed;
     }
     if (a.dryRun) {
-        env.io.out(QDir::toNativeSeparators(join_path(s.ExeDir, kEthernetJobName)));
+        env.io.out(QDir::toNativeSeparators(joinPath(s.exeDir, kEthernetJobName)));
         return kExitOk;
     }
-    return start_updater(env, job, runner, QString(), problems);
+    return startUpdater(env, job, runner, QString(), problems);
 }
 
-int run_log(CliEnv& env, const QStringList& args, const CliCommand& self)
+int runLog(CliEnv& env, const QStringList& args, const CliCommand& self)
 {
     CommandArgs options;
-    const QString problem = split_command_args(args, {QStringLiteral("--json")}, options, true);
-    if (!problem.isEmpty()) return usage_error(env.io, self, problem);
-    if (options.positional.isEmpty()) return usage_error(env.io, self, QStringLiteral("give the configuration name"));
+    const QString problem = splitCommandArgs(args, {QStringLiteral("--json")}, options, true);
+    if (!problem.isEmpty()) return usageError(env.io, self, problem);
+    if (options.positional.isEmpty()) return usageError(env.io, self, QStringLiteral("give the configuration name"));
     if (options.positional.size() > 1) {
-        return usage_error(env.io, self, QStringLiteral("unexpected argument %1").arg(options.positional[1]));
+        return usageError(env.io, self, QStringLiteral("unexpected argument %1").arg(options.positional[1]));
     }
     const QString& name = options.positional[0];
     const bool json = options.has("--json");
     Headless h;
-    if (!open_configuration(env, h, name)) return kExitFailed;
+    if (!openConfiguration(env, h, name)) return kExitFailed;
     const UpdateLogRead log = readUpdateLog(h.state.ProjectDir);
     if (!log.error.isEmpty()) {
         env.io.err(QStringLiteral("cs48213-cli: ") + log.error);
@@ -502,7 +504,7 @@ CliCommand command(const char* name, const char* synopsis, const char* help,
 
 } // namespace
 
-void add_update_commands(std::vector<CliCommand>& commands)
+void addUpdateCommands(std::vector<CliCommand>& commands)
 {
     commands.push_back(command(
         "build", "build NAME... [--json]",
@@ -515,7 +517,7 @@ void add_update_commands(std::vector<CliCommand>& commands)
         "exit 1 when any failed.\n"
         "--json  one JSON document: {\"results\": [{\"configuration\", \"ok\", \"deviceType\" and\n"
         "        \"files\", or \"error\"} ...]}",
-        run_build));
+        runBuild));
     commands.push_back(command(
         "inspect", "inspect FILE [--json] | inspect OLD NEW",
         "Decodes a bank.bin (4 or 17 bytes) or a bankK.bin (2048 bytes): one field=value line per\n"
@@ -527,7 +529,7 @@ void add_update_commands(std::vector<CliCommand>& commands)
         "prints one line 'field: old -> new' per field that differs, nothing when none does; exit 0.\n"
         "--json  (one image) one JSON document: {\"file\", \"image\", \"checksumOk\",\n"
         "        \"fields\": {field: value}}",
-        run_inspect));
+        runInspect));
     commands.push_back(command(
         "ports", "ports [--json]",
         "Lists the serial ports present on this computer, one line each, COM<n> <device path>,\n"
@@ -537,14 +539,14 @@ void add_update_commands(std::vector<CliCommand>& commands)
         "/dev/ttyUSB<k> is COM(33+k) (k < 32) and /dev/ttyACM<k> is COM(65+k) (k < 192). A port\n"
         "held by another program is listed too.\n"
         "--json  one JSON document: {\"ports\": [{\"name\", \"number\", \"device\"} ...]}",
-        run_ports));
+        runPorts));
     commands.push_back(command(
         "ping", "ping ADDRESS",
         "The echo check of the update window on a dotted address (four decimal numbers): echo\n"
         "requests of 400 ms each until two are answered or 5 s have passed. Prints \"reply\" (exit\n"
         "0) or \"no reply\" (exit 1); a request that cannot be sent gives the error on standard\n"
         "error (exit 1).",
-        run_ping));
+        runPing));
     commands.push_back(command(
         "update", "update NAME (--port COM<n> | --ip A.B.C.D) [--option 0|1|2] [--no-read-back] [--force] [--dry-run]",
         "Builds the images of PROJECTS/NAME as 'build' does, then hands them to the update program\n"
@@ -563,12 +565,14 @@ void add_update_commands(std::vector<CliCommand>& commands)
         "  --dry-run       stop before the echo check and the start: the serial form prints the\n"
         "                  command line, the IP form writes Ethernet_Update.xml and prints its path\n"
         "The form must match the configuration's device type (see 'build'), else exit 1.",
-        run_update));
+        runUpdate));
     commands.push_back(command(
         "log", "log NAME [--json]",
         "The update log of PROJECTS/NAME (update-log.jsonl): one line per hand-off to an update\n"
         "program, oldest first, with time, COM port or address, option, Read Back, the result (exit\n"
         "code, crashed, timeout or not started) and the seconds waited. --json prints the records\n"
         "themselves as one JSON array. No log yet: the table's heading alone, or [].",
-        run_log));
+        runLog));
 }
+
+} // namespace cs48213

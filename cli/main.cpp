@@ -14,9 +14,11 @@
 #include "Cli.h"
 #include "core/util/Files.h"
 
+using namespace cs48213;
+
 int main(int argc, char* argv[])
 {
-    ignore_file_size_signal();
+    ignoreFileSizeSignal();
     QCoreApplication app(argc, argv);
     CliIo io;
     io.writeOut = [](const QByteArray& bytes) {
@@ -34,7 +36,7 @@ int main(int argc, char* argv[])
     };
     QStringList args = app.arguments();
     args.removeFirst();
-    const int code = run_cli(args, QCoreApplication::applicationDirPath(), io);
+    const int code = runCli(args, QCoreApplication::applicationDirPath(), io);
     std::fflush(stdout);
     return code;
 }

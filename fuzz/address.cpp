@@ -16,27 +16,27 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     const QString text = fuzz::textOf(data, size);
 
-    const SplitIp split = Split_IP(text);
+    const SplitIp split = splitIp(text);
     if (split.accepted) {
         for (const QString& octet : split.octet) {
-            const qint32 value = to_int_def(octet, 1000);
+            const qint32 value = toIntDef(octet, 1000);
             FUZZ_CHECK(value >= 0 && value <= 255);
         }
         // The parts joined again read as the same parts.
         const QString joined = QStringList(split.octet.begin(), split.octet.end()).join(u'.');
-        const SplitIp again = Split_IP(joined);
+        const SplitIp again = splitIp(joined);
         FUZZ_CHECK(again.accepted);
         FUZZ_CHECK(again.octet == split.octet);
     }
 
-    if (const auto address = dotted_ipv4(text)) {
+    if (const auto address = dottedIpv4(text)) {
         // Every strict address is also one the remembered-address parser takes,
         // with the same values (leading zeros are decimal in both).
         FUZZ_CHECK(split.accepted);
-        for (size_t k = 0; k < 4; ++k) FUZZ_CHECK(to_int_def(split.octet[k], 1000) == (*address)[k]);
+        for (size_t k = 0; k < 4; ++k) FUZZ_CHECK(toIntDef(split.octet[k], 1000) == (*address)[k]);
         const QString plain = QStringLiteral("%1.%2.%3.%4")
                                   .arg((*address)[0]).arg((*address)[1]).arg((*address)[2]).arg((*address)[3]);
-        FUZZ_CHECK(dotted_ipv4(plain) == address);
+        FUZZ_CHECK(dottedIpv4(plain) == address);
     }
     return 0;
 }

@@ -38,13 +38,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         if (flags & 2) device.uartType = flags >> 2;
         devices.push_back(device);
 
-        if (const std::optional<int> number = com_number_of(device.name)) {
+        if (const std::optional<int> number = comNumberOf(device.name)) {
             FUZZ_CHECK(*number >= 1 && *number <= 256);
             FUZZ_CHECK(deviceNameOf(*number) == device.name);
         }
     }
 
-    const std::vector<ComPort> ports = com_ports_of(devices);
+    const std::vector<ComPort> ports = comPortsOf(devices);
     for (size_t i = 0; i < ports.size(); ++i) {
         FUZZ_CHECK(ports[i].number >= 1 && ports[i].number <= 256);
         if (i > 0) FUZZ_CHECK(ports[i - 1].number < ports[i].number);
@@ -61,7 +61,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     }
     // And every such device is listed.
     for (const TtyDevice& d : devices) {
-        const std::optional<int> number = com_number_of(d.name);
+        const std::optional<int> number = comNumberOf(d.name);
         if (!number || !d.nodeExists || (d.name.startsWith(u"ttyS") && d.uartType.value_or(0) == 0)) continue;
         FUZZ_CHECK(std::any_of(ports.begin(), ports.end(), [&](const ComPort& p) { return p.number == *number; }));
     }

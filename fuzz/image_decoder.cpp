@@ -13,7 +13,7 @@ using namespace cs48213;
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     const QByteArray bytes = fuzz::bytesOf(data, size);
-    const ImageReport report = inspect_image(bytes);
+    const ImageReport report = inspectImage(bytes);
     if (report.kind == ImageReport::Kind::Unknown) {
         FUZZ_CHECK(report.lines.isEmpty());
         return 0;
@@ -26,13 +26,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         FUZZ_CHECK(bytes.size() == kBankKSize);
         BankKRecord record;
         std::copy(bytes.begin(), bytes.end(), record.bytes.begin());
-        FUZZ_CHECK(report.checksumOk == (record.u32(bankk::Checksum) == record.sum()));
+        FUZZ_CHECK(report.checksumOk == (record.u32(bankk::kChecksum) == record.sum()));
         FUZZ_CHECK(record.sum() <= 521220);
 
         // The same record with its sum stored, as the builder appends it.
         std::vector<quint8> buffer(kBankKSize);
-        FUZZ_CHECK(DeviceImage::Append_BankK(record, 0, buffer) == kBankKSize);
-        const ImageReport fixed = inspect_image(QByteArray(reinterpret_cast<const char*>(buffer.data()), kBankKSize));
+        FUZZ_CHECK(DeviceImage::appendBankK(record, 0, buffer) == kBankKSize);
+        const ImageReport fixed = inspectImage(QByteArray(reinterpret_cast<const char*>(buffer.data()), kBankKSize));
         FUZZ_CHECK(fixed.kind == ImageReport::Kind::BankK && fixed.checksumOk);
         // Only the sum changed, so every field line but the sum's reads the same.
         FUZZ_CHECK(fixed.lines.size() == report.lines.size());

@@ -37,7 +37,7 @@ const TextCatalogue& defaults()
 {
     static const TextCatalogue catalogue = [] {
         TextCatalogue c;
-        Fill_Default_Texts(c);
+        fillDefaultTexts(c);
         return c;
     }();
     return catalogue;
@@ -58,19 +58,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     const QByteArray bytes = fuzz::bytesOf(data, size);
     const QByteArray codeset(kCodesets[size % std::size(kCodesets)]);
-    const QString text = decode_lang_bytes(bytes, codeset);
+    const QString text = decodeLanguageBytes(bytes, codeset);
     FUZZ_CHECK(!text.contains(QChar(0)));
     // Invalid input becomes U+FFFD, so whatever was read can be written as UTF-8.
     FUZZ_CHECK(isValidUtf16(text));
 
     TextCatalogue catalogue = defaults();
-    apply_lang_text(catalogue, text);
+    applyLanguageText(catalogue, text);
     FUZZ_CHECK(catalogue.count() == TextCatalogue::kCatalogueSize);
     FUZZ_CHECK(catalogue.size() == TextCatalogue::kCatalogueSize);
 
     // Each line on its own agrees with the whole-text reader on what it names.
     for (const QStringView line : QStringView(text).split(u'\n')) {
-        if (const auto parsed = parse_lang_line(line, catalogue.size())) {
+        if (const auto parsed = parseLanguageLine(line, catalogue.size())) {
             FUZZ_CHECK(parsed->index >= 0 && parsed->index < catalogue.size());
             FUZZ_CHECK(!parsed->text.contains(QChar(u'\u00B6')));
         }
@@ -80,10 +80,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     // that still hold their default need no line, which keeps a run short.
     QString written;
     for (int i = 0; i < catalogue.count(); ++i) {
-        if (catalogue[i] != defaults()[i]) written += lang_line_for(i, catalogue[i]) + QStringLiteral("\r\n");
+        if (catalogue[i] != defaults()[i]) written += languageLineFor(i, catalogue[i]) + QStringLiteral("\r\n");
     }
     TextCatalogue reread = defaults();
-    apply_lang_text(reread, decode_lang_bytes(QByteArray("\xEF\xBB\xBF") + written.toUtf8(), "ISO-8859-1"));
+    applyLanguageText(reread, decodeLanguageBytes(QByteArray("\xEF\xBB\xBF") + written.toUtf8(), "ISO-8859-1"));
     FUZZ_CHECK(sameEntries(catalogue, reread));
     return 0;
 }

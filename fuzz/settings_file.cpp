@@ -11,15 +11,15 @@ using namespace cs48213;
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     QString problem;
-    const StoredSettings settings = read_settings(fuzz::bytesOf(data, size), &problem);
+    const StoredSettings settings = readSettings(fuzz::bytesOf(data, size), &problem);
     // A document that is not well-formed gives every default.
     if (!problem.isEmpty()) FUZZ_CHECK(settings == StoredSettings{});
 
-    const QByteArray written = write_settings(settings);
+    const QByteArray written = writeSettings(settings);
     QString again;
-    const StoredSettings reread = read_settings(written, &again);
+    const StoredSettings reread = readSettings(written, &again);
     FUZZ_CHECK(again.isEmpty());
     FUZZ_CHECK(reread == settings);
-    FUZZ_CHECK(write_settings(reread) == written);
+    FUZZ_CHECK(writeSettings(reread) == written);
     return 0;
 }

@@ -13,17 +13,17 @@ using namespace cs48213;
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     const QByteArray body = fuzz::bytesOf(data, size);
-    const QString answer = version_answer_text(body);
+    const QString answer = versionAnswerText(body);
     FUZZ_CHECK(answer.size() == body.size());   // one character per byte
 
-    const qint32 remote = Conv_Version(trim_blanks(answer));
+    const qint32 remote = versionNumber(trimBlanks(answer));
     FUZZ_CHECK(remote >= -999 && remote <= 9999);   // four characters of it at most
-    if (names_newer_version(answer)) FUZZ_CHECK(remote > Conv_Version(kSoftwareVersion));
+    if (namesNewerVersion(answer)) FUZZ_CHECK(remote > versionNumber(kSoftwareVersion));
 
     QString problem;
-    if (const std::optional<QString> server = version_server_of(QString::fromUtf8(body), &problem)) {
-        FUZZ_CHECK(version_server_of(*server) == server);
-        FUZZ_CHECK(version_query_address(*server).startsWith(*server + u'/'));
+    if (const std::optional<QString> server = versionServerOf(QString::fromUtf8(body), &problem)) {
+        FUZZ_CHECK(versionServerOf(*server) == server);
+        FUZZ_CHECK(versionQueryAddress(*server).startsWith(*server + u'/'));
     } else {
         FUZZ_CHECK(!problem.isEmpty());
     }

@@ -13,14 +13,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     const QString text = fuzz::textOf(data, size);
 
-    const QStringList arguments = split_windows_command_line(text);
+    const QStringList arguments = splitWindowsCommandLine(text);
     QStringList quoted;
-    for (const QString& argument : arguments) quoted << quote_windows_argument(argument);
-    FUZZ_CHECK(split_windows_command_line(quoted.join(u' ')) == arguments);
+    for (const QString& argument : arguments) quoted << quoteWindowsArgument(argument);
+    FUZZ_CHECK(splitWindowsCommandLine(quoted.join(u' ')) == arguments);
     // Tabs separate as blanks do.
-    FUZZ_CHECK(split_windows_command_line(quoted.join(u'\t')) == arguments);
+    FUZZ_CHECK(splitWindowsCommandLine(quoted.join(u'\t')) == arguments);
 
     // The whole input as one argument, as a path with blanks would be passed.
-    FUZZ_CHECK(split_windows_command_line(quote_windows_argument(text)) == QStringList{text});
+    FUZZ_CHECK(splitWindowsCommandLine(quoteWindowsArgument(text)) == QStringList{text});
     return 0;
 }

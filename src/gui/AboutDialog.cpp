@@ -104,7 +104,7 @@ AboutDialog::AboutDialog(AppContext& ctx, QWidget* parent)
     // The palette's link colour is chosen to read on its own background.
     address_->setStyleSheet(QStringLiteral("color: palette(link);"));
     address_->setCursor(Qt::PointingHandCursor);
-    address_->setToolTip(home_page_address());
+    address_->setToolTip(homePageAddress());
     setCaption(address_, QLatin1String(kWebHost));
     address_->move(kClientWidth - 8 - address_->width(), kClientHeight - 8 - address_->height());
 
@@ -133,7 +133,7 @@ void AboutDialog::fillValues()
 
 void AboutDialog::openHomePage()
 {
-    ctx_.platform.urls->open(home_page_address());
+    ctx_.platform.urls->open(homePageAddress());
 }
 
 } // namespace cs48213::gui

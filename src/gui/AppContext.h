@@ -31,7 +31,7 @@ struct Platform {
 struct AppContext {
     QString exeDir;                 // the tool's folder; ExeDir is set from it at start-up
     QStringList startupProblems;    // found before the main window: shown with its own start-up problems
-    CommonState state;
+    ToolState state;
     TextCatalogue catalogue;
     Platform platform;
     VersionCheck* versionCheck = nullptr;   // the options window unless a test replaces it

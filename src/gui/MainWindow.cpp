@@ -85,17 +85,17 @@ MainWindow::MainWindow(AppContext& ctx)
     buildPage();
 
     // Work folders and settings first: the timer and the language depend on them.
-    const SettingsLoad load = begin_startup(ctx_.state, ctx_.exeDir, &folderProblems_);
+    const SettingsLoad load = beginStartup(ctx_.state, ctx_.exeDir, &folderProblems_);
     if (load.source == SettingsSource::Unreadable) {
-        settingsProblem_ = unreadable_settings_message(
-            join_path(ctx_.state.ExeDir, kSettingsFileName), load.problem);
+        settingsProblem_ = unreadableSettingsMessage(
+            joinPath(ctx_.state.exeDir, kSettingsFileName), load.problem);
     }
     applyTimerRule();
     // Product texts, language and the remembered configuration.
-    languageError_ = finish_startup(ctx_.state, ctx_.catalogue);
-    setWindowTitle(ctx_.state.MainTitle);
-    setCaption(softwareCode_, ctx_.state.SoftwareCode);
-    setCaption(softwareDescription_, ctx_.state.SoftwareDescription);
+    languageError_ = finishStartup(ctx_.state, ctx_.catalogue);
+    setWindowTitle(ctx_.state.mainTitle);
+    setCaption(softwareCode_, ctx_.state.softwareCode);
+    setCaption(softwareDescription_, ctx_.state.softwareDescription);
     retranslate();
     refreshFilePaths();
 
@@ -231,7 +231,7 @@ void MainWindow::buildPage()
     if (homePageLink_->x() + homePageLink_->width() > 694) {
         homePageLink_->move(694 - homePageLink_->width(), homePageLink_->y());
     }
-    homePageLink_->setToolTip(home_page_address());
+    homePageLink_->setToolTip(homePageAddress());
     separator_->setGeometry(10, updateDeviceButton_->y() + 51, 674, 1);
     setFixedSize(694, updateDeviceButton_->y() + 152);
     updateLink_->move(208, 19);
@@ -307,12 +307,12 @@ void MainWindow::showConfigurationCaption()
 
 void MainWindow::refreshFilePaths()
 {
-    set_files(ctx_.state);
+    setFiles(ctx_.state);
 }
 
 void MainWindow::applyTimerRule()
 {
-    const bool on = ctx_.state.EnableInternet && ctx_.state.EnableUpdateCheck;
+    const bool on = ctx_.state.enableInternet && ctx_.state.enableUpdateCheck;
     if (!on) {
         updateTimer_->stop();
     } else if (!updateTimer_->isActive()) {
@@ -351,14 +351,14 @@ void MainWindow::editParameters()
 {
     if (!configurationIsOpen()) return;
     // Held while the window is open: what it read is what OK writes over.
-    FileLock lock(configuration_lock_path(ctx_.state.ProjectDir), ctx_.state.ProjectDir);
+    FileLock lock(configurationLockPath(ctx_.state.ProjectDir), ctx_.state.ProjectDir);
     if (!lockConfiguration(lock)) return;
     parametersDialog().exec();
 }
 
 void MainWindow::openHomePage()
 {
-    ctx_.platform.urls->open(home_page_address());
+    ctx_.platform.urls->open(homePageAddress());
 }
 
 void MainWindow::openLink(const QString& link)
@@ -375,7 +375,7 @@ void MainWindow::checkForUpdate()
     if (newer) {
         // A catalogue text goes into the rich-text label as text, never as markup.
         setCaption(updateLink_, QStringLiteral("<a href=\"%1\">%2</a>")
-                                    .arg(download_page_address(), ctx_.catalogue[19].toHtmlEscaped()));
+                                    .arg(downloadPageAddress(), ctx_.catalogue[19].toHtmlEscaped()));
         updateLink_->show();
     } else {
         updateLink_->hide();
@@ -386,8 +386,8 @@ void MainWindow::checkForUpdate()
 
 bool MainWindow::saveSettings()
 {
-    const QString error = save_settings_file(join_path(ctx_.state.ExeDir, kSettingsFileName),
-                                             settings_of(ctx_.state), ctx_.catalogue[kFileInUse]);
+    const QString error = saveSettingsFile(joinPath(ctx_.state.exeDir, kSettingsFileName),
+                                             settingsOf(ctx_.state), ctx_.catalogue[kFileInUse]);
     if (error.isEmpty()) return true;
     ctx_.platform.dialogs->error(this, error);
     return false;
@@ -409,7 +409,7 @@ void MainWindow::useConfiguration(const QString& name)
 {
     ctx_.state.ProjectName = name;
     if (!name.isEmpty()) {
-        ctx_.state.ProjectDir = join_path(ctx_.state.ProjectsDir, name);
+        ctx_.state.ProjectDir = joinPath(ctx_.state.projectsDir, name);
     } else {
         ctx_.state.ProjectDir.clear();
     }
@@ -433,9 +433,9 @@ void MainWindow::updateDevice()
     if (!configurationIsOpen()) return;
     // Held until the update window closes, so the images handed on are the
     // ones just built.
-    FileLock lock(configuration_lock_path(ctx_.state.ProjectDir), ctx_.state.ProjectDir);
+    FileLock lock(configurationLockPath(ctx_.state.ProjectDir), ctx_.state.ProjectDir);
     if (!lockConfiguration(lock)) return;
-    const ImageBuild build = build_and_save_images(ctx_.state.ParGenFile, ctx_.state.ProjectDir);
+    const ImageBuild build = buildAndSaveImages(ctx_.state.ParGenFile, ctx_.state.ProjectDir);
     if (!build.error.isEmpty()) {
         // An update window opened now would hand on an image that is stale
         // or missing.
@@ -449,7 +449,7 @@ void MainWindow::updateDevice()
 
 int MainWindow::deviceType() const
 {
-    return Get_DevideType(read_image_source(ctx_.state.ParGenFile).source);
+    return deviceTypeOf(readImageSource(ctx_.state.ParGenFile).source);
 }
 
 ProgramRun MainWindow::startProgram(const QString& program, const QString& parameter, bool hiddenWindow)

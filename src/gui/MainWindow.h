@@ -11,11 +11,14 @@
 #include "core/update/HandOff.h"
 #include "core/texts/WebAddresses.h"
 
-class FileLock;
 class QFrame;
 class QLabel;
 class QPushButton;
 class QTimer;
+
+namespace cs48213 {
+class FileLock;
+}
 
 namespace cs48213::gui {
 

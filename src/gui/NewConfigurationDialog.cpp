@@ -59,7 +59,7 @@ void NewConfigurationDialog::buildWindow()
     connect(okButton_, &QPushButton::clicked, this, &NewConfigurationDialog::createConfiguration);
     connect(cancelButton_, &QPushButton::clicked, this, &QDialog::reject);
 
-    setCaption(softwareCode_, ctx_.state.SoftwareCode);
+    setCaption(softwareCode_, ctx_.state.softwareCode);
     setFixedSize(kClientSize);
     retranslate();
 }
@@ -88,7 +88,7 @@ void NewConfigurationDialog::createConfiguration()
     // The name exactly as typed: blanks are part of it.
     const QString name = nameEdit_->text();
     QString reason;
-    const int refused = create_configuration(ctx_.state.ProjectsDir, name, &reason);
+    const int refused = create_configuration(ctx_.state.projectsDir, name, &reason);
     if (refused != 0) {
         // A folder that cannot be made is no fault of the name: its own
         // message. Otherwise the system's reason, when there is one, on a

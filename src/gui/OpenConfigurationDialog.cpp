@@ -61,7 +61,7 @@ void OpenConfigurationDialog::buildWindow()
         accept();
     });
 
-    setCaption(softwareCode_, ctx_.state.SoftwareCode);
+    setCaption(softwareCode_, ctx_.state.softwareCode);
     resize(kClientSize);
     retranslate();
 }
@@ -88,10 +88,10 @@ void OpenConfigurationDialog::takeSelectedLine()
 
 void OpenConfigurationDialog::prepareForShowing()
 {
-    configurations_ = list_configurations(ctx_.state.ProjectsDir);
+    configurations_ = listConfigurations(ctx_.state.projectsDir);
     list_->clear();
     list_->addItems(configurations_);
-    const int found = search_configuration(configurations_, open_configuration_name(ctx_.state));
+    const int found = searchConfiguration(configurations_, openConfigurationName(ctx_.state));
     const int row = found >= 0 ? found : (configurations_.isEmpty() ? -1 : 0);
     if (row >= 0) {
         list_->setCurrentRow(row);

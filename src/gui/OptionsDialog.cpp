@@ -215,7 +215,7 @@ void OptionsDialog::buildWindow()
     connect(cancelButton_, &QPushButton::clicked, this, &QDialog::reject);
 
     languageFiles_.clear();
-    setCaption(softwareCode_, ctx_.state.SoftwareCode);
+    setCaption(softwareCode_, ctx_.state.softwareCode);
     tabs_->setTabVisible(tabs_->indexOf(connectionPage_), true);
     checkResult_->hide();
     retranslate();
@@ -233,17 +233,17 @@ void OptionsDialog::showEvent(QShowEvent* event)
 
 void OptionsDialog::prepareForShowing()
 {
-    languageInUse_ = ctx_.state.LanguageName;
+    languageInUse_ = ctx_.state.languageName;
     reportedFlags_.clear();
     listLanguages();
     applyEnablingRule();
     checkResult_->hide();
     tabs_->setCurrentWidget(languagePage_);
     // Each box that changes runs the enabling rule through its handler.
-    internetBox_->setChecked(ctx_.state.EnableInternet);
-    updateCheckBox_->setChecked(ctx_.state.EnableUpdateCheck);
-    jumpFieldTablesBox_->setChecked(ctx_.state.JumpFieldTables);
-    doubleClickAutoSizeBox_->setChecked(ctx_.state.DoubleClickAutoSize);
+    internetBox_->setChecked(ctx_.state.enableInternet);
+    updateCheckBox_->setChecked(ctx_.state.enableUpdateCheck);
+    jumpFieldTablesBox_->setChecked(ctx_.state.jumpFieldTables);
+    doubleClickAutoSizeBox_->setChecked(ctx_.state.doubleClickAutoSize);
 }
 
 void OptionsDialog::retranslate()
@@ -269,7 +269,7 @@ void OptionsDialog::retranslate()
 
 int OptionsDialog::pageCount() const
 {
-    return language_page_count(int(languageFiles_.size()));
+    return languagePageCount(int(languageFiles_.size()));
 }
 
 QString OptionsDialog::pageCaption(int page, int pages) const
@@ -285,7 +285,7 @@ QString OptionsDialog::selectedCaption() const
 
 void OptionsDialog::listLanguages()
 {
-    languageFiles_ = list_language_files(language_folders(ctx_.state));
+    languageFiles_ = listLanguageFiles(languageFolders(ctx_.state));
     page_ = 1;
     showLanguagePage(1);
 }
@@ -293,7 +293,7 @@ void OptionsDialog::listLanguages()
 void OptionsDialog::showLanguagePage(int page)
 {
     const int count = int(languageFiles_.size());
-    const int pages = language_page_count(count);
+    const int pages = languagePageCount(count);
     setCaption(selectedLanguage_, selectedCaption());
     setCaption(pageCaption_, pageCaption(page, pages));
     previousButton_->setVisible(page != 1);
@@ -325,7 +325,7 @@ void OptionsDialog::showLanguagePage(int page)
 
 QString OptionsDialog::showFlag(int slot, const QString& language)
 {
-    const QString path = flag_picture_path(language_folders(ctx_.state), language);
+    const QString path = flagPicturePath(languageFolders(ctx_.state), language);
     if (path.isEmpty()) {
         flags_[slot]->clear();
         flags_[slot]->hide();
@@ -333,7 +333,7 @@ QString OptionsDialog::showFlag(int slot, const QString& language)
     }
     // Read as every other file is: a FIFO or a link to a device must not
     // hang the window or fill the memory.
-    const FileRead file = read_whole_file(path);
+    const FileRead file = readWholeFile(path);
     QImage image;
     if (file.error.isEmpty()) image.loadFromData(file.data);
     if (image.isNull()) {
@@ -383,24 +383,24 @@ void OptionsDialog::pickLanguage(int slot)
 // stores, keeps naming the language in use until OK.
 QString OptionsDialog::switchLanguage(const QString& name)
 {
-    CommonState& s = ctx_.state;
+    ToolState& s = ctx_.state;
     const QString previous = languageInUse_;
-    const QString kept = s.LanguageName;
+    const QString kept = s.languageName;
     languageInUse_ = name;
-    s.LanguageName = name;
-    QString error = Load_Language(ctx_.catalogue, s);
+    s.languageName = name;
+    QString error = loadLanguage(ctx_.catalogue, s);
     // A file removed since the list was made falls back to English; the
     // window then names the language really loaded.
-    languageInUse_ = s.LanguageName;
+    languageInUse_ = s.languageName;
     if (!error.isEmpty()) {
         // The picked file cannot be read: the tool goes back to the language
         // it showed before the pick instead of staying on bare defaults.
-        s.LanguageName = previous;
-        const QString again = Load_Language(ctx_.catalogue, s);
+        s.languageName = previous;
+        const QString again = loadLanguage(ctx_.catalogue, s);
         if (!again.isEmpty()) error += QLatin1Char('\n') + again;
-        languageInUse_ = s.LanguageName;
+        languageInUse_ = s.languageName;
     }
-    s.LanguageName = kept;
+    s.languageName = kept;
     return error;
 }
 
@@ -412,14 +412,14 @@ void OptionsDialog::applyEnablingRule()
 
 void OptionsDialog::acceptOptions()
 {
-    CommonState& s = ctx_.state;
-    s.LanguageName = languageInUse_;
-    s.EnableInternet = internetBox_->isChecked();
+    ToolState& s = ctx_.state;
+    s.languageName = languageInUse_;
+    s.enableInternet = internetBox_->isChecked();
     // Stored as shown even while disabled: the choice comes back with internet.
-    s.EnableUpdateCheck = updateCheckBox_->isChecked();
+    s.enableUpdateCheck = updateCheckBox_->isChecked();
     emit optionsAccepted();
-    s.JumpFieldTables = jumpFieldTablesBox_->isChecked();
-    s.DoubleClickAutoSize = doubleClickAutoSizeBox_->isChecked();
+    s.jumpFieldTables = jumpFieldTablesBox_->isChecked();
+    s.doubleClickAutoSize = doubleClickAutoSizeBox_->isChecked();
     accept();
 }
 
@@ -434,7 +434,7 @@ void OptionsDialog::checkForUpdateNow()
     // Catalogue texts go into the rich-text label as text, never as markup.
     if (versionCheck_.newerVersionAvailable(waitOwner)) {
         checkResult_->setText(QStringLiteral("<a href=\"%1\">%2</a>")
-                                  .arg(download_page_address(), t[314].toHtmlEscaped()));
+                                  .arg(downloadPageAddress(), t[314].toHtmlEscaped()));
     } else {
         checkResult_->setText(t[315].toHtmlEscaped());
     }

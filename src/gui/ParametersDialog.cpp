@@ -52,12 +52,12 @@ int rowTop(int row)
 // only when the first file read fails.
 ParGenSet designValues()
 {
-    ParGenSet set = ParGenSet::no_file();
-    set.set_index(Device_Type_Type, 0);
-    set.set_index(Port_1_Port, 0);
-    for (ParId id : {Port_0_DevID, Port_1_DevID, Opt_Off_Reg, Opt_Off_Status}) set.set_text(id, QStringLiteral("1"));
+    ParGenSet set = ParGenSet::noFile();
+    set.setIndex(ParId::DeviceType, 0);
+    set.setIndex(ParId::Port1Interface, 0);
+    for (ParId id : {ParId::Port0DevId, ParId::Port1DevId, ParId::OffsetRegisters, ParId::OffsetStatus}) set.setText(id, QStringLiteral("1"));
     const char* bytes[4] = {"192", "168", "0", "5"};
-    for (int n = 0; n < 12; ++n) set.set_text(kByteFieldChain[size_t(n)], QString::fromLatin1(bytes[n % 4]));
+    for (int n = 0; n < 12; ++n) set.setText(kByteFieldChain[size_t(n)], QString::fromLatin1(bytes[n % 4]));
     return set;
 }
 
@@ -186,7 +186,7 @@ void ParametersDialog::buildWindow(const PanelHeadings& headings)
     connect(cancelButton_, &QPushButton::clicked, this, &QDialog::reject);
     connect(deviceTypeList_, &QComboBox::currentIndexChanged, this, &ParametersDialog::fitPanels);
 
-    setCaption(softwareCode_, ctx_.state.SoftwareCode);
+    setCaption(softwareCode_, ctx_.state.softwareCode);
     setMinimumSize(kClientWidth, 69 + 40 + 3 * kHeaderHeight);
     setMaximumWidth(kClientWidth);
     resize(kClientWidth, kClientHeight);
@@ -230,27 +230,27 @@ void ParametersDialog::buildPanels()
         field->setGeometry(kLabelLeft, rowTop(row), kInputLeft + kListWidth - kLabelLeft, kRowHeight);
     };
 
-    listRow(deviceTypeList_, Device_Type_Type, deviceTypePanel_, "L_Device_Type_Type", 0);
+    listRow(deviceTypeList_, ParId::DeviceType, deviceTypePanel_, "L_Device_Type_Type", 0);
 
-    listRow(port0BaudList_, Port_0_Baud, port0Panel_, "L_Port0_Baudrate", 0);
-    listRow(port0ParityList_, Port_0_Par, port0Panel_, "L_Port0_Parity", 1);
-    numberRow(port0DeviceIdEdit_, Port_0_DevID, port0Panel_, "L_Port0_Device_ID", 2);
-    flagRow(port0BroadcastBox_, Port_0_BroadCast, port0Panel_, 3);
+    listRow(port0BaudList_, ParId::Port0Baud, port0Panel_, "L_Port0_Baudrate", 0);
+    listRow(port0ParityList_, ParId::Port0Parity, port0Panel_, "L_Port0_Parity", 1);
+    numberRow(port0DeviceIdEdit_, ParId::Port0DevId, port0Panel_, "L_Port0_Device_ID", 2);
+    flagRow(port0BroadcastBox_, ParId::Port0Broadcast, port0Panel_, 3);
 
-    listRow(port1SerialList_, Port_1_Port, port1Panel_, "L_Port1_Serial", 0);
-    listRow(port1BaudList_, Port_1_Baud, port1Panel_, "L_Port1_Baudrate", 1);
-    listRow(port1ParityList_, Port_1_Par, port1Panel_, "L_Port1_Parity", 2);
-    numberRow(port1DeviceIdEdit_, Port_1_DevID, port1Panel_, "L_Port1_Device_ID", 3);
-    flagRow(port1BroadcastBox_, Port_1_BroadCast, port1Panel_, 4);
+    listRow(port1SerialList_, ParId::Port1Interface, port1Panel_, "L_Port1_Serial", 0);
+    listRow(port1BaudList_, ParId::Port1Baud, port1Panel_, "L_Port1_Baudrate", 1);
+    listRow(port1ParityList_, ParId::Port1Parity, port1Panel_, "L_Port1_Parity", 2);
+    numberRow(port1DeviceIdEdit_, ParId::Port1DevId, port1Panel_, "L_Port1_Device_ID", 3);
+    flagRow(port1BroadcastBox_, ParId::Port1Broadcast, port1Panel_, 4);
 
-    numberRow(registerOffsetEdit_, Opt_Off_Reg, optionsPanel_, "L_Options_Offset_Registers", 0);
-    numberRow(statusOffsetEdit_, Opt_Off_Status, optionsPanel_, "L_Options_Offset_Status", 1);
+    numberRow(registerOffsetEdit_, ParId::OffsetRegisters, optionsPanel_, "L_Options_Offset_Registers", 0);
+    numberRow(statusOffsetEdit_, ParId::OffsetStatus, optionsPanel_, "L_Options_Offset_Status", 1);
 
     // The address rows: four byte fields each, a full stop between two.
     QWidget* eth = ethernetPanel_->body();
     makeRowLabel(eth, "L_Ethernet_IP", 0);
     makeRowLabel(eth, "L_Ethernet_SM", 1);
-    control(gatewayBox_, Ethernet_EN_GAT, eth);
+    control(gatewayBox_, ParId::GatewayEnabled, eth);
     gatewayBox_->setGeometry(kLabelLeft, rowTop(2), kLabelWidth, kRowHeight);
     const std::array<std::array<QLineEdit*, 4>*, 3> rows = {&ipEdits_, &maskEdits_, &gatewayEdits_};
     const char* rowNames[3] = {"IP", "SM", "GAT"};
@@ -298,8 +298,8 @@ void ParametersDialog::arrangePanels(const PanelHeadings& headings)
     QList<QWidget*> order;
     for (int i = 0; i < kParCount; ++i) {
         // The gateway check box leads its row.
-        if (i == Ethernet_GAT1) order << controls_[Ethernet_EN_GAT];
-        if (i != Ethernet_EN_GAT) order << controls_[size_t(i)];
+        if (ParId(i) == ParId::Gateway1) order << controls_[size_t(ParId::GatewayEnabled)];
+        if (ParId(i) != ParId::GatewayEnabled) order << controls_[size_t(i)];
     }
     order << okButton_ << cancelButton_;
     for (qsizetype i = 1; i < order.size(); ++i) setTabOrder(order[i - 1], order[i]);
@@ -341,13 +341,13 @@ ParGenSet ParametersDialog::values() const
         const ParId id = ParId(i);
         switch (kParElements[size_t(i)].kind) {
         case ParKind::List:
-            set.set_index(id, static_cast<QComboBox*>(controls_[size_t(i)])->currentIndex());
+            set.setIndex(id, static_cast<QComboBox*>(controls_[size_t(i)])->currentIndex());
             break;
         case ParKind::Number:
-            set.set_text(id, static_cast<QLineEdit*>(controls_[size_t(i)])->text());
+            set.setText(id, static_cast<QLineEdit*>(controls_[size_t(i)])->text());
             break;
         case ParKind::Flag:
-            set.set_flag(id, static_cast<QCheckBox*>(controls_[size_t(i)])->isChecked());
+            set.setFlag(id, static_cast<QCheckBox*>(controls_[size_t(i)])->isChecked());
             break;
         }
     }
@@ -374,7 +374,7 @@ void ParametersDialog::showValues(const ParGenSet& set)
 
 void ParametersDialog::prepareForShowing()
 {
-    const ParGenLoad load = load_par_gen(ctx_.state.ParGenFile);
+    const ParGenLoad load = loadParGen(ctx_.state.ParGenFile);
     if (load.error.isEmpty()) {
         showValues(load.values);
     } else {
@@ -387,7 +387,7 @@ void ParametersDialog::prepareForShowing()
 
 bool ParametersDialog::checkValues()
 {
-    const int failed = first_failed_rule(values(), ethernetPanel_->isVisibleTo(this));
+    const int failed = firstFailedRule(values(), ethernetPanel_->isVisibleTo(this));
     if (failed == 0) return true;
     ctx_.platform.dialogs->error(this, ctx_.catalogue[failed]);
     const auto rule = std::find_if(kParRules.begin(), kParRules.end(),
@@ -415,7 +415,7 @@ void ParametersDialog::showRefusedField(QLineEdit* field)
 void ParametersDialog::saveAndClose()
 {
     if (!checkValues()) return;
-    const QString error = save_par_gen(ctx_.state.ParGenFile, values());
+    const QString error = saveParGen(ctx_.state.ParGenFile, values());
     if (!error.isEmpty()) {
         ctx_.platform.dialogs->error(this, error);
         return;

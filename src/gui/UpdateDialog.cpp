@@ -227,7 +227,7 @@ UpdateDialog::UpdateDialog(AppContext& ctx, QWidget* parent)
     connect(detailsButton_, &QPushButton::clicked, this, &UpdateDialog::showDetails);
     connect(historyButton_, &QPushButton::clicked, this, &UpdateDialog::showHistory);
 
-    setCaption(softwareCode_, ctx_.state.SoftwareCode);
+    setCaption(softwareCode_, ctx_.state.softwareCode);
     retranslate();
 }
 
@@ -279,13 +279,13 @@ void UpdateDialog::showEvent(QShowEvent* event)
 void UpdateDialog::prepareForShowing()
 {
     retranslate();
-    setCaption(softwareCode_, ctx_.state.SoftwareCode);
+    setCaption(softwareCode_, ctx_.state.softwareCode);
     for (QWidget* panel : {addressPanel_, searchPanel_, optionsPanel_, serialPanel_, verdictPanel_}) panel->hide();
     // Each showing starts without a verdict: it belongs to the last hand-off
     // made in this window, never to one of an earlier showing.
     lastRun_.reset();
     pendingRecord_.reset();
-    const CommonState& s = ctx_.state;
+    const ToolState& s = ctx_.state;
     if (deviceType_ == 0) {
         optionsPanel_->show();
         serialPanel_->show();
@@ -297,16 +297,16 @@ void UpdateDialog::prepareForShowing()
         setFixedSize(kClientWidth,
                      titlePanel_->height() + addressPanel_->height() + optionsPanel_->height()
                          + buttonPanel_->height());
-        if (!s.LastIpAddress.isEmpty()) {
-            const SplitIp split = Split_IP(s.LastIpAddress);
+        if (!s.lastIpAddress.isEmpty()) {
+            const SplitIp split = splitIp(s.lastIpAddress);
             if (split.accepted) {
                 for (size_t n = 0; n < 4; ++n) addressEdits_[n]->setText(split.octet[n]);
             }
         }
     }
     orderTabs();
-    optionList_->setCurrentIndex(s.LastUpdateOption);
-    readBackBox_->setChecked(s.LastReadBack);
+    optionList_->setCurrentIndex(s.lastUpdateOption);
+    readBackBox_->setChecked(s.lastReadBack);
     if (deviceType_ == 0) {
         refreshPorts();
         portList_->setFocus();
@@ -362,7 +362,7 @@ bool UpdateDialog::handleAddressKey(QObject* sender, const QString& key)
 
 QString UpdateDialog::updateOptions(const QString& prefix) const
 {
-    return Update_Options(prefix, optionList_->currentIndex(), readBackBox_->isChecked());
+    return cs48213::updateOptions(prefix, optionList_->currentIndex(), readBackBox_->isChecked());
 }
 
 QString UpdateDialog::typedAddress() const
@@ -378,7 +378,7 @@ void UpdateDialog::refreshPorts()
     if (ctx_.platform.ports) {
         // The entry may carry what the port is; the command line takes the name.
         for (const ComPort& port : ctx_.platform.ports->list()) {
-            portList_->addItem(port_list_entry(port), QStringLiteral("COM%1").arg(port.number));
+            portList_->addItem(portListEntry(port), QStringLiteral("COM%1").arg(port.number));
         }
     }
     portList_->setCurrentIndex(portList_->count() > 0 ? 0 : -1);
@@ -397,7 +397,7 @@ bool UpdateDialog::runEchoCheck()
                 return o;
             }
             EchoCheck check(*pinger, clock);
-            o.answered = check.Send_Ping(address);
+            o.answered = check.sendPing(address);
             o.result = check.ping_res;
             o.error = check.error;
             o.notPermitted = check.notPermitted;
@@ -411,8 +411,8 @@ bool UpdateDialog::runEchoCheck()
 
 void UpdateDialog::rememberOptions()
 {
-    ctx_.state.LastUpdateOption = optionList_->currentIndex();
-    ctx_.state.LastReadBack = readBackBox_->isChecked();
+    ctx_.state.lastUpdateOption = optionList_->currentIndex();
+    ctx_.state.lastReadBack = readBackBox_->isChecked();
 }
 
 bool UpdateDialog::writeEthernetJob()
@@ -421,9 +421,9 @@ bool UpdateDialog::writeEthernetJob()
     job.ipAddress = typedAddress();
     job.option = optionList_->currentIndex();
     job.readBack = readBackBox_->isChecked();
-    job.masterDir = ctx_.state.MasterDir;
+    job.masterDir = ctx_.state.masterDir;
     job.projectDir = ctx_.state.ProjectDir;
-    const QString error = save_ethernet_update_job(ctx_.state.ExeDir, job);
+    const QString error = saveEthernetUpdateJob(ctx_.state.exeDir, job);
     if (error.isEmpty()) return true;
     ctx_.platform.dialogs->error(this, error);
     return false;
@@ -431,20 +431,20 @@ bool UpdateDialog::writeEthernetJob()
 
 bool UpdateDialog::checksAllowHandOff(const QString& program, QStringList& problems)
 {
-    const CommonState& s = ctx_.state;
+    const ToolState& s = ctx_.state;
     HandOffFacts facts;
     facts.deviceType = deviceType_;
     facts.option = optionList_->currentIndex();
     facts.updaterProblem = ctx_.platform.runner ? ctx_.platform.runner->startProblem(program)
                                                 : QStringLiteral("No program can be started.");
-    facts.masterDir = s.MasterDir;
+    facts.masterDir = s.masterDir;
     facts.parGenFile = s.ParGenFile;
     if (deviceType_ == 0) {
         facts.port = portList_->currentText();
         // The list was made when the window opened; the port may have been
         // unplugged since.
         if (ctx_.platform.ports && !facts.port.isEmpty()) {
-            for (const QString& number : List_COM_Ports(*ctx_.platform.ports)) {
+            for (const QString& number : listComPorts(*ctx_.platform.ports)) {
                 facts.portPresent = facts.portPresent || QStringLiteral("COM") + number == facts.port;
             }
         }
@@ -458,9 +458,9 @@ bool UpdateDialog::checksAllowHandOff(const QString& program, QStringList& probl
 
 void UpdateDialog::handOff(const QString& program, const QString& parameter, const QStringList& problems)
 {
-    const CommonState& s = ctx_.state;
+    const ToolState& s = ctx_.state;
     UpdateRecord record = beginUpdateRecord(deviceType_, optionList_->currentIndex(), readBackBox_->isChecked(),
-                                            s.MasterDir, s.ProjectDir);
+                                            s.masterDir, s.ProjectDir);
     if (deviceType_ == 0) {
         record.port = portList_->currentText();
     } else {
@@ -608,14 +608,14 @@ void UpdateDialog::showHistory()
 
 void UpdateDialog::startUpdate()
 {
-    CommonState& s = ctx_.state;
+    ToolState& s = ctx_.state;
     QStringList problems;
     if (deviceType_ == 0) {
-        const QString program = QDir::toNativeSeparators(join_path(s.ExeDir, kSerialUpdaterName));
+        const QString program = QDir::toNativeSeparators(joinPath(s.exeDir, kSerialUpdaterName));
         if (!checksAllowHandOff(program, problems)) return;
         rememberOptions();
-        const QString line = serial_command_line(portList_->currentData().toString(), optionList_->currentIndex(),
-                                                 readBackBox_->isChecked(), s.MasterDir, s.ProjectDir);
+        const QString line = serialCommandLine(portList_->currentData().toString(), optionList_->currentIndex(),
+                                                 readBackBox_->isChecked(), s.masterDir, s.ProjectDir);
         handOff(program, line, problems);
         return;
     }
@@ -629,9 +629,9 @@ void UpdateDialog::startUpdate()
         }
         return;
     }
-    const QString program = QDir::toNativeSeparators(join_path(s.ExeDir, kEthernetUpdaterName));
+    const QString program = QDir::toNativeSeparators(joinPath(s.exeDir, kEthernetUpdaterName));
     if (!checksAllowHandOff(program, problems)) return;
-    s.LastIpAddress = typedAddress();
+    s.lastIpAddress = typedAddress();
     rememberOptions();
     if (!writeEthernetJob()) return;
     handOff(program, QString(), problems);

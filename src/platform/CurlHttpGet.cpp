@@ -10,6 +10,8 @@
 // at run time, so the programs do not link libcurl.
 #include <curl/curl.h>
 
+namespace cs48213 {
+
 namespace {
 
 // The few libcurl functions the client calls.
@@ -218,3 +220,5 @@ HttpResponse CurlHttpGet::get(const HttpRequest& request)
     out.body = std::move(sink.body);
     return out;
 }
+
+} // namespace cs48213

@@ -4,6 +4,8 @@
 
 #include "core/services/HttpGet.h"
 
+namespace cs48213 {
+
 // HttpGet over libcurl: one fresh handle per request, nothing kept between
 // calls. Proxy settings of the environment are ignored on purpose: the query
 // goes straight to the server or not at all.
@@ -24,3 +26,5 @@ public:
 private:
     QString library_;
 };
+
+} // namespace cs48213

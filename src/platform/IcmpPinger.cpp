@@ -6,7 +6,26 @@
 
 #include "core/update/Address.h"
 
-QString IcmpPinger::not_permitted_message()
+#if defined(Q_OS_WIN)
+#include <winsock2.h>
+#include <iphlpapi.h>
+#include <icmpapi.h>
+#include <vector>
+#else
+#include <arpa/inet.h>
+#include <cerrno>
+#include <cstring>
+#include <netinet/in.h>
+#include <netinet/ip.h>
+#include <netinet/ip_icmp.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+#endif
+
+namespace cs48213 {
+
+QString IcmpPinger::notPermittedMessage()
 {
     return QStringLiteral(
                "The device cannot be checked: this system allows this user neither an unprivileged ping socket "
@@ -19,16 +38,10 @@ QString IcmpPinger::not_permitted_message()
 
 #if defined(Q_OS_WIN)
 
-#include <winsock2.h>
-#include <iphlpapi.h>
-#include <icmpapi.h>
-
-#include <vector>
-
 EchoReply IcmpPinger::echo(const QString& address, const QByteArray& payload, int timeoutMs)
 {
     EchoReply reply;
-    const auto octets = dotted_ipv4(address);
+    const auto octets = dottedIpv4(address);
     if (!octets) {
         reply.status = EchoReply::Status::Failed;
         reply.error = QStringLiteral("\"%1\" is not an IPv4 address of four decimal numbers.").arg(address);
@@ -59,16 +72,6 @@ EchoReply IcmpPinger::echo(const QString& address, const QByteArray& payload, in
 
 #else
 
-#include <arpa/inet.h>
-#include <cerrno>
-#include <cstring>
-#include <netinet/in.h>
-#include <netinet/ip.h>
-#include <netinet/ip_icmp.h>
-#include <poll.h>
-#include <sys/socket.h>
-#include <unistd.h>
-
 namespace {
 
 constexpr quint8 kEchoRequest = 8;
@@ -91,7 +94,7 @@ private:
     int fd_;
 };
 
-quint16 internet_checksum(const QByteArray& data)
+quint16 internetChecksum(const QByteArray& data)
 {
     quint32 sum = 0;
     for (qsizetype i = 0; i + 1 < data.size(); i += 2) sum += quint32(quint8(data[i])) << 8 | quint8(data[i + 1]);
@@ -105,7 +108,7 @@ QString system_error(int error)
     return QString::fromLocal8Bit(std::strerror(error));
 }
 
-bool is_refusal(int error)
+bool isRefusal(int error)
 {
     return error == EACCES || error == EPERM;
 }
@@ -120,7 +123,7 @@ EchoReply IcmpPinger::echo(const QString& address, const QByteArray& payload, in
         reply.error = error;
         return reply;
     };
-    const auto octets = dotted_ipv4(address);
+    const auto octets = dottedIpv4(address);
     if (!octets) {
         return fail(EchoReply::Status::Failed,
                     QStringLiteral("\"%1\" is not an IPv4 address of four decimal numbers.").arg(address));
@@ -133,13 +136,13 @@ EchoReply IcmpPinger::echo(const QString& address, const QByteArray& payload, in
     int fd = ::socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, IPPROTO_ICMP);
     if (fd < 0) {
         const int dgramError = errno;
-        if (!is_refusal(dgramError) && dgramError != EPROTONOSUPPORT && dgramError != ESOCKTNOSUPPORT) {
+        if (!isRefusal(dgramError) && dgramError != EPROTONOSUPPORT && dgramError != ESOCKTNOSUPPORT) {
             return fail(EchoReply::Status::Failed, system_error(dgramError));
         }
         fd = ::socket(AF_INET, SOCK_RAW | SOCK_CLOEXEC, IPPROTO_ICMP);
         if (fd < 0) {
             const int rawError = errno;
-            if (is_refusal(rawError)) return fail(EchoReply::Status::NotPermitted, not_permitted_message());
+            if (isRefusal(rawError)) return fail(EchoReply::Status::NotPermitted, notPermittedMessage());
             return fail(EchoReply::Status::Failed, system_error(rawError));
         }
         raw = true;
@@ -157,14 +160,14 @@ EchoReply IcmpPinger::echo(const QString& address, const QByteArray& payload, in
     request[6] = char(sequence >> 8);
     request[7] = char(sequence);
     request += payload;
-    const quint16 checksum = internet_checksum(request);
+    const quint16 checksum = internetChecksum(request);
     request[2] = char(checksum >> 8);
     request[3] = char(checksum);
 
     if (::sendto(fd, request.constData(), size_t(request.size()), 0, reinterpret_cast<const sockaddr*>(&target),
                  sizeof target) < 0) {
         const int error = errno;
-        if (raw && is_refusal(error)) return fail(EchoReply::Status::NotPermitted, not_permitted_message());
+        if (raw && isRefusal(error)) return fail(EchoReply::Status::NotPermitted, notPermittedMessage());
         return fail(EchoReply::Status::Failed, system_error(error));
     }
 
@@ -206,3 +209,5 @@ EchoReply IcmpPinger::echo(const QString& address, const QByteArray& payload, in
 }
 
 #endif
+
+} // namespace cs48213

@@ -14,6 +14,8 @@
 #include <windows.h>
 #endif
 
+namespace cs48213 {
+
 namespace {
 
 #if !defined(Q_OS_WIN)
@@ -59,7 +61,7 @@ public:
         return ended();
     }
 
-    std::optional<ProgramEnd> wait_for_end(int ms) override
+    std::optional<ProgramEnd> waitForEnd(int ms) override
     {
         if (process_->state() != QProcess::NotRunning) process_->waitForFinished(ms);
         return ended();
@@ -83,7 +85,7 @@ private:
     std::unique_ptr<QFile> output_;   // the capture file, read as it grows
 };
 
-QString cannot_start(const QString& program, const QString& reason)
+QString cannotStart(const QString& program, const QString& reason)
 {
     return QStringLiteral("The program \"%1\" cannot be started: %2")
         .arg(QDir::toNativeSeparators(program), reason);
@@ -91,7 +93,7 @@ QString cannot_start(const QString& program, const QString& reason)
 
 } // namespace
 
-bool QtProgramRunner::is_windows_executable(const QString& path)
+bool QtProgramRunner::isWindowsExecutable(const QString& path)
 {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) && file.read(2) == "MZ";
@@ -99,16 +101,16 @@ bool QtProgramRunner::is_windows_executable(const QString& path)
 
 QString QtProgramRunner::startProblem(const QString& program)
 {
-    if (!file_exists(program)) return cannot_start(program, QStringLiteral("the file does not exist."));
+    if (!fileExists(program)) return cannotStart(program, QStringLiteral("the file does not exist."));
 #if !defined(Q_OS_WIN)
-    if (is_windows_executable(program)) {
+    if (isWindowsExecutable(program)) {
         if (QStandardPaths::findExecutable(QStringLiteral("wine")).isEmpty()) {
-            return cannot_start(program,
+            return cannotStart(program,
                                 QStringLiteral("it is a Windows program and needs wine, which is not on the PATH."));
         }
         return {};
     }
-    if (!QFileInfo(program).isExecutable()) return cannot_start(program, QStringLiteral("the file is not executable."));
+    if (!QFileInfo(program).isExecutable()) return cannotStart(program, QStringLiteral("the file is not executable."));
 #endif
     return {};
 }
@@ -116,8 +118,8 @@ QString QtProgramRunner::startProblem(const QString& program)
 ProgramStart QtProgramRunner::start(const QString& program, const QString& parameter, bool hidden)
 {
     ProgramStart result;
-    if (!file_exists(program)) {
-        result.error = cannot_start(program, QStringLiteral("the file does not exist."));
+    if (!fileExists(program)) {
+        result.error = cannotStart(program, QStringLiteral("the file does not exist."));
         return result;
     }
     auto process = std::make_unique<QProcess>();
@@ -148,11 +150,11 @@ ProgramStart QtProgramRunner::start(const QString& program, const QString& param
     }
 #else
     Q_UNUSED(hidden);   // a program of this system has no window to hide at start
-    QStringList arguments = split_windows_command_line(parameter);
-    if (is_windows_executable(program)) {
+    QStringList arguments = splitWindowsCommandLine(parameter);
+    if (isWindowsExecutable(program)) {
         const QString wine = QStandardPaths::findExecutable(QStringLiteral("wine"));
         if (wine.isEmpty()) {
-            result.error = cannot_start(
+            result.error = cannotStart(
                 program, QStringLiteral("it is a Windows program and needs wine, which is not on the PATH."));
             if (!capturePath.isEmpty()) QFile::remove(capturePath);
             return result;
@@ -173,7 +175,7 @@ ProgramStart QtProgramRunner::start(const QString& program, const QString& param
 #endif
     process->start();
     if (!process->waitForStarted(30000)) {
-        result.error = cannot_start(program, process->errorString());
+        result.error = cannotStart(program, process->errorString());
 #if defined(Q_OS_WIN)
         if (event) CloseHandle(event);
 #endif
@@ -196,3 +198,5 @@ ProgramStart QtProgramRunner::start(const QString& program, const QString& param
     result.program = std::make_unique<QtRunningProgram>(process.release(), event, std::move(output));
     return result;
 }
+
+} // namespace cs48213

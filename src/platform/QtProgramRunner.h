@@ -2,6 +2,8 @@
 
 #include "core/services/ProgramRunner.h"
 
+namespace cs48213 {
+
 // Starts programs with QProcess. On Windows the command-line text is handed
 // over as it is. Elsewhere it is split by the Microsoft runtime's rules, so a
 // native update program receives the arguments its Windows build would, and
@@ -14,5 +16,7 @@ public:
     QString startProblem(const QString& program) override;
 
     // True when the file starts with "MZ", the mark of a Windows executable.
-    static bool is_windows_executable(const QString& path);
+    static bool isWindowsExecutable(const QString& path);
 };
+
+} // namespace cs48213

@@ -27,6 +27,8 @@ std::vector<ComPort> WindowsPortLister::list()
 #include <QFile>
 #include <QFileInfo>
 
+namespace cs48213 {
+
 namespace {
 
 QString attribute(const QDir& dir, const char* name)
@@ -40,7 +42,7 @@ QString attribute(const QDir& dir, const char* name)
 // The USB device behind a tty: "device" leads to the USB interface (or, for
 // ttyUSB, to the serial converter's port below it); the device with the
 // descriptors is the first folder upwards that has an idVendor.
-void read_usb_descriptors(const QString& ttyFolder, TtyDevice& d)
+void readUsbDescriptors(const QString& ttyFolder, TtyDevice& d)
 {
     const QString device = QFileInfo(ttyFolder + QStringLiteral("/device")).canonicalFilePath();
     if (device.isEmpty()) return;
@@ -68,7 +70,7 @@ std::vector<ComPort> SysfsPortLister::list()
     std::vector<TtyDevice> devices;
     const QDir tty(sysClassTty_);
     for (const QString& name : tty.entryList(QDir::Dirs | QDir::Files | QDir::System | QDir::NoDotAndDotDot)) {
-        if (!com_number_of(name)) continue;
+        if (!comNumberOf(name)) continue;
         TtyDevice d;
         d.name = name;
         d.path = deviceDir_ + u'/' + name;
@@ -81,10 +83,12 @@ std::vector<ComPort> SysfsPortLister::list()
                 if (ok) d.uartType = value;
             }
         }
-        if (d.nodeExists) read_usb_descriptors(tty.filePath(name), d);
+        if (d.nodeExists) readUsbDescriptors(tty.filePath(name), d);
         devices.push_back(d);
     }
-    return com_ports_of(devices);
+    return comPortsOf(devices);
 }
 
 #endif
+
+} // namespace cs48213

@@ -4,6 +4,8 @@
 
 #include "core/services/PortLister.h"
 
+namespace cs48213 {
+
 #if defined(Q_OS_WIN)
 
 // Probes "\\.\COM1" .. "\\.\COM256": a port is present when it opens, or when
@@ -32,3 +34,5 @@ private:
 };
 
 #endif
+
+} // namespace cs48213

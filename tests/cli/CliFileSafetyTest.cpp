@@ -22,6 +22,8 @@
 #include "support/LocalHttpServer.h"
 #include "support/TempRoot.h"
 
+using namespace cs48213;
+
 // What the command line does with files that are not what they seem:
 // special files, links, a second writer, a torn image pair, litter, names
 // that forge lines or look like other names.
@@ -94,7 +96,7 @@ TEST(CliLinks, AConfigurationFolderThatIsALinkIsNeitherListedNorWrittenThrough)
     TempRoot root;
     root.mkdir(kPlant + QStringLiteral("/bin"));
     root.mkdir("elsewhere/bin");
-    root.write("elsewhere/ParGen.xml", write_par_gen(ParGenSet::no_file()));
+    root.write("elsewhere/ParGen.xml", writeParGen(ParGenSet::noFile()));
     ASSERT_TRUE(QFile::link(root.file("elsewhere"), root.file("PROJECTS/Link")));
     const QByteArray before = root.read("elsewhere/ParGen.xml");
 
@@ -159,7 +161,7 @@ TEST(CliLocks, AHeldLockMakesAWriterFailWithTheHoldersProcessId)
     root.mkdir(kPlant + QStringLiteral("/bin"));
     ASSERT_EQ(run_cli_in(root.path(), {"set", "Plant"}).code, 0);
     const QByteArray before = root.read(kPlant + QStringLiteral("/ParGen.xml"));
-    FileLock held(configuration_lock_path(root.file(kPlant)), root.file(kPlant));
+    FileLock held(configurationLockPath(root.file(kPlant)), root.file(kPlant));
     ASSERT_TRUE(held.acquire(0));
 
     // The built program, so the holder is another process as in real use.
@@ -218,7 +220,7 @@ TEST(CliImages, APairTornBetweenItsRenamesIsReportedAndRebuiltBeforeAHandOff)
     run = run_cli_in(root.path(), {"check", "Plant"});
     EXPECT_TRUE(run.err.isEmpty()) << run.err.toStdString();
     const ImagePairState state =
-        image_pair_state(root.file(kPlant + QStringLiteral("/ParGen.xml")), root.file(kPlant));
+        imagePairState(root.file(kPlant + QStringLiteral("/ParGen.xml")), root.file(kPlant));
     EXPECT_EQ(state.bankK, ImagePairState::Image::Current);
 
     // Images older than the parameters, both: a note, not a torn pair.
@@ -260,8 +262,8 @@ TEST(CliEscapes, NamesFromDiskCannotForgeOutputLines)
     TempRoot root;
     StoredSettings s;
     s.ProjectName = QStringLiteral("X\nLanguageName=Evil");
-    s.LastIpAddress = QStringLiteral("1.2.3.4\tx\\");
-    root.write(kSettingsFileName, write_settings(s));
+    s.lastIpAddress = QStringLiteral("1.2.3.4\tx\\");
+    root.write(kSettingsFileName, writeSettings(s));
     CliRun run = run_cli_in(root.path(), {"settings"});
     EXPECT_EQ(run.code, 0);
     const QStringList lines = run.lines();
@@ -280,9 +282,9 @@ TEST(CliEscapes, NamesFromDiskCannotForgeOutputLines)
 
     // A value set with a line break shows as one line too.
     root.mkdir(kPlant + QStringLiteral("/bin"));
-    ParGenSet set = ParGenSet::no_file();
-    set.set_text(Opt_Off_Reg, QStringLiteral("1\nPort_0_DevID=99"));
-    root.write(kPlant + QStringLiteral("/ParGen.xml"), write_par_gen(set));
+    ParGenSet set = ParGenSet::noFile();
+    set.setText(ParId::OffsetRegisters, QStringLiteral("1\nPort_0_DevID=99"));
+    root.write(kPlant + QStringLiteral("/ParGen.xml"), writeParGen(set));
     run = run_cli_in(root.path(), {"show", "Plant"});
     EXPECT_EQ(run.lines().size(), kParCount);
     EXPECT_TRUE(run.lines().contains(QStringLiteral("Opt_Off_Reg=1\\nPort_0_DevID=99")));

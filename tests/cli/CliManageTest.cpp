@@ -10,6 +10,8 @@
 #include "core/params/ParameterSet.h"
 #include "support/TempRoot.h"
 
+using namespace cs48213;
+
 namespace {
 
 const QByteArray kPlant = "<Par_Gen><Port_0_Baud>3</Port_0_Baud><Port_1_Par>2</Port_1_Par>"
@@ -209,7 +211,7 @@ TEST(CliManage, ImportChecksAsSetDoes)
 {
     TempRoot root;
     make_plant(root);
-    const QByteArray good = write_par_gen(ParGenSet::no_file());
+    const QByteArray good = writeParGen(ParGenSet::noFile());
     auto with = [&](const char* element, const char* text) {
         QByteArray bytes = good;
         const QByteArray open = QByteArray("<") + element + ">";

@@ -10,6 +10,8 @@
 #include "core/config/SettingsFile.h"
 #include "support/TempRoot.h"
 
+using namespace cs48213;
+
 namespace {
 
 const QString kPlantFile = QStringLiteral("PROJECTS/Plant/ParGen.xml");
@@ -29,8 +31,8 @@ void use_italian(const TempRoot& root)
                "STR105 = Nome rifiutato\nSTR106 = Esiste gia\nSTR107 = Nome vuoto\nSTR476 = ID porta 0 errato\n"
                "STR488 = Gateway 1 errato\n");
     StoredSettings s;
-    s.LanguageName = QStringLiteral("Italiano");
-    root.write(kSettingsFileName, write_settings(s));
+    s.languageName = QStringLiteral("Italiano");
+    root.write(kSettingsFileName, writeSettings(s));
 }
 
 TEST(CliNew, CreatesTheFolderAsTypedAndRefusesInOrder)
@@ -64,7 +66,7 @@ TEST(CliNew, CreatesTheFolderAsTypedAndRefusesInOrder)
     EXPECT_EQ(QDir(root.file("PROJECTS")).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
               QStringList{" Plant North "});
     // The settings file is never written.
-    EXPECT_EQ(read_settings(root.read(kSettingsFileName)).ProjectName, QString());
+    EXPECT_EQ(readSettings(root.read(kSettingsFileName)).ProjectName, QString());
 }
 
 TEST(CliList, ListsAsTheOpenWindowDoes)
@@ -86,7 +88,7 @@ TEST(CliShow, PrintsTheWindowsValuesInFileOrder)
     // No file: the no-file values.
     CliRun run = run_cli_in(root.path(), {"show", "Plant"});
     EXPECT_EQ(run.code, 0) << run.err.toStdString();
-    EXPECT_EQ(run.lines(), show_lines(ParGenSet::no_file()));
+    EXPECT_EQ(run.lines(), show_lines(ParGenSet::noFile()));
     EXPECT_EQ(run.lines().value(0), QStringLiteral("Device_Type_Type=1"));
 
     // A file without the device type, with odd values.
@@ -137,17 +139,17 @@ TEST(CliSet, WithoutAssignmentsWritesWhatOkWrites)
     root.mkdir("PROJECTS/Plant/bin");
     CliRun run = run_cli_in(root.path(), {"set", "Plant"});
     EXPECT_EQ(run.code, 0) << run.err.toStdString();
-    EXPECT_EQ(root.read(kPlantFile), write_par_gen(ParGenSet::no_file()));
+    EXPECT_EQ(root.read(kPlantFile), writeParGen(ParGenSet::noFile()));
 
     // A file with an unknown element and a missing device type is rewritten
     // whole, with the values the window shows.
     root.write(kPlantFile, "<!-- hand made --><Par_Gen><Extra>1</Extra><Port_1_DevID>12</Port_1_DevID></Par_Gen>");
     run = run_cli_in(root.path(), {"set", "Plant"});
     EXPECT_EQ(run.code, 0) << run.err.toStdString();
-    ParGenSet expected = ParGenSet::no_file();
-    expected.set_index(Device_Type_Type, 0);
-    expected.set_text(Port_1_DevID, QStringLiteral("12"));
-    EXPECT_EQ(root.read(kPlantFile), write_par_gen(expected));
+    ParGenSet expected = ParGenSet::noFile();
+    expected.setIndex(ParId::DeviceType, 0);
+    expected.setText(ParId::Port1DevId, QStringLiteral("12"));
+    EXPECT_EQ(root.read(kPlantFile), writeParGen(expected));
 }
 
 TEST(CliSet, AssignmentsOfEveryKindAndTheRoundTrip)
@@ -158,15 +160,15 @@ TEST(CliSet, AssignmentsOfEveryKindAndTheRoundTrip)
                                                 "Ethernet_EN_GAT=1", "Ethernet_GAT1=10", "Ethernet_IP4=a=b",
                                                 "Device_Type_Type=0", "Port_0_DevID=$20"});
     EXPECT_EQ(run.code, 0) << run.err.toStdString();
-    ParGenSet expected = ParGenSet::no_file();
-    expected.set_index(Port_0_Baud, 3);
-    expected.set_index(Port_1_Par, 2);
-    expected.set_text(Port_0_DevID, QStringLiteral("$20"));   // the last assignment wins
-    expected.set_flag(Ethernet_EN_GAT, true);
-    expected.set_text(Ethernet_GAT1, QStringLiteral("10"));
-    expected.set_text(Ethernet_IP4, QStringLiteral("a=b"));   // no Ethernet port: not checked
-    expected.set_index(Device_Type_Type, 0);
-    EXPECT_EQ(root.read(kPlantFile), write_par_gen(expected));
+    ParGenSet expected = ParGenSet::noFile();
+    expected.setIndex(ParId::Port0Baud, 3);
+    expected.setIndex(ParId::Port1Parity, 2);
+    expected.setText(ParId::Port0DevId, QStringLiteral("$20"));   // the last assignment wins
+    expected.setFlag(ParId::GatewayEnabled, true);
+    expected.setText(ParId::Gateway1, QStringLiteral("10"));
+    expected.setText(ParId::Ip4, QStringLiteral("a=b"));   // no Ethernet port: not checked
+    expected.setIndex(ParId::DeviceType, 0);
+    EXPECT_EQ(root.read(kPlantFile), writeParGen(expected));
     const CliRun shown = run_cli_in(root.path(), {"show", "Plant"});
     EXPECT_EQ(shown.lines(), show_lines(expected));
 }

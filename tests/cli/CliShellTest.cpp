@@ -10,6 +10,8 @@
 #include "core/texts/TextCatalogue.h"
 #include "core/texts/LanguageFile.h"
 
+using namespace cs48213;
+
 namespace {
 
 TEST(CliSettings, EmptyFolderPrintsTheDefaultsAndMakesTheWorkFolders)
@@ -31,11 +33,11 @@ TEST(CliSettings, ReadsTheFileReopensTheConfigurationAndNeverWrites)
     root.write("LANGUAGE/Deutsch.lng", "STR0 = Anfang\n");
     StoredSettings s;
     s.ProjectName = QStringLiteral("Plant North");
-    s.LastIpAddress = QStringLiteral("10.0.0.7");
-    s.LanguageName = QStringLiteral("Deutsch");
-    s.EnableInternet = true;
-    s.DoubleClickAutoSize = true;
-    const QByteArray file = write_settings(s);
+    s.lastIpAddress = QStringLiteral("10.0.0.7");
+    s.languageName = QStringLiteral("Deutsch");
+    s.enableInternet = true;
+    s.doubleClickAutoSize = true;
+    const QByteArray file = writeSettings(s);
     root.write(kSettingsFileName, file);
     const QDateTime before = QFileInfo(root.file(kSettingsFileName)).lastModified();
     const CliRun run = run_cli_in(root.path(), {"settings"});
@@ -52,8 +54,8 @@ TEST(CliSettings, MissingLanguageAndConfigurationShowTheFallbacks)
     TempRoot root;
     StoredSettings s;
     s.ProjectName = QStringLiteral("Gone");
-    s.LanguageName = QStringLiteral("Klingon");
-    root.write(kSettingsFileName, write_settings(s));
+    s.languageName = QStringLiteral("Klingon");
+    root.write(kSettingsFileName, writeSettings(s));
     const CliRun run = run_cli_in(root.path(), {"settings"});
     EXPECT_EQ(run.lines().value(0), QStringLiteral("ProjectName=Gone"));
     EXPECT_EQ(run.lines().value(1), QStringLiteral("ProjectDir="));
@@ -78,8 +80,8 @@ TEST(CliTexts, PrintsAllEntriesAsALanguageFileThatReadsBackTheSame)
     root.write("LANGUAGE/Italiano.lng",
                QStringLiteral("\uFEFFSTR0 = Inizio\nSTR9 = \u00B6Nessuna \u00B6\nSTR19 = a = b\nSTR1199 = Fine\n").toUtf8());
     StoredSettings s;
-    s.LanguageName = QStringLiteral("Italiano");
-    root.write(kSettingsFileName, write_settings(s));
+    s.languageName = QStringLiteral("Italiano");
+    root.write(kSettingsFileName, writeSettings(s));
 
     const CliRun run = run_cli_in(root.path(), {"texts"});
     EXPECT_EQ(run.code, 0);
@@ -93,14 +95,14 @@ TEST(CliTexts, PrintsAllEntriesAsALanguageFileThatReadsBackTheSame)
 
     // Read back as a language file over a catalogue of other texts.
     TextCatalogue expected;
-    CommonState state;
-    state.LanguageDir = root.file("LANGUAGE");
-    state.LanguageName = QStringLiteral("Italiano");
-    Load_Language(expected, state);
+    ToolState state;
+    state.languageDir = root.file("LANGUAGE");
+    state.languageName = QStringLiteral("Italiano");
+    loadLanguage(expected, state);
     TextCatalogue again;
-    Fill_Default_Texts(again);
+    fillDefaultTexts(again);
     for (int i = 0; i < again.count(); ++i) again.set(i, QStringLiteral("x"));
-    apply_lang_text(again, decode_lang_bytes(run.out, "UTF-8"));
+    applyLanguageText(again, decodeLanguageBytes(run.out, "UTF-8"));
     for (int i = 0; i < 1200; ++i) ASSERT_EQ(again[i], expected[i]) << i;
 }
 

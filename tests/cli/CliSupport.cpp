@@ -7,6 +7,8 @@
 
 #include "Cli.h"
 
+using namespace cs48213;
+
 QStringList CliRun::lines() const
 {
     QStringList l = QString::fromUtf8(out).split(u'\n');
@@ -20,7 +22,7 @@ CliRun run_cli_in(const QString& root, const QStringList& args)
     CliIo io;
     io.writeOut = [&](const QByteArray& b) { run.out += b; };
     io.writeErr = [&](const QByteArray& b) { run.err += b; };
-    run.code = run_cli(QStringList{QStringLiteral("--root"), root} + args, QStringLiteral("/nonexistent"), io);
+    run.code = runCli(QStringList{QStringLiteral("--root"), root} + args, QStringLiteral("/nonexistent"), io);
     return run;
 }
 

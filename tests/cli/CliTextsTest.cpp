@@ -5,6 +5,8 @@
 #include "support/TempRoot.h"
 #include "core/texts/WebAddresses.h"
 
+using namespace cs48213;
+
 static void PrintTo(const QString& text, std::ostream* out)
 {
     *out << '"' << text.toStdString() << '"';
@@ -21,7 +23,7 @@ TEST(CliVersionCheck, NewerNoneAndFailure)
         QStringList lines;
     };
     const Case cases[] = {
-        {"VER. 2.002\r\n", {QStringLiteral("newer"), download_page_address()}},
+        {"VER. 2.002\r\n", {QStringLiteral("newer"), downloadPageAddress()}},
         {"VER. 2.001", {QStringLiteral("none")}},
         {"VER. 0.000", {QStringLiteral("none")}},
         {"", {QStringLiteral("none")}},
@@ -78,7 +80,7 @@ TEST(CliVersionCheck, TheRealProgram)
     server.answer("VER. 3.000");
     const CliRun run = run_cli_process({"version-check", "--server", server.base_url()});
     EXPECT_EQ(run.code, 0) << run.err.toStdString();
-    EXPECT_EQ(run.out, "newer\n" + download_page_address().toUtf8() + "\n");
+    EXPECT_EQ(run.out, "newer\n" + downloadPageAddress().toUtf8() + "\n");
     EXPECT_EQ(server.request_count(), 1);
     const CliRun list = run_cli_process({"--help"});
     EXPECT_TRUE(list.out.contains("version-check [--server URL]"));

@@ -13,6 +13,8 @@
 #include "core/texts/WebAddresses.h"
 #include "support/TempRoot.h"
 
+using namespace cs48213;
+
 namespace {
 
 class CopiedProgram : public ::testing::Test {
@@ -134,7 +136,7 @@ TEST_F(CopiedProgram, WindowProgramAnswersVersionAndHelpWithoutWindows)
     env.remove(QStringLiteral("QT_QPA_PLATFORM"));
     CliRun r = run("cs48213", {"--version"});
     EXPECT_EQ(r.code, 0);
-    EXPECT_EQ(r.out, QStringLiteral("cs48213 %1\n%2\n").arg(kSoftwareVersion, web_server_address()).toUtf8());
+    EXPECT_EQ(r.out, QStringLiteral("cs48213 %1\n%2\n").arg(kSoftwareVersion, webServerAddress()).toUtf8());
     EXPECT_EQ(r.err, QByteArray());
     r = run("cs48213", {"--help"});
     EXPECT_EQ(r.code, 0);

@@ -15,6 +15,8 @@
 #include "core/image/DeviceImage.h"
 #include "core/update/UpdateJob.h"
 
+using namespace cs48213;
+
 namespace {
 
 const QByteArray kSerialParGen = "<Par_Gen><Device_Type_Type>0</Device_Type_Type><Port_0_DevID>3</Port_0_DevID></Par_Gen>";
@@ -234,7 +236,7 @@ TEST(CliUpdate, DryRunWritesTheJobFile)
     job.readBack = true;
     job.masterDir = tool.file("MASTER");
     job.projectDir = tool.file("PROJECTS/Plant");
-    EXPECT_EQ(tool.root.read("Ethernet_Update.xml"), ethernet_update_job(job));
+    EXPECT_EQ(tool.root.read("Ethernet_Update.xml"), ethernetUpdateJob(job));
 }
 
 TEST(CliUpdate, UsageErrors)

@@ -11,6 +11,8 @@
 #include "core/params/ParameterSet.h"
 #include "support/TempRoot.h"
 
+using namespace cs48213;
+
 namespace {
 
 const QString kPlantFile = QStringLiteral("PROJECTS/Plant/ParGen.xml");
@@ -19,8 +21,8 @@ void use_language(const TempRoot& root, const QString& name, const QByteArray& t
 {
     root.write("LANGUAGE/" + name + ".lng", texts);
     StoredSettings s;
-    s.LanguageName = name;
-    root.write(kSettingsFileName, write_settings(s));
+    s.languageName = name;
+    root.write(kSettingsFileName, writeSettings(s));
 }
 
 QJsonObject json_of(const CliRun& run)
@@ -63,16 +65,16 @@ TEST(CliValues, SetTakesBothFormsInBothLanguages)
     use_language(root, QStringLiteral("Italiano"), "STR1180 = S\xC3\xAC\nSTR1181 = No\n");
     root.mkdir("PROJECTS/Plant/bin");
     const SetCase cases[] = {
-        {{"Port_0_Baud=115200"}, Port_0_Baud, "7"},
-        {{"Port_0_Baud=2"}, Port_0_Baud, "2"},
-        {{"Port_0_Par=even"}, Port_0_Par, "1"},
-        {{"Port_1_Port=rs232"}, Port_1_Port, "0"},
-        {{"Device_Type_Type=WITHOUT ETHERNET PORT"}, Device_Type_Type, "0"},
-        {{"Port_0_BroadCast=yes"}, Port_0_BroadCast, "1"},
-        {{"Port_0_BroadCast=0"}, Port_0_BroadCast, "0"},
-        {{"Port_0_BroadCast=S\xC3\x8C"}, Port_0_BroadCast, "1"},   // the settings' language, other case
-        {{"Port_1_BroadCast=si"}, Port_1_BroadCast, "0"},          // refused below: stays 0
-        {{"Ethernet_EN_GAT=no"}, Ethernet_EN_GAT, "0"},
+        {{"Port_0_Baud=115200"}, ParId::Port0Baud, "7"},
+        {{"Port_0_Baud=2"}, ParId::Port0Baud, "2"},
+        {{"Port_0_Par=even"}, ParId::Port0Parity, "1"},
+        {{"Port_1_Port=rs232"}, ParId::Port1Interface, "0"},
+        {{"Device_Type_Type=WITHOUT ETHERNET PORT"}, ParId::DeviceType, "0"},
+        {{"Port_0_BroadCast=yes"}, ParId::Port0Broadcast, "1"},
+        {{"Port_0_BroadCast=0"}, ParId::Port0Broadcast, "0"},
+        {{"Port_0_BroadCast=S\xC3\x8C"}, ParId::Port0Broadcast, "1"},   // the settings' language, other case
+        {{"Port_1_BroadCast=si"}, ParId::Port1Broadcast, "0"},          // refused below: stays 0
+        {{"Ethernet_EN_GAT=no"}, ParId::GatewayEnabled, "0"},
     };
     for (const SetCase& c : cases) {
         const CliRun run = run_cli_in(root.path(), QStringList{"set", "Plant"} + c.assignments);

@@ -5,6 +5,8 @@
 
 #include "core/services/HttpGet.h"
 
+namespace cs48213 {
+
 // Answers every request the same way and keeps the requests. The version
 // check calls it from a worker thread, hence the lock.
 class FakeHttpGet final : public HttpGet {
@@ -36,3 +38,5 @@ private:
     HttpResponse response_{false, 0, {}, QStringLiteral("no answer set up")};
     std::vector<HttpRequest> requests_;
 };
+
+} // namespace cs48213

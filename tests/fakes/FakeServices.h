@@ -20,6 +20,8 @@
 #include "core/services/PortLister.h"
 #include "core/services/ProgramRunner.h"
 
+namespace cs48213 {
+
 // Answers echo requests from a script and keeps its own millisecond clock,
 // which each request moves on by the time the answer would have taken. Safe
 // to use from the worker thread of the echo check.
@@ -138,7 +140,7 @@ private:
             }
             return end_;
         }
-        std::optional<ProgramEnd> wait_for_end(int) override { return end(); }
+        std::optional<ProgramEnd> waitForEnd(int) override { return end(); }
 
     private:
         std::optional<ProgramEnd> end_;
@@ -146,3 +148,5 @@ private:
         QByteArray output_;
     };
 };
+
+} // namespace cs48213

@@ -12,6 +12,8 @@
 #include "gui/AboutDialog.h"
 #include "core/texts/WebAddresses.h"
 
+using namespace cs48213;
+
 using namespace cs48213::gui;
 
 static void PrintTo(const QString& text, std::ostream* out)
@@ -85,7 +87,7 @@ TEST(About, AddressAndLogoOpenTheHomePage)
 
     QTest::mouseClick(static_cast<QWidget*>(find<ClickLabel>(about, "Label4")), Qt::LeftButton);
     QTest::mouseClick(static_cast<QWidget*>(find<ClickLabel>(about, "Image2")), Qt::LeftButton);
-    EXPECT_EQ(app.urls.opened, (QStringList{home_page_address(), home_page_address()}));
+    EXPECT_EQ(app.urls.opened, (QStringList{homePageAddress(), homePageAddress()}));
     EXPECT_EQ(app.urls.opened[0], QStringLiteral("http://%1/HOME/default.asp?frompg=CS48213").arg(kWebHost));
     EXPECT_TRUE(about.isVisible()) << "the box stays open";
 }

@@ -17,6 +17,8 @@
 #include "support/GuiApp.h"
 #include "core/texts/LanguageFile.h"
 
+using namespace cs48213;
+
 using namespace cs48213::gui;
 
 namespace {
@@ -161,7 +163,7 @@ TEST(NewProjectWindow, CreatedConfigurationBecomesTheOpenOne)
     MainWindow& main = app.start();
     create_through_window(app, QStringLiteral("Plant North"), click_ok);
     EXPECT_TRUE(app.dialogs.shown.empty());
-    const CommonState& s = app.ctx.state;
+    const ToolState& s = app.ctx.state;
     EXPECT_EQ(s.ProjectName, QStringLiteral("Plant North"));
     EXPECT_EQ(s.ProjectDir, app.root.file("PROJECTS/Plant North"));
     EXPECT_EQ(s.ParGenFile, app.root.file("PROJECTS/Plant North/ParGen.xml"));
@@ -189,7 +191,7 @@ TEST(NewProjectWindow, CancelChangesNothing)
     app.root.mkdir("PROJECTS/Plant/bin");
     StoredSettings settings;
     settings.ProjectName = QStringLiteral("Plant");
-    app.root.write(kSettingsFileName, write_settings(settings));
+    app.root.write(kSettingsFileName, writeSettings(settings));
     MainWindow& main = app.start();
     for (const bool byCloseBox : {false, true}) {
         create_through_window(app, QStringLiteral("Other"), [&](NewConfigurationDialog& w) {
@@ -229,8 +231,8 @@ TEST(NewProjectWindow, LayoutTextsAndLanguage)
                                     "Name of the new Configuration", "OK", "Cancel",
                                     "Insert here the name of new configuration",
                                     "Confirm the Name of new Configuration", "Cancel the New Configuration"}));
-    app.ctx.state.LanguageName = QStringLiteral("Italiano");
-    Load_Language(app.ctx.catalogue, app.ctx.state);
+    app.ctx.state.languageName = QStringLiteral("Italiano");
+    loadLanguage(app.ctx.catalogue, app.ctx.state);
     app.main->retranslateWindows();
     EXPECT_EQ(texts(), (QStringList{"Nuova", "Crea", "Nome", "Va bene", "Annulla", "Nome qui", "Conferma",
                                     "Annulla la creazione"}));
@@ -307,7 +309,7 @@ TEST(OpenConfWindow, OpenNameDifferingOnlyInAsciiCaseIsFound)
             app.root.mkdir(QString::fromUtf8(dir));
         }
         app.start();
-        app.ctx.state.ProjectDir = join_path(app.ctx.state.ProjectsDir, QString::fromUtf8(c.openFolder));
+        app.ctx.state.ProjectDir = joinPath(app.ctx.state.projectsDir, QString::fromUtf8(c.openFolder));
         in_open_window(app, [&](OpenConfigurationDialog& w) {
             EXPECT_EQ(find<QListWidget>(w, "ListBox1")->currentRow(), c.row) << c.openFolder;
             EXPECT_EQ(w.chosenName(), w.configurations().value(c.row)) << c.openFolder;
@@ -328,7 +330,7 @@ TEST(OpenConfWindow, ExactNameIsPreSelectedBeforeOneDifferingInCase)
         GuiApp app;
         for (const char* dir : {"PROJECTS/Alpha", "PROJECTS/alpha", "PROJECTS/beta"}) app.root.mkdir(dir);
         app.start();
-        open_configuration(app.ctx.state, QString::fromUtf8(c.openFolder));
+        openConfiguration(app.ctx.state, QString::fromUtf8(c.openFolder));
         in_open_window(app, [&](OpenConfigurationDialog& w) {
             ASSERT_EQ(w.configurations(), (QStringList{"Alpha", "alpha", "beta"}));
             EXPECT_EQ(find<QListWidget>(w, "ListBox1")->currentItem()->text(), QString::fromUtf8(c.chosen));
@@ -433,8 +435,8 @@ TEST(OpenConfWindow, SizeTextsAndLanguage)
                                     "List of Avaliable Configurations", "OK", "Cancel",
                                     "Select from this list the configuration to open",
                                     "Open the Selected Configuration", "Cancel open of Configuration"}));
-    app.ctx.state.LanguageName = QStringLiteral("Deutsch");
-    Load_Language(app.ctx.catalogue, app.ctx.state);
+    app.ctx.state.languageName = QStringLiteral("Deutsch");
+    loadLanguage(app.ctx.catalogue, app.ctx.state);
     app.main->retranslateWindows();
     EXPECT_EQ(texts(), (QStringList{"Offnen", "Bestehende", "Liste", "Gut", "Abbruch", "Waehlen", "Oeffnet",
                                     "Bricht ab"}));

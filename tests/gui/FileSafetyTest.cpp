@@ -22,6 +22,8 @@
 #include "support/Find.h"
 #include "support/GuiApp.h"
 
+using namespace cs48213;
+
 // The windows with files that are not what they seem: special files, links,
 // a second writer, litter, names that look like other names.
 
@@ -34,7 +36,7 @@ void open_plant(GuiApp& app)
     app.root.mkdir("PROJECTS/Plant/bin");
     StoredSettings settings;
     settings.ProjectName = QStringLiteral("Plant");
-    app.root.write(kSettingsFileName, write_settings(settings));
+    app.root.write(kSettingsFileName, writeSettings(settings));
 }
 
 // Clicks a button that must not open a window; one that opens anyway is
@@ -85,7 +87,7 @@ TEST(GuiLocks, AConfigurationLockedByAnotherWriterSaysWhoHoldsItAndOpensNothing)
     GuiApp app;
     open_plant(app);
     MainWindow& w = app.start();
-    FileLock held(configuration_lock_path(app.root.file("PROJECTS/Plant")), app.root.file("PROJECTS/Plant"));
+    FileLock held(configurationLockPath(app.root.file("PROJECTS/Plant")), app.root.file("PROJECTS/Plant"));
     ASSERT_TRUE(held.acquire(0));
     for (const char* button : {"Btn_Prm_Gen", "Btn_CreateBin"}) {
         app.dialogs.shown.clear();
@@ -103,7 +105,7 @@ TEST(GuiLocks, AConfigurationLockedByAnotherWriterSaysWhoHoldsItAndOpensNothing)
     with_modal([&] { QTest::mouseClick(find<QPushButton>(w, "Btn_Prm_Gen"), Qt::LeftButton); },
                [&](QDialog& d) {
                    EXPECT_EQ(&d, &app.main->parametersDialog());
-                   FileLock other(configuration_lock_path(app.root.file("PROJECTS/Plant")),
+                   FileLock other(configurationLockPath(app.root.file("PROJECTS/Plant")),
                                   app.root.file("PROJECTS/Plant"));
                    EXPECT_FALSE(other.acquire(0));
                    EXPECT_TRUE(other.heldByAnother());

@@ -22,6 +22,8 @@
 #include "gui/UpdateDialog.h"
 #include "gui/widgets/CategoryPanel.h"
 
+using namespace cs48213;
+
 using namespace cs48213::gui;
 
 namespace {
@@ -30,7 +32,7 @@ void write_settings_file(GuiApp& app, std::function<void(StoredSettings&)> chang
 {
     StoredSettings s;
     change(s);
-    app.root.write(kSettingsFileName, write_settings(s));
+    app.root.write(kSettingsFileName, writeSettings(s));
 }
 
 TEST(MainWindow, FirstStartInAnEmptyFolder)
@@ -130,7 +132,7 @@ TEST(MainWindow, RememberedConfigurationWhoseFolderIsGone)
     QTest::mouseClick(find<QPushButton>(w, "Btn_Prm_Gen"), Qt::LeftButton);
     EXPECT_EQ(app.dialogs.texts(), QStringList{QStringLiteral("Error! Project not Valid")});
     w.close();
-    EXPECT_EQ(read_settings(app.root.read(kSettingsFileName)).ProjectName, QStringLiteral("Gone"));
+    EXPECT_EQ(readSettings(app.root.read(kSettingsFileName)).ProjectName, QStringLiteral("Gone"));
 }
 
 TEST(MainWindow, OpenConfigurationShowsItsNameAndOpensStepTwo)
@@ -153,8 +155,8 @@ TEST(MainWindow, TimerFollowsBothInternetOptions)
         GuiApp app;
         // Copied into the lambda by name: clang before 16 cannot capture structured bindings.
         write_settings_file(app, [internet = internet, update = update](StoredSettings& s) {
-            s.EnableInternet = internet;
-            s.EnableUpdateCheck = update;
+            s.enableInternet = internet;
+            s.enableUpdateCheck = update;
         });
         MainWindow& w = app.start();
         EXPECT_EQ(find<QTimer>(w, "Timer_Update")->isActive(), internet && update);
@@ -165,7 +167,7 @@ TEST(MainWindow, TimerFollowsBothInternetOptions)
 TEST(MainWindow, TimerTickShowsOrHidesTheLinkAndWaitsTwoHours)
 {
     GuiApp app;
-    write_settings_file(app, [](StoredSettings& s) { s.EnableInternet = s.EnableUpdateCheck = true; });
+    write_settings_file(app, [](StoredSettings& s) { s.enableInternet = s.enableUpdateCheck = true; });
     MainWindow& w = app.start();
     w.show();
 
@@ -189,10 +191,10 @@ TEST(MainWindow, TimerTickShowsOrHidesTheLinkAndWaitsTwoHours)
     EXPECT_EQ(find<QTimer>(w, "Timer_Update")->interval(), 7200000);
 
     // Options off and on again after the first tick: no new one-minute delay.
-    app.ctx.state.EnableInternet = false;
+    app.ctx.state.enableInternet = false;
     w.applyTimerRule();
     EXPECT_FALSE(find<QTimer>(w, "Timer_Update")->isActive());
-    app.ctx.state.EnableInternet = true;
+    app.ctx.state.enableInternet = true;
     w.applyTimerRule();
     EXPECT_TRUE(find<QTimer>(w, "Timer_Update")->isActive());
     EXPECT_EQ(find<QTimer>(w, "Timer_Update")->interval(), 7200000);
@@ -201,7 +203,7 @@ TEST(MainWindow, TimerTickShowsOrHidesTheLinkAndWaitsTwoHours)
 TEST(MainWindow, TheRealTimerDrivesTheCheck)
 {
     GuiApp app;
-    write_settings_file(app, [](StoredSettings& s) { s.EnableInternet = s.EnableUpdateCheck = true; });
+    write_settings_file(app, [](StoredSettings& s) { s.enableInternet = s.enableUpdateCheck = true; });
     MainWindow& w = app.start();
     app.versionCheck.answer = true;
     find<QTimer>(w, "Timer_Update")->setInterval(5);   // instead of a minute
@@ -213,7 +215,7 @@ TEST(MainWindow, TheRealTimerDrivesTheCheck)
 TEST(MainWindow, EnablingARunningTimerKeepsItsCountdown)
 {
     GuiApp app;
-    write_settings_file(app, [](StoredSettings& s) { s.EnableInternet = s.EnableUpdateCheck = true; });
+    write_settings_file(app, [](StoredSettings& s) { s.enableInternet = s.enableUpdateCheck = true; });
     MainWindow& w = app.start();
     QTest::qWait(30);
     const int before = find<QTimer>(w, "Timer_Update")->remainingTime();
@@ -242,8 +244,8 @@ TEST(MainWindow, LanguageChangeReachesEveryCaptionButNotTheTitle)
                                   "STR10 = Usa il passo 1\nSTR12 = Informazioni\nSTR15 = Nuova\nSTR26 = Aggiorna\n")
                        .toUtf8());
     MainWindow& w = app.start();
-    app.ctx.state.LanguageName = QStringLiteral("Italiano");
-    Load_Language(app.ctx.catalogue, app.ctx.state);
+    app.ctx.state.languageName = QStringLiteral("Italiano");
+    loadLanguage(app.ctx.catalogue, app.ctx.state);
     w.retranslateWindows();
     EXPECT_EQ(label(w, "L_Begin"), QStringLiteral("Inizio"));
     EXPECT_EQ(label(w, "L_Step_3"), QStringLiteral("Passo 3"));
@@ -261,7 +263,7 @@ TEST(MainWindow, ClosingWritesTheSettingsFile)
     GuiApp app;
     MainWindow& w = app.start();
     w.show();
-    app.ctx.state.LastIpAddress = QStringLiteral("10.0.0.9");
+    app.ctx.state.lastIpAddress = QStringLiteral("10.0.0.9");
     QTest::mouseClick(find<QPushButton>(w, "Btn_Close"), Qt::LeftButton);
     EXPECT_FALSE(w.isVisible());
     EXPECT_EQ(app.root.read(kSettingsFileName),
@@ -322,10 +324,10 @@ TEST(MainWindow, BrokenSettingsFileIsReportedOnceAndKept)
     w.reportStartupProblems();
     ASSERT_EQ(app.dialogs.shown.size(), 1u);
     EXPECT_TRUE(app.dialogs.shown[0].text.contains(app.root.file(kSettingsFileName)));
-    EXPECT_EQ(app.ctx.state.LanguageName, QStringLiteral("English"));
+    EXPECT_EQ(app.ctx.state.languageName, QStringLiteral("English"));
     w.close();
     EXPECT_EQ(app.root.read(kBrokenSettingsFileName), QByteArray("<Conf_Settings><lastlang>"));
-    EXPECT_EQ(read_settings(app.root.read(kSettingsFileName)), StoredSettings{});
+    EXPECT_EQ(readSettings(app.root.read(kSettingsFileName)), StoredSettings{});
 }
 
 TEST(MainWindow, OptionsOkSavesAndCancelDoesNot)
@@ -339,10 +341,10 @@ TEST(MainWindow, OptionsOkSavesAndCancelDoesNot)
 
     with_modal([&] { QTest::mouseClick(find<QPushButton>(w, "Btn_Opz"), Qt::LeftButton); },
                [&](QDialog& d) {
-                   app.ctx.state.EnableInternet = app.ctx.state.EnableUpdateCheck = true;
+                   app.ctx.state.enableInternet = app.ctx.state.enableUpdateCheck = true;
                    d.accept();
                });
-    EXPECT_TRUE(read_settings(app.root.read(kSettingsFileName)).EnableUpdateCheck);
+    EXPECT_TRUE(readSettings(app.root.read(kSettingsFileName)).enableUpdateCheck);
     EXPECT_TRUE(find<QTimer>(w, "Timer_Update")->isActive());
 }
 
@@ -390,8 +392,8 @@ TEST(MainWindow, ADialogMadeAfterALanguageSwitchSpeaksTheNewLanguage)
     for (int n : {454, 406, 415, 426, 431}) file += "STR" + QByteArray::number(n) + " = Titolo\n";
     app.root.write("LANGUAGE/Italiano.lng", file);
     app.start();
-    app.ctx.state.LanguageName = QStringLiteral("Italiano");
-    Load_Language(app.ctx.catalogue, app.ctx.state);
+    app.ctx.state.languageName = QStringLiteral("Italiano");
+    loadLanguage(app.ctx.catalogue, app.ctx.state);
     app.main->retranslateWindows();
     EXPECT_TRUE(dialog_names(*app.main).isEmpty()) << "a language switch makes no dialog";
     EXPECT_EQ(app.main->newConfigurationDialog().windowTitle(), QStringLiteral("Nuova"));

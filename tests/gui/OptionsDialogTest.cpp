@@ -31,6 +31,8 @@
 #include "core/texts/VersionQuery.h"
 #include "core/texts/WebAddresses.h"
 
+using namespace cs48213;
+
 using namespace cs48213::gui;
 
 // Readable failure messages for texts.
@@ -69,7 +71,7 @@ void write_settings_file(GuiApp& app, const std::function<void(StoredSettings&)>
 {
     StoredSettings s;
     change(s);
-    app.root.write(kSettingsFileName, write_settings(s));
+    app.root.write(kSettingsFileName, writeSettings(s));
 }
 
 QColor flag_centre(const ClickLabel* image)
@@ -205,7 +207,7 @@ TEST(SoftOptions, FlagsOwnDefaultNoneAndUnreadable)
 TEST(SoftOptions, InstalledLanguagesAreOfferedWithTheirFlags)
 {
     GuiApp app;
-    app.ctx.state.InstalledLanguageDir = app.root.file("share/LANGUAGE");
+    app.ctx.state.installedLanguageDir = app.root.file("share/LANGUAGE");
     write_language(app, QStringLiteral("English"), "STR0 = Own begin\n");
     write_flag(app, "English.bmp", Qt::black);
     app.root.write("share/LANGUAGE/English.lng", "STR0 = Installed begin\n");
@@ -328,11 +330,11 @@ TEST(SoftOptions, FirstShowingReadsTheOptionsAndAppliesTheRule)
 {
     GuiApp app;
     write_settings_file(app, [](StoredSettings& s) {
-        s.EnableInternet = false;
-        s.EnableUpdateCheck = true;
-        s.JumpFieldTables = true;
-        s.DoubleClickAutoSize = false;
-        s.LanguageName = QStringLiteral("English");
+        s.enableInternet = false;
+        s.enableUpdateCheck = true;
+        s.jumpFieldTables = true;
+        s.doubleClickAutoSize = false;
+        s.languageName = QStringLiteral("English");
     });
     app.start();
     OptionsDialog& o = options(app);
@@ -412,16 +414,16 @@ TEST(SoftOptions, OkStoresTheUpdateCheckEvenWhileItIsDisabled)
                    QTest::mouseClick(find<QPushButton>(o, "Btn_OK"), Qt::LeftButton);
                    EXPECT_EQ(d.result(), QDialog::Accepted);
                });
-    EXPECT_FALSE(app.ctx.state.EnableInternet);
-    EXPECT_TRUE(app.ctx.state.EnableUpdateCheck);
-    EXPECT_TRUE(app.ctx.state.JumpFieldTables);
-    EXPECT_FALSE(app.ctx.state.DoubleClickAutoSize);
+    EXPECT_FALSE(app.ctx.state.enableInternet);
+    EXPECT_TRUE(app.ctx.state.enableUpdateCheck);
+    EXPECT_TRUE(app.ctx.state.jumpFieldTables);
+    EXPECT_FALSE(app.ctx.state.doubleClickAutoSize);
     EXPECT_FALSE(find<QTimer>(w, "Timer_Update")->isActive());
-    const StoredSettings saved = read_settings(app.root.read(kSettingsFileName));
-    EXPECT_FALSE(saved.EnableInternet);
-    EXPECT_TRUE(saved.EnableUpdateCheck);
-    EXPECT_TRUE(saved.JumpFieldTables);
-    EXPECT_FALSE(saved.DoubleClickAutoSize);
+    const StoredSettings saved = readSettings(app.root.read(kSettingsFileName));
+    EXPECT_FALSE(saved.enableInternet);
+    EXPECT_TRUE(saved.enableUpdateCheck);
+    EXPECT_TRUE(saved.jumpFieldTables);
+    EXPECT_FALSE(saved.doubleClickAutoSize);
 }
 
 TEST(SoftOptions, OkWithBothInternetOptionsStartsTheTimerAndCancelCommitsNothing)
@@ -441,8 +443,8 @@ TEST(SoftOptions, OkWithBothInternetOptionsStartsTheTimerAndCancelCommitsNothing
                        else QTest::mouseClick(find<QPushButton>(o, "Btn_Cancel"), Qt::LeftButton);
                        EXPECT_EQ(d.result(), QDialog::Rejected);
                    });
-        EXPECT_FALSE(app.ctx.state.EnableInternet || app.ctx.state.EnableUpdateCheck || app.ctx.state.JumpFieldTables
-                     || app.ctx.state.DoubleClickAutoSize);
+        EXPECT_FALSE(app.ctx.state.enableInternet || app.ctx.state.enableUpdateCheck || app.ctx.state.jumpFieldTables
+                     || app.ctx.state.doubleClickAutoSize);
         EXPECT_FALSE(app.root.exists(kSettingsFileName));
         EXPECT_FALSE(find<QTimer>(w, "Timer_Update")->isActive());
     }
@@ -456,9 +458,9 @@ TEST(SoftOptions, OkWithBothInternetOptionsStartsTheTimerAndCancelCommitsNothing
                });
     EXPECT_TRUE(find<QTimer>(w, "Timer_Update")->isActive());
     EXPECT_EQ(find<QTimer>(w, "Timer_Update")->interval(), 60000);
-    const StoredSettings saved = read_settings(app.root.read(kSettingsFileName));
-    EXPECT_TRUE(saved.EnableInternet && saved.EnableUpdateCheck && saved.DoubleClickAutoSize);
-    EXPECT_FALSE(saved.JumpFieldTables);
+    const StoredSettings saved = readSettings(app.root.read(kSettingsFileName));
+    EXPECT_TRUE(saved.enableInternet && saved.enableUpdateCheck && saved.doubleClickAutoSize);
+    EXPECT_FALSE(saved.jumpFieldTables);
 }
 
 TEST(SoftOptions, PickingALanguageSwitchesEveryWindowAndCancelKeepsTheSetting)
@@ -486,10 +488,10 @@ TEST(SoftOptions, PickingALanguageSwitchesEveryWindowAndCancelKeepsTheSetting)
                    EXPECT_EQ(find<QLabel>(o, "L_Sel_Lang")->text(), QStringLiteral("Lingua selezionata : Italiano"));
                    EXPECT_EQ(find<QLabel>(o, "L_Page_Lang")->text(), QStringLiteral("Pagina 1 di 1"));
                    EXPECT_EQ(o.languageInUse(), QStringLiteral("Italiano"));
-                   EXPECT_EQ(app.ctx.state.LanguageName, QStringLiteral("English"));
+                   EXPECT_EQ(app.ctx.state.languageName, QStringLiteral("English"));
                    QTest::mouseClick(find<QPushButton>(o, "Btn_Cancel"), Qt::LeftButton);
                });
-    EXPECT_EQ(app.ctx.state.LanguageName, QStringLiteral("English"));
+    EXPECT_EQ(app.ctx.state.languageName, QStringLiteral("English"));
     EXPECT_FALSE(app.root.exists(kSettingsFileName));
     EXPECT_EQ(find<QLabel>(w, "L_Begin")->text(), QStringLiteral("Inizio"));
 
@@ -505,8 +507,8 @@ TEST(SoftOptions, PickingALanguageSwitchesEveryWindowAndCancelKeepsTheSetting)
                              QStringLiteral("Cambiare la lingua da English a ItalianoI318"));
                    QTest::mouseClick(find<QPushButton>(o, "Btn_OK"), Qt::LeftButton);
                });
-    EXPECT_EQ(app.ctx.state.LanguageName, QStringLiteral("Italiano"));
-    EXPECT_EQ(read_settings(app.root.read(kSettingsFileName)).LanguageName, QStringLiteral("Italiano"));
+    EXPECT_EQ(app.ctx.state.languageName, QStringLiteral("Italiano"));
+    EXPECT_EQ(readSettings(app.root.read(kSettingsFileName)).languageName, QStringLiteral("Italiano"));
 }
 
 TEST(SoftOptions, AnsweringNoChangesNothing)
@@ -578,7 +580,7 @@ TEST(SoftOptions, ALanguageFileRemovedAfterListingFallsBackToEnglish)
     QTest::mouseClick(find<ClickLabel>(o, "L_L1"), Qt::LeftButton);
     EXPECT_EQ(o.languageInUse(), QStringLiteral("English"));
     EXPECT_EQ(find<QLabel>(w, "L_Begin")->text(), QStringLiteral("Begin"));
-    EXPECT_EQ(app.ctx.state.LanguageName, QStringLiteral("English"));
+    EXPECT_EQ(app.ctx.state.languageName, QStringLiteral("English"));
 }
 
 TEST(SoftOptions, AnUnreadableLanguageFileIsReportedAndTheLanguageInUseStays)
@@ -587,7 +589,7 @@ TEST(SoftOptions, AnUnreadableLanguageFileIsReportedAndTheLanguageInUseStays)
     GuiApp app;
     write_language(app, QStringLiteral("Deutsch"), "STR0 = Anfang\n");
     write_language(app, QStringLiteral("Italiano"), italian_file());
-    write_settings_file(app, [](StoredSettings& s) { s.LanguageName = QStringLiteral("Deutsch"); });
+    write_settings_file(app, [](StoredSettings& s) { s.languageName = QStringLiteral("Deutsch"); });
     MainWindow& w = app.start();
     ASSERT_EQ(find<QLabel>(w, "L_Begin")->text(), QStringLiteral("Anfang"));
     OptionsDialog& o = options(app);
@@ -599,14 +601,14 @@ TEST(SoftOptions, AnUnreadableLanguageFileIsReportedAndTheLanguageInUseStays)
     EXPECT_TRUE(app.dialogs.shown[1].text.contains(QStringLiteral("Italiano.lng")));
     EXPECT_EQ(o.languageInUse(), QStringLiteral("Deutsch"));
     EXPECT_EQ(find<QLabel>(w, "L_Begin")->text(), QStringLiteral("Anfang"));
-    EXPECT_EQ(app.ctx.state.LanguageName, QStringLiteral("Deutsch"));
+    EXPECT_EQ(app.ctx.state.languageName, QStringLiteral("Deutsch"));
 }
 
 TEST(SoftOptions, SetLangTakesEveryTextFromTheCatalogue)
 {
     GuiApp app;
     write_language(app, QStringLiteral("Italiano"), italian_file());
-    write_settings_file(app, [](StoredSettings& s) { s.LanguageName = QStringLiteral("Italiano"); });
+    write_settings_file(app, [](StoredSettings& s) { s.languageName = QStringLiteral("Italiano"); });
     app.start();
     OptionsDialog& o = options(app);
     QTabWidget* tabs = find<QTabWidget>(o, "PC_Options");
@@ -649,7 +651,7 @@ TEST(SoftOptions, ManualCheckShowsTheLinkOrNoUpdate)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         GuiApp app;
-        write_settings_file(app, [](StoredSettings& s) { s.EnableInternet = s.EnableUpdateCheck = true; });
+        write_settings_file(app, [](StoredSettings& s) { s.enableInternet = s.enableUpdateCheck = true; });
         app.start();
         c.setUp(app.http);
         OptionsDialog& o = options(app);
@@ -658,14 +660,14 @@ TEST(SoftOptions, ManualCheckShowsTheLinkOrNoUpdate)
         ASSERT_TRUE(find<QPushButton>(o, "Btn_Check_Update")->isEnabled());
         QTest::mouseClick(find<QPushButton>(o, "Btn_Check_Update"), Qt::LeftButton);
         ASSERT_EQ(app.http.requests().size(), 1u);
-        EXPECT_EQ(app.http.requests()[0].url, version_query_address(web_server_address()));
+        EXPECT_EQ(app.http.requests()[0].url, versionQueryAddress(webServerAddress()));
         EXPECT_FALSE(find<QLabel>(o, "LL_Check_Update")->isHidden());
         if (c.link) {
             EXPECT_EQ(find<QLabel>(o, "LL_Check_Update")->text(),
                       QStringLiteral("<a href=\"%1\">New Version Available. Click Here for more Details</a>")
-                          .arg(download_page_address()));
-            emit find<QLabel>(o, "LL_Check_Update")->linkActivated(download_page_address());
-            EXPECT_EQ(app.urls.opened, QStringList{download_page_address()});
+                          .arg(downloadPageAddress()));
+            emit find<QLabel>(o, "LL_Check_Update")->linkActivated(downloadPageAddress());
+            EXPECT_EQ(app.urls.opened, QStringList{downloadPageAddress()});
         } else {
             EXPECT_EQ(find<QLabel>(o, "LL_Check_Update")->text(), QStringLiteral("No Update Available"));
         }
@@ -695,8 +697,8 @@ TEST(SoftOptions, LinkTextFromALanguageFileStaysText)
     write_language(app, QStringLiteral("Evil"),
                    "STR314 = <a href=\"file:///etc/passwd\">x</a>\nSTR315 = <b>no</b>\n");
     write_settings_file(app, [](StoredSettings& s) {
-        s.LanguageName = QStringLiteral("Evil");
-        s.EnableInternet = s.EnableUpdateCheck = true;
+        s.languageName = QStringLiteral("Evil");
+        s.enableInternet = s.enableUpdateCheck = true;
     });
     app.start();
     OptionsDialog& o = options(app);
@@ -705,7 +707,7 @@ TEST(SoftOptions, LinkTextFromALanguageFileStaysText)
     o.checkForUpdateNow();
     EXPECT_EQ(find<QLabel>(o, "LL_Check_Update")->text(),
               QStringLiteral("<a href=\"%1\">&lt;a href=&quot;file:///etc/passwd&quot;&gt;x&lt;/a&gt;</a>")
-                  .arg(download_page_address()));
+                  .arg(downloadPageAddress()));
     app.http.answer("VER. 0.000");
     o.checkForUpdateNow();
     EXPECT_EQ(find<QLabel>(o, "LL_Check_Update")->text(), QStringLiteral("&lt;b&gt;no&lt;/b&gt;"));
@@ -719,7 +721,7 @@ TEST(SoftOptionsVersionCheck, ManualCheckAgainstALocalServer)
     CurlHttpGet http;
     GuiApp app;
     app.ctx.platform.http = &http;
-    write_settings_file(app, [](StoredSettings& s) { s.EnableInternet = s.EnableUpdateCheck = true; });
+    write_settings_file(app, [](StoredSettings& s) { s.enableInternet = s.enableUpdateCheck = true; });
     app.start();
     OptionsDialog& o = options(app);
     app.main->serverVersionCheck().setServer(server.base_url());
@@ -728,7 +730,7 @@ TEST(SoftOptionsVersionCheck, ManualCheckAgainstALocalServer)
     EXPECT_EQ(server.request_count(), 1);
     EXPECT_TRUE(find<QLabel>(o, "LL_Check_Update")
                     ->text()
-                    .startsWith(QStringLiteral("<a href=\"%1\">").arg(download_page_address())));
+                    .startsWith(QStringLiteral("<a href=\"%1\">").arg(downloadPageAddress())));
 
     app.main->serverVersionCheck().setServer(QStringLiteral("http://127.0.0.1:%1").arg(LocalHttpServer::closed_port()));
     QTest::mouseClick(find<QPushButton>(o, "Btn_Check_Update"), Qt::LeftButton);
@@ -743,7 +745,7 @@ TEST(SoftOptionsVersionCheck, TheTimersRealCheckShowsTheLink)
     CurlHttpGet http;
     GuiApp app;
     app.ctx.platform.http = &http;
-    write_settings_file(app, [](StoredSettings& s) { s.EnableInternet = s.EnableUpdateCheck = true; });
+    write_settings_file(app, [](StoredSettings& s) { s.enableInternet = s.enableUpdateCheck = true; });
     MainWindow& w = app.start(/*realVersionCheck=*/true);
     ASSERT_EQ(app.ctx.versionCheck, static_cast<VersionCheck*>(&app.main->serverVersionCheck()));
     app.main->serverVersionCheck().setServer(server.base_url());
@@ -752,7 +754,7 @@ TEST(SoftOptionsVersionCheck, TheTimersRealCheckShowsTheLink)
     QTRY_VERIFY_WITH_TIMEOUT(!find<QLabel>(w, "LL_Update")->isHidden(), 10000);
     EXPECT_EQ(server.request_count(), 1);
     EXPECT_TRUE(
-        find<QLabel>(w, "LL_Update")->text().contains(QStringLiteral("href=\"%1\"").arg(download_page_address())));
+        find<QLabel>(w, "LL_Update")->text().contains(QStringLiteral("href=\"%1\"").arg(downloadPageAddress())));
     EXPECT_EQ(find<QTimer>(w, "Timer_Update")->interval(), 7200000);
 
     // A later tick that finds nothing newer hides the link.
@@ -781,7 +783,7 @@ TEST(SoftOptionsVersionCheck, ATimerTickDuringTheManualCheckSharesItsQuery)
     HeldHttpGet http;
     GuiApp app;
     app.ctx.platform.http = &http;
-    write_settings_file(app, [](StoredSettings& s) { s.EnableInternet = s.EnableUpdateCheck = true; });
+    write_settings_file(app, [](StoredSettings& s) { s.enableInternet = s.enableUpdateCheck = true; });
     MainWindow& w = app.start(/*realVersionCheck=*/true);
     OptionsDialog& o = options(app);
     o.show();
@@ -806,7 +808,7 @@ TEST(SoftOptionsVersionCheck, ANewManualCheckClearsTheEarlierResultFirst)
     http.release = true;
     GuiApp app;
     app.ctx.platform.http = &http;
-    write_settings_file(app, [](StoredSettings& s) { s.EnableInternet = s.EnableUpdateCheck = true; });
+    write_settings_file(app, [](StoredSettings& s) { s.enableInternet = s.enableUpdateCheck = true; });
     app.start();
     OptionsDialog& o = options(app);
     o.show();

@@ -22,6 +22,8 @@
 #include "support/GuiApp.h"
 #include "core/texts/LanguageFile.h"
 
+using namespace cs48213;
+
 using namespace cs48213::gui;
 
 namespace {
@@ -36,7 +38,7 @@ ParametersDialog& start_with_plant(GuiApp& app, const char* file = nullptr)
     if (file) app.root.write(kFile, file);
     StoredSettings settings;
     settings.ProjectName = QStringLiteral("Plant");
-    app.root.write(kSettingsFileName, write_settings(settings));
+    app.root.write(kSettingsFileName, writeSettings(settings));
     app.start();
     return app.main->parametersDialog();
 }
@@ -55,14 +57,14 @@ TEST(ParGenWindow, ControlsBeforeTheFirstReading)
 {
     GuiApp app;
     ParametersDialog& w = start_with_plant(app);
-    ParGenSet expected = ParGenSet::no_file();
-    expected.set_index(Device_Type_Type, 0);
-    expected.set_index(Port_1_Port, 0);
-    for (ParId id : {Port_0_DevID, Port_1_DevID, Opt_Off_Reg, Opt_Off_Status}) expected.set_text(id, "1");
-    for (ParId id : {Ethernet_IP4, Ethernet_SM4, Ethernet_GAT4}) expected.set_text(id, "5");
-    for (ParId id : {Ethernet_SM1, Ethernet_GAT1}) expected.set_text(id, "192");
-    for (ParId id : {Ethernet_SM2, Ethernet_GAT2}) expected.set_text(id, "168");
-    for (ParId id : {Ethernet_SM3, Ethernet_GAT3}) expected.set_text(id, "0");
+    ParGenSet expected = ParGenSet::noFile();
+    expected.setIndex(ParId::DeviceType, 0);
+    expected.setIndex(ParId::Port1Interface, 0);
+    for (ParId id : {ParId::Port0DevId, ParId::Port1DevId, ParId::OffsetRegisters, ParId::OffsetStatus}) expected.setText(id, "1");
+    for (ParId id : {ParId::Ip4, ParId::Mask4, ParId::Gateway4}) expected.setText(id, "5");
+    for (ParId id : {ParId::Mask1, ParId::Gateway1}) expected.setText(id, "192");
+    for (ParId id : {ParId::Mask2, ParId::Gateway2}) expected.setText(id, "168");
+    for (ParId id : {ParId::Mask3, ParId::Gateway3}) expected.setText(id, "0");
     EXPECT_EQ(w.values(), expected);
     EXPECT_FALSE(find<CategoryPanel>(w, "CP_Ethernet")->isVisibleTo(&w));
     // Every control of the table carries its name.
@@ -74,7 +76,7 @@ TEST(ParGenWindow, NoFileShowsTheDefaultsAndFivePanels)
     GuiApp app;
     start_with_plant(app);
     in_window(app, [&](ParametersDialog& w) {
-        EXPECT_EQ(w.values(), ParGenSet::no_file());
+        EXPECT_EQ(w.values(), ParGenSet::noFile());
         EXPECT_EQ(find<QComboBox>(w, "CB_Device_Type_Type")->currentText(), QStringLiteral("With Ethernet Port"));
         EXPECT_EQ(find<QComboBox>(w, "CB_Port0_Baudrate")->currentText(), QStringLiteral("115200"));
         EXPECT_EQ(find<QComboBox>(w, "CB_Port1_Serial")->currentText(), QStringLiteral("RS485"));
@@ -265,10 +267,10 @@ TEST(ParGenWindow, EthernetRulesFollowTheShownPanelAndTheGatewayBox)
         EXPECT_EQ(app.root.exists(kFile), message.isEmpty()) << c.ip4;
         if (message.isEmpty()) {
             // Written as they stand, Ethernet fields of a device without the port included.
-            const auto doc = parse_par_gen(app.root.read(kFile));
+            const auto doc = parseParGen(app.root.read(kFile));
             ASSERT_TRUE(doc.has_value());
-            EXPECT_EQ(doc->element[Ethernet_IP4], QString::fromLatin1(c.ip4));
-            EXPECT_EQ(doc->element[Ethernet_GAT1], QString::fromLatin1(c.gat1));
+            EXPECT_EQ(doc->element[size_t(ParId::Ip4)], QString::fromLatin1(c.ip4));
+            EXPECT_EQ(doc->element[size_t(ParId::Gateway1)], QString::fromLatin1(c.gat1));
         }
     }
 }
@@ -319,9 +321,9 @@ TEST(ParGenWindow, FullStopMovesAlongTheByteFields)
         QTest::keyClick(w.focusWidget(), '.');
         QTest::keyClicks(w.focusWidget(), part);
     }
-    EXPECT_EQ(w.values().text(Ethernet_IP1), QStringLiteral("10"));
-    EXPECT_EQ(w.values().text(Ethernet_IP2), QStringLiteral("1"));
-    EXPECT_EQ(w.values().text(Ethernet_IP4), QStringLiteral("3"));
+    EXPECT_EQ(w.values().text(ParId::Ip1), QStringLiteral("10"));
+    EXPECT_EQ(w.values().text(ParId::Ip2), QStringLiteral("1"));
+    EXPECT_EQ(w.values().text(ParId::Ip4), QStringLiteral("3"));
 
     // Letters pass; a field that cannot take the focus is skipped over by
     // nothing: the full stop is swallowed and the focus stays.
@@ -635,8 +637,8 @@ TEST(ParGenWindow, LanguageChangeReachesEveryCaptionButNotThePanelHeadings)
     };
     EXPECT_EQ(current_headings(), headings);
 
-    app.ctx.state.LanguageName = QStringLiteral("Italiano");
-    Load_Language(app.ctx.catalogue, app.ctx.state);
+    app.ctx.state.languageName = QStringLiteral("Italiano");
+    loadLanguage(app.ctx.catalogue, app.ctx.state);
     app.main->retranslateWindows();
     check([](int n) { return QStringLiteral("Testo %1").arg(n); });
     EXPECT_EQ(current_headings(), headings);
@@ -674,9 +676,9 @@ TEST(ParGenWindow, FileThatCannotBeParsedIsReportedAndOkWritesOverIt)
     });
     ASSERT_EQ(app.dialogs.shown.size(), 1u);
     // The values of the first file as the window showed them, and the edit.
-    ParGenSet expected = par_gen_set_of(*parse_par_gen("<Par_Gen><Port_0_DevID>42</Port_0_DevID></Par_Gen>"));
-    expected.set_text(Port_1_DevID, QStringLiteral("9"));
-    EXPECT_EQ(app.root.read(kFile), write_par_gen(expected));
+    ParGenSet expected = parGenSetOf(*parseParGen("<Par_Gen><Port_0_DevID>42</Port_0_DevID></Par_Gen>"));
+    expected.setText(ParId::Port1DevId, QStringLiteral("9"));
+    EXPECT_EQ(app.root.read(kFile), writeParGen(expected));
 }
 
 TEST(ParGenWindow, SaveThatFailsKeepsTheWindowOpenWithTheUsersValues)
@@ -718,8 +720,8 @@ TEST(ParGenWindow, AnotherConfigurationReadsItsOwnFile)
         EXPECT_TRUE(find<CategoryPanel>(w, "CP_Ethernet")->isVisible());
         QTest::mouseClick(find<QPushButton>(w, "Btn_OK"), Qt::LeftButton);
     });
-    EXPECT_EQ(app.root.read("PROJECTS/Other/ParGen.xml"), write_par_gen(par_gen_set_of(
-        *parse_par_gen("<Par_Gen><Device_Type_Type>1</Device_Type_Type></Par_Gen>"))));
+    EXPECT_EQ(app.root.read("PROJECTS/Other/ParGen.xml"), writeParGen(parGenSetOf(
+        *parseParGen("<Par_Gen><Device_Type_Type>1</Device_Type_Type></Par_Gen>"))));
     EXPECT_EQ(app.root.read(kFile), QByteArray("<Par_Gen><Port_0_DevID>42</Port_0_DevID></Par_Gen>"));
 }
 

@@ -34,6 +34,8 @@
 #include "support/Find.h"
 #include "support/GuiApp.h"
 
+using namespace cs48213;
+
 using namespace cs48213::gui;
 
 namespace {
@@ -152,8 +154,8 @@ void prepare(GuiApp& app)
     app.root.write("LANGUAGE/Italiano.lng", "STR0 = Inizio\n");
     StoredSettings s;
     s.ProjectName = QStringLiteral("Plant");
-    s.EnableInternet = s.EnableUpdateCheck = true;
-    app.root.write(kSettingsFileName, write_settings(s));
+    s.enableInternet = s.enableUpdateCheck = true;
+    app.root.write(kSettingsFileName, writeSettings(s));
 }
 
 // Every shown text label of `window` as drawn, with its contrast.

@@ -33,6 +33,8 @@
 #include "core/image/DeviceImage.h"
 #include "core/update/UpdateJob.h"
 
+using namespace cs48213;
+
 using namespace cs48213::gui;
 
 namespace {
@@ -46,7 +48,7 @@ struct UpdateApp : GuiApp {
         if (parGen) root.write("PROJECTS/Plant/ParGen.xml", parGen);
         StoredSettings s;
         s.ProjectName = QStringLiteral("Plant");
-        root.write(kSettingsFileName, write_settings(s));
+        root.write(kSettingsFileName, writeSettings(s));
         // The firmware the maker supplies, so the checks before a hand-off
         // find nothing missing unless a test takes it away.
         root.write("MASTER/sim48213.sim", "serial firmware");
@@ -252,9 +254,9 @@ TEST(UpdateWindow, TabOrderFollowsThePanelsOfEachMode)
 TEST(UpdateWindow, RemembersOptionReadBackAndAddress)
 {
     UpdateApp app(kEthernetParGen);
-    app.ctx.state.LastUpdateOption = 2;
-    app.ctx.state.LastReadBack = false;
-    app.ctx.state.LastIpAddress = QStringLiteral(" 127.0.010.7 ");
+    app.ctx.state.lastUpdateOption = 2;
+    app.ctx.state.lastReadBack = false;
+    app.ctx.state.lastIpAddress = QStringLiteral(" 127.0.010.7 ");
     app.step3([&](UpdateDialog& w) {
         EXPECT_EQ(find<QComboBox>(w, "CB_Update_Options")->currentIndex(), 2);
         EXPECT_FALSE(find<QCheckBox>(w, "CB_Update_Option_Read_Back")->isChecked());
@@ -264,7 +266,7 @@ TEST(UpdateWindow, RemembersOptionReadBackAndAddress)
     });
     // An address the parser rejects leaves the edits as they were.
     for (const char* rejected : {"192.168.2", "1.2.3.300", ""}) {
-        app.ctx.state.LastIpAddress = QString::fromLatin1(rejected);
+        app.ctx.state.lastIpAddress = QString::fromLatin1(rejected);
         app.step3([&](UpdateDialog& w) { EXPECT_EQ(w.typedAddress(), QStringLiteral("127.0.010.99")) << rejected; });
     }
 }
@@ -338,8 +340,8 @@ TEST(SerialUpdate, StartsTheSerialUpdaterWithTheCommandLine)
         EXPECT_EQ(s.parameter, QStringLiteral("\\\\.\\COM33 FW NO NO NO \"%1\" \"%2\"")
                                    .arg(app.root.file("MASTER/sim48213.sim"), app.project("bin/bank.bin")));
         EXPECT_FALSE(s.hidden);
-        EXPECT_EQ(app.ctx.state.LastUpdateOption, 1);
-        EXPECT_FALSE(app.ctx.state.LastReadBack);
+        EXPECT_EQ(app.ctx.state.lastUpdateOption, 1);
+        EXPECT_FALSE(app.ctx.state.lastReadBack);
         EXPECT_TRUE(w.isVisible());   // the window stays open
     });
     // Shown again: the choice of that update.
@@ -406,11 +408,11 @@ TEST(EthernetUpdate, AnsweringDeviceGetsTheJobFileAndTheUpdater)
     expected.ipAddress = QStringLiteral("127.0.010.5");
     expected.option = 2;
     expected.readBack = true;
-    expected.masterDir = app.ctx.state.MasterDir;
+    expected.masterDir = app.ctx.state.masterDir;
     expected.projectDir = app.ctx.state.ProjectDir;
-    EXPECT_EQ(jobAtStart, ethernet_update_job(expected));
-    EXPECT_EQ(app.ctx.state.LastIpAddress, QStringLiteral("127.0.010.5"));
-    EXPECT_EQ(app.ctx.state.LastUpdateOption, 2);
+    EXPECT_EQ(jobAtStart, ethernetUpdateJob(expected));
+    EXPECT_EQ(app.ctx.state.lastIpAddress, QStringLiteral("127.0.010.5"));
+    EXPECT_EQ(app.ctx.state.lastUpdateOption, 2);
     EXPECT_TRUE(app.dialogs.shown.empty());
 }
 
@@ -420,7 +422,7 @@ TEST(EthernetUpdate, TheRealEchoCheckReachesTheLoopback)
     IcmpPinger real;
     app.ctx.platform.pinger = &real;
     app.boot().setEchoClock(nullptr);
-    app.ctx.state.LastIpAddress = QStringLiteral("127.0.0.1");
+    app.ctx.state.lastIpAddress = QStringLiteral("127.0.0.1");
     app.step3([&](UpdateDialog& w) { QTest::mouseClick(find<QPushButton>(w, "Btn_Update"), Qt::LeftButton); });
     if (!app.dialogs.shown.empty() && app.dialogs.shown[0].text.contains(QStringLiteral("ping_group_range"))) {
         GTEST_SKIP() << "this machine allows no ICMP socket";
@@ -448,7 +450,7 @@ TEST(EthernetUpdate, FailedEchoCheckShowsWhyAndChangesNothing)
     for (const Case& c : cases) {
         UpdateApp app(kEthernetParGen);
         app.pinger.otherwise = c.reply;
-        app.ctx.state.LastUpdateOption = 1;
+        app.ctx.state.lastUpdateOption = 1;
         app.step3([&](UpdateDialog& w) {
             find<QLineEdit>(w, "E_IP4")->setText(QStringLiteral("9"));
             find<QComboBox>(w, "CB_Update_Options")->setCurrentIndex(0);
@@ -460,9 +462,9 @@ TEST(EthernetUpdate, FailedEchoCheckShowsWhyAndChangesNothing)
         EXPECT_EQ(app.dialogs.shown[0].text, c.text);
         EXPECT_TRUE(app.runner.started.empty());
         EXPECT_FALSE(app.root.exists("Ethernet_Update.xml"));
-        EXPECT_EQ(app.ctx.state.LastIpAddress, QStringLiteral("192.168.2.205"));
-        EXPECT_EQ(app.ctx.state.LastUpdateOption, 1);
-        EXPECT_TRUE(app.ctx.state.LastReadBack);
+        EXPECT_EQ(app.ctx.state.lastIpAddress, QStringLiteral("192.168.2.205"));
+        EXPECT_EQ(app.ctx.state.lastUpdateOption, 1);
+        EXPECT_TRUE(app.ctx.state.lastReadBack);
     }
 }
 

@@ -19,6 +19,8 @@
 #include <sys/syscall.h>
 #include <unistd.h>
 
+using namespace cs48213;
+
 namespace {
 
 // These tests send echo requests only to 127.0.0.1 and to addresses inside a
@@ -105,7 +107,7 @@ TEST(IcmpPinger, LoopbackAnswersWithThePayload)
 
     // The whole check: two answers, well within the bound.
     EchoCheck check(pinger);
-    EXPECT_TRUE(check.Send_Ping(QStringLiteral("127.0.0.1")));
+    EXPECT_TRUE(check.sendPing(QStringLiteral("127.0.0.1")));
     EXPECT_EQ(check.ping_res, 1);
 }
 
@@ -144,7 +146,7 @@ TEST(IcmpPinger, TheCheckOfASilentHostEndsWithDeviceNotFound)
     const QString problem = in_own_namespace({.echoIgnored = true}, [&] {
         IcmpPinger pinger;
         EchoCheck check(pinger);
-        result = check.Send_Ping(QStringLiteral("127.0.0.1"));
+        result = check.sendPing(QStringLiteral("127.0.0.1"));
         pingRes = check.ping_res;
         notPermitted = check.notPermitted;
     });

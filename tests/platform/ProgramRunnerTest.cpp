@@ -8,11 +8,13 @@
 #include "platform/QtProgramRunner.h"
 #include "support/TempRoot.h"
 
+using namespace cs48213;
+
 namespace {
 
 std::optional<ProgramEnd> wait_end(RunningProgram& p)
 {
-    return p.wait_for_end(30000);
+    return p.waitForEnd(30000);
 }
 
 TEST(QtProgramRunner, TheProgramGetsTheArgumentsTheWindowsRuntimeWouldSplit)
@@ -111,7 +113,7 @@ TEST(QtProgramRunner, TheOutputOfBothChannelsIsCaptured)
     QElapsedTimer clock;
     clock.start();
     std::optional<ProgramEnd> end;
-    while (!(end = start.program->wait_for_end(10)) && clock.elapsed() < 30000) output += start.program->readOutput();
+    while (!(end = start.program->waitForEnd(10)) && clock.elapsed() < 30000) output += start.program->readOutput();
     ASSERT_TRUE(end);
     for (QByteArray part = start.program->readOutput(); !part.isEmpty(); part = start.program->readOutput()) {
         output += part;
@@ -137,7 +139,7 @@ TEST(QtProgramRunner, WindowsProgramsGoThroughWine)
     root.write("Ethernet_Update.exe", QByteArray("MZ\x90\x00", 4) + QByteArray(60, '\0'));
     root.mkdir("bin");
     QtProgramRunner runner;
-    EXPECT_TRUE(QtProgramRunner::is_windows_executable(root.file("Ethernet_Update.exe")));
+    EXPECT_TRUE(QtProgramRunner::isWindowsExecutable(root.file("Ethernet_Update.exe")));
     {
         // No wine on the PATH: a clear message, nothing started.
         const PathOverride path(root.file("bin"));

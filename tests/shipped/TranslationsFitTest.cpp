@@ -17,6 +17,8 @@
 #include "gui/ParametersDialog.h"
 #include "support/GuiApp.h"
 
+using namespace cs48213;
+
 void PrintTo(const QString& text, std::ostream* os)
 {
     *os << text.toStdString();

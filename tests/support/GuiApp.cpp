@@ -4,6 +4,8 @@
 #include <QTimer>
 #include <gtest/gtest.h>
 
+using namespace cs48213;
+
 GuiApp::GuiApp()
 {
     ctx.exeDir = root.path();

@@ -19,10 +19,10 @@ struct GuiApp {
     FakeDialogs dialogs;
     FakeUrlOpener urls;
     FakeVersionCheck versionCheck;
-    FakeHttpGet http;   // the version query of the options window
-    FakePortLister ports;
-    FakePinger pinger;
-    FakeProgramRunner runner;
+    cs48213::FakeHttpGet http;   // the version query of the options window
+    cs48213::FakePortLister ports;
+    cs48213::FakePinger pinger;
+    cs48213::FakeProgramRunner runner;
     cs48213::gui::AppContext ctx;
     std::unique_ptr<cs48213::gui::MainWindow> main;
 
@@ -30,7 +30,7 @@ struct GuiApp {
     // Creates the windows as the application does; `realVersionCheck` keeps
     // the options window's own check instead of the fake.
     cs48213::gui::MainWindow& start(bool realVersionCheck = false);
-    const TextCatalogue& texts() const { return ctx.catalogue; }
+    const cs48213::TextCatalogue& texts() const { return ctx.catalogue; }
 };
 
 // Runs `trigger`, which is expected to open a modal window, and `script` on

@@ -43,15 +43,15 @@ QString firstLinkInside(const QString& dir)
 QString copyTree(const QString& from, const QString& to)
 {
     for (const QFileInfo& entry : entriesOf(from)) {
-        const QString target = join_path(to, entry.fileName());
+        const QString target = joinPath(to, entry.fileName());
         if (entry.isDir()) {
             if (!QDir().mkdir(target)) return QStringLiteral("cannot create the folder \"%1\"").arg(native(target));
             const QString error = copyTree(entry.filePath(), target);
             if (!error.isEmpty()) return error;
         } else if (entry.isFile()) {
-            const FileRead file = read_whole_file(entry.filePath());
+            const FileRead file = readWholeFile(entry.filePath());
             if (!file.error.isEmpty()) return file.error;
-            const QString error = write_file_atomic(target, file.data);
+            const QString error = writeFileAtomic(target, file.data);
             if (!error.isEmpty()) return error;
         } else {
             return QStringLiteral("\"%1\" is neither a folder nor a regular file").arg(native(entry.filePath()));
@@ -81,9 +81,9 @@ QString removeTree(const QString& dir)
 int newNameRefusal(const QString& projectsDir, const QString& name)
 {
     if (name.isEmpty()) return kNewNameEmpty;
-    if (!is_configuration_name(name)) return kNewNameRefused;
-    const QString path = join_path(projectsDir, name);
-    if (folder_exists(path)) return kNewNameExists;
+    if (!isConfigurationName(name)) return kNewNameRefused;
+    const QString path = joinPath(projectsDir, name);
+    if (folderExists(path)) return kNewNameExists;
     // A file or a broken link of that name: the window's folder could not be made.
     const QFileInfo entry(path);
     if (entry.exists() || entry.isSymLink()) return kNewNameRefused;
@@ -92,23 +92,23 @@ int newNameRefusal(const QString& projectsDir, const QString& name)
 
 bool isLinkedConfiguration(const QString& projectsDir, const QString& name)
 {
-    return QFileInfo(join_path(projectsDir, name)).isSymLink();
+    return QFileInfo(joinPath(projectsDir, name)).isSymLink();
 }
 
 QString copyConfiguration(const QString& projectsDir, const QString& source, const QString& target)
 {
-    const QString from = join_path(projectsDir, source);
+    const QString from = joinPath(projectsDir, source);
     if (QFileInfo(from).isSymLink()) {
         return QStringLiteral("\"%1\" is a symbolic link; only a configuration folder is copied").arg(native(from));
     }
     const QString link = firstLinkInside(from);
     if (!link.isEmpty()) return QStringLiteral("\"%1\" is a symbolic link; nothing was copied").arg(native(link));
 
-    QTemporaryDir work(join_path(projectsDir, QStringLiteral(".copy-XXXXXX")));
+    QTemporaryDir work(joinPath(projectsDir, QStringLiteral(".copy-XXXXXX")));
     if (!work.isValid()) return QStringLiteral("cannot create a folder in \"%1\": %2").arg(native(projectsDir), work.errorString());
     const QString error = copyTree(from, work.path());
     if (!error.isEmpty()) return error;
-    const QString to = join_path(projectsDir, target);
+    const QString to = joinPath(projectsDir, target);
     if (!QDir().rename(work.path(), to)) return QStringLiteral("cannot create \"%1\"").arg(native(to));
     work.setAutoRemove(false);
     return {};
@@ -119,14 +119,14 @@ QString renameConfiguration(const QString& projectsDir, const QString& from, con
     QDir projects(projectsDir);
     if (!projects.rename(from, to)) {
         return QStringLiteral("cannot rename \"%1\" to \"%2\"")
-            .arg(native(join_path(projectsDir, from)), native(join_path(projectsDir, to)));
+            .arg(native(joinPath(projectsDir, from)), native(joinPath(projectsDir, to)));
     }
     return {};
 }
 
 QString deleteConfiguration(const QString& projectsDir, const QString& name)
 {
-    const QString path = join_path(projectsDir, name);
+    const QString path = joinPath(projectsDir, name);
     if (QFileInfo(path).isSymLink()) {
         if (!QFile::remove(path)) return QStringLiteral("cannot remove the link \"%1\"").arg(native(path));
         return {};
@@ -134,7 +134,7 @@ QString deleteConfiguration(const QString& projectsDir, const QString& name)
     // A hidden name no one lists, free at this moment.
     QString hidden;
     {
-        QTemporaryDir place(join_path(projectsDir, QStringLiteral(".delete-XXXXXX")));
+        QTemporaryDir place(joinPath(projectsDir, QStringLiteral(".delete-XXXXXX")));
         if (!place.isValid()) return QStringLiteral("cannot remove \"%1\": %2").arg(native(path), place.errorString());
         hidden = place.path();
     }

@@ -15,7 +15,9 @@
 #include "core/config/Startup.h"
 #include "core/config/ToolState.h"
 
-bool is_configuration_name(const QString& name)
+namespace cs48213 {
+
+bool isConfigurationName(const QString& name)
 {
     // A name starting with "." is a hidden folder: the open window and the
     // list command never show it, so it could be created but never reopened.
@@ -47,11 +49,11 @@ int create_configuration(const QString& projectsDir, const QString& name, QStrin
 {
     if (reason) reason->clear();
     if (name.isEmpty()) return kNewNameEmpty;
-    if (!is_configuration_name(name)) return kNewNameRefused;
-    const QString dir = join_path(projectsDir, name);
+    if (!isConfigurationName(name)) return kNewNameRefused;
+    const QString dir = joinPath(projectsDir, name);
     // Asking the file system, not comparing names, so a folder that differs
     // only in letter case counts where the file system ignores case.
-    if (folder_exists(dir) || QFileInfo(dir).isSymLink()) return kNewNameExists;
+    if (folderExists(dir) || QFileInfo(dir).isSymLink()) return kNewNameExists;
 #ifdef Q_OS_WIN
     if (!QDir().mkdir(dir)) {
         if (reason) *reason = QStringLiteral("Cannot create folder \"%1\"").arg(QDir::toNativeSeparators(dir));
@@ -69,18 +71,18 @@ int create_configuration(const QString& projectsDir, const QString& name, QStrin
         return error == ENAMETOOLONG ? kNewNameRefused : kNewFolderFailed;
     }
 #endif
-    QDir().mkpath(join_path(dir, QStringLiteral("bin")));
+    QDir().mkpath(joinPath(dir, QStringLiteral("bin")));
     return 0;
 }
 
-void open_configuration(CommonState& state, const QString& name)
+void openConfiguration(ToolState& state, const QString& name)
 {
     state.ProjectName = name;
-    state.ProjectDir = join_path(state.ProjectsDir, name);
-    set_files(state);
+    state.ProjectDir = joinPath(state.projectsDir, name);
+    setFiles(state);
 }
 
-QStringList list_configurations(const QString& projectsDir)
+QStringList listConfigurations(const QString& projectsDir)
 {
     if (projectsDir.isEmpty()) return {};
     // Without QDir::Hidden the names starting with "." stay out, and without
@@ -100,39 +102,39 @@ QStringList list_configurations(const QString& projectsDir)
     return names;
 }
 
-int search_configuration(const QStringList& names, const QString& name)
+int searchConfiguration(const QStringList& names, const QString& name)
 {
     // Folders that differ only in letter case are distinct configurations on
     // most file systems ("Alpha" beside "alpha"); the exact one is the open
     // one, so it wins over an earlier line that matches without regard to case.
     const int exact = int(names.indexOf(name));
     if (exact >= 0) return exact;
-    const QString wanted = ascii_upper(name);
+    const QString wanted = asciiUpper(name);
     for (int i = 0; i < names.size(); ++i) {
-        if (ascii_upper(names[i]) == wanted) return i;
+        if (asciiUpper(names[i]) == wanted) return i;
     }
     return -1;
 }
 
-QString open_configuration_name(const CommonState& state)
+QString openConfigurationName(const ToolState& state)
 {
     if (state.ProjectDir.isEmpty()) return {};
-    return state.ProjectDir.mid(state.ProjectsDir.size() + 1);
+    return state.ProjectDir.mid(state.projectsDir.size() + 1);
 }
 
-bool configuration_exists(const QString& projectsDir, const QString& name)
+bool configurationExists(const QString& projectsDir, const QString& name)
 {
-    return configuration_refusal(projectsDir, name).isEmpty();
+    return configurationRefusal(projectsDir, name).isEmpty();
 }
 
-QString configuration_refusal(const QString& projectsDir, const QString& name)
+QString configurationRefusal(const QString& projectsDir, const QString& name)
 {
-    const QString dir = join_path(projectsDir, name);
-    if (!is_entry_name(name) || !folder_exists(dir)) {
+    const QString dir = joinPath(projectsDir, name);
+    if (!isEntryName(name) || !folderExists(dir)) {
         return QStringLiteral("there is no configuration \"%1\" in \"%2\"")
             .arg(name, QDir::toNativeSeparators(projectsDir));
     }
-    for (const QString& folder : {dir, join_path(dir, QStringLiteral("bin"))}) {
+    for (const QString& folder : {dir, joinPath(dir, QStringLiteral("bin"))}) {
         if (QFileInfo(folder).isSymLink()) {
             return QStringLiteral("the folder \"%1\" is a symbolic link; the tool does not write through links")
                 .arg(QDir::toNativeSeparators(folder));
@@ -140,3 +142,5 @@ QString configuration_refusal(const QString& projectsDir, const QString& name)
     }
     return {};
 }
+
+} // namespace cs48213

@@ -4,7 +4,9 @@
 #include <QStringList>
 #include <QStringView>
 
-struct CommonState;
+namespace cs48213 {
+
+struct ToolState;
 
 // Configuration folders inside PROJECTS: what the new- and open-configuration
 // windows and the command line share. A configuration is a folder named after
@@ -27,7 +29,7 @@ inline constexpr int kNewFolderFailed = -1;
 // among them), and names holding / \ : * ? " < > |, a control or format
 // character (Unicode categories Cc and Cf), U+FFFD (what bytes that were not
 // valid UTF-8 become) or a lone surrogate.
-bool is_configuration_name(const QString& name);
+bool isConfigurationName(const QString& name);
 
 // Checks `name` exactly as typed (no trimming) and creates the folder
 // `projectsDir`/`name` (one level) and its `bin` folder. Returns 0 when the
@@ -43,27 +45,29 @@ bool is_configuration_name(const QString& name);
 int create_configuration(const QString& projectsDir, const QString& name, QString* reason = nullptr);
 
 // Makes `name` the open configuration: ProjectName, ProjectDir, ParGenFile.
-void open_configuration(CommonState& state, const QString& name);
+void openConfiguration(ToolState& state, const QString& name);
 
 // The configurations inside `projectsDir`: every folder that is not hidden
 // (names starting with "." are hidden), sorted without regard to letter case.
 // Plain files and symbolic links are skipped; a missing or unreadable folder gives no names.
-QStringList list_configurations(const QString& projectsDir);
+QStringList listConfigurations(const QString& projectsDir);
 
 // The index of the entry of `names` equal to `name` exactly; when there is
 // none, of the first entry equal to it when the ASCII letters are compared
 // without regard to case; else -1.
-int search_configuration(const QStringList& names, const QString& name);
+int searchConfiguration(const QStringList& names, const QString& name);
 
 // The name of the open configuration as the open window finds it: the part of
 // ProjectDir after ProjectsDir and one separator; empty when none is open.
-QString open_configuration_name(const CommonState& state);
+QString openConfigurationName(const ToolState& state);
 
 // True when `name` names an existing configuration folder inside
 // `projectsDir` that the tool may write in (the command line takes names
-// only this way): see configuration_refusal.
-bool configuration_exists(const QString& projectsDir, const QString& name);
+// only this way): see configurationRefusal.
+bool configurationExists(const QString& projectsDir, const QString& name);
 
 // Why `name` cannot be used as a configuration, or an empty text: no such
 // folder, or the folder or its `bin` folder is a symbolic link.
-QString configuration_refusal(const QString& projectsDir, const QString& name);
+QString configurationRefusal(const QString& projectsDir, const QString& name);
+
+} // namespace cs48213

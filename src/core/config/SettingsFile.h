@@ -3,18 +3,20 @@
 #include <QByteArray>
 #include <QString>
 
-struct CommonState;
+namespace cs48213 {
 
-// The part of CommonState that Cantavo.xml carries from one run to the next,
+struct ToolState;
+
+// The part of ToolState that Cantavo.xml carries from one run to the next,
 // with the value each one takes when the file or its element is missing.
 struct StoredSettings {
     QString ProjectName;
-    QString LastIpAddress = QStringLiteral("192.168.2.205");
-    QString LanguageName = QStringLiteral("English");
-    bool EnableInternet = false;
-    bool EnableUpdateCheck = false;
-    bool JumpFieldTables = false;
-    bool DoubleClickAutoSize = false;
+    QString lastIpAddress = QStringLiteral("192.168.2.205");
+    QString languageName = QStringLiteral("English");
+    bool enableInternet = false;
+    bool enableUpdateCheck = false;
+    bool jumpFieldTables = false;
+    bool doubleClickAutoSize = false;
 
     bool operator==(const StoredSettings&) const = default;
 };
@@ -25,10 +27,10 @@ inline const QString kBrokenSettingsFileName = QStringLiteral("Cantavo.xml.bad")
 // Reads settings from the content of Cantavo.xml. Each value is read on its
 // own and takes its fallback when its path is missing or not a plain text.
 // A document that is not well-formed gives all defaults and an error text.
-StoredSettings read_settings(const QByteArray& bytes, QString* error = nullptr);
+StoredSettings readSettings(const QByteArray& bytes, QString* error = nullptr);
 
 // The whole file, rebuilt from scratch in the fixed element order.
-QByteArray write_settings(const StoredSettings& settings);
+QByteArray writeSettings(const StoredSettings& settings);
 
 enum class SettingsSource { Defaults, File, Unreadable };
 
@@ -40,15 +42,17 @@ struct SettingsLoad {
 
 // `path` missing: defaults. Present but unreadable or not well-formed: defaults
 // and a problem text; the file is left where it is until the next save.
-SettingsLoad load_settings_file(const QString& path);
+SettingsLoad loadSettingsFile(const QString& path);
 
 // Writes the file atomically, holding the settings lock (Cantavo.xml.lock)
 // meanwhile. A file at `path` that cannot be read as settings is first kept
 // as Cantavo.xml.bad beside it, so a save never destroys a file the user may
 // want back. Returns an error text, or an empty text; a lock held by another
 // process gives `busyText` (see FileLock::failure).
-QString save_settings_file(const QString& path, const StoredSettings& settings,
+QString saveSettingsFile(const QString& path, const StoredSettings& settings,
                            const QString& busyText = QString());
 
-StoredSettings settings_of(const CommonState& state);
-void apply_settings(CommonState& state, const StoredSettings& settings);
+StoredSettings settingsOf(const ToolState& state);
+void applySettings(ToolState& state, const StoredSettings& settings);
+
+} // namespace cs48213

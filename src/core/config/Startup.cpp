@@ -11,82 +11,86 @@
 #include "core/util/Files.h"
 #include "core/texts/LanguageFile.h"
 
-QStringList setup_work_folders(CommonState& state, const QString& exeDir)
+namespace cs48213 {
+
+QStringList setupWorkFolders(ToolState& state, const QString& exeDir)
 {
-    state.ExeDir = QDir::cleanPath(exeDir);
-    state.MasterDir = join_path(state.ExeDir, QStringLiteral("MASTER"));
-    state.ProjectsDir = join_path(state.ExeDir, QStringLiteral("PROJECTS"));
-    state.LanguageDir = join_path(state.ExeDir, QStringLiteral("LANGUAGE"));
+    state.exeDir = QDir::cleanPath(exeDir);
+    state.masterDir = joinPath(state.exeDir, QStringLiteral("MASTER"));
+    state.projectsDir = joinPath(state.exeDir, QStringLiteral("PROJECTS"));
+    state.languageDir = joinPath(state.exeDir, QStringLiteral("LANGUAGE"));
     QStringList problems;
-    for (const QString* dir : {&state.MasterDir, &state.ProjectsDir, &state.LanguageDir}) {
+    for (const QString* dir : {&state.masterDir, &state.projectsDir, &state.languageDir}) {
         const QString problem = cs48213::createFolder(*dir, false);
         if (!problem.isEmpty()) problems << problem;
     }
-    if (problems.isEmpty() && folder_exists(state.ExeDir)) {
-        const QString problem = cs48213::checkFolderWritable(state.ExeDir);
+    if (problems.isEmpty() && folderExists(state.exeDir)) {
+        const QString problem = cs48213::checkFolderWritable(state.exeDir);
         if (!problem.isEmpty()) problems << problem;
     }
     return problems;
 }
 
-QStringList remove_stale_tool_temp_files(const CommonState& state)
+QStringList removeStaleToolTempFiles(const ToolState& state)
 {
-    QStringList targets{join_path(state.ExeDir, kSettingsFileName), join_path(state.ExeDir, kEthernetJobName)};
-    for (const QString& name : list_configurations(state.ProjectsDir)) {
-        const QString dir = join_path(state.ProjectsDir, name);
-        targets << join_path(dir, QStringLiteral("ParGen.xml"));
-        if (!QFileInfo(join_path(dir, QStringLiteral("bin"))).isSymLink()) {
-            targets << bank_path(dir) << bankK_path(dir);
+    QStringList targets{joinPath(state.exeDir, kSettingsFileName), joinPath(state.exeDir, kEthernetJobName)};
+    for (const QString& name : listConfigurations(state.projectsDir)) {
+        const QString dir = joinPath(state.projectsDir, name);
+        targets << joinPath(dir, QStringLiteral("ParGen.xml"));
+        if (!QFileInfo(joinPath(dir, QStringLiteral("bin"))).isSymLink()) {
+            targets << bankPath(dir) << bankK_path(dir);
         }
     }
     QStringList removed;
-    for (const QString& target : targets) removed << remove_stale_temp_files(target);
+    for (const QString& target : targets) removed << removeStaleTempFiles(target);
     return removed;
 }
 
-SettingsLoad begin_startup(CommonState& state, const QString& exeDir, QStringList* folderProblems)
+SettingsLoad beginStartup(ToolState& state, const QString& exeDir, QStringList* folderProblems)
 {
-    const QStringList problems = setup_work_folders(state, exeDir);
+    const QStringList problems = setupWorkFolders(state, exeDir);
     if (folderProblems) *folderProblems = problems;
-    remove_stale_tool_temp_files(state);
+    removeStaleToolTempFiles(state);
     state.ProjectName.clear();
-    state.LastReadBack = true;
-    SettingsLoad load = load_settings_file(join_path(state.ExeDir, kSettingsFileName));
-    apply_settings(state, load.values);
+    state.lastReadBack = true;
+    SettingsLoad load = loadSettingsFile(joinPath(state.exeDir, kSettingsFileName));
+    applySettings(state, load.values);
     state.ProjectDir.clear();
     return load;
 }
 
-QString finish_startup(CommonState& state, TextCatalogue& catalogue)
+QString finishStartup(ToolState& state, TextCatalogue& catalogue)
 {
-    state.MainTitle = kMainTitleText;
-    state.SoftwareCode = kSoftwareCodeText;
-    state.SoftwareDescription = kSoftwareDescriptionText;
-    const QString languageError = Load_Language(catalogue, state);
-    reopen_project(state);
-    set_files(state);
+    state.mainTitle = kMainTitleText;
+    state.softwareCode = kSoftwareCodeText;
+    state.softwareDescription = kSoftwareDescriptionText;
+    const QString languageError = loadLanguage(catalogue, state);
+    reopenProject(state);
+    setFiles(state);
     return languageError;
 }
 
-void reopen_project(CommonState& state)
+void reopenProject(ToolState& state)
 {
-    const QString dir = join_path(state.ProjectsDir, state.ProjectName);
-    if (is_entry_name(state.ProjectName) && folder_exists(dir)) {
+    const QString dir = joinPath(state.projectsDir, state.ProjectName);
+    if (isEntryName(state.ProjectName) && folderExists(dir)) {
         state.ProjectDir = dir;
     } else {
         state.ProjectDir.clear();
     }
 }
 
-void set_files(CommonState& state)
+void setFiles(ToolState& state)
 {
-    state.ParGenFile = join_path(state.ProjectDir, QStringLiteral("ParGen.xml"));
+    state.ParGenFile = joinPath(state.ProjectDir, QStringLiteral("ParGen.xml"));
 }
 
-QString unreadable_settings_message(const QString& path, const QString& problem)
+QString unreadableSettingsMessage(const QString& path, const QString& problem)
 {
     return QStringLiteral("The settings file \"%1\" cannot be used:\n%2\n\n"
                           "The tool starts with the default settings. The file will be "
                           "kept as \"%3\" when the settings are next saved.")
         .arg(QDir::toNativeSeparators(path), problem, kBrokenSettingsFileName);
 }
+
+} // namespace cs48213

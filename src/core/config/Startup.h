@@ -5,7 +5,9 @@
 
 #include "core/config/SettingsFile.h"
 
-struct CommonState;
+namespace cs48213 {
+
+struct ToolState;
 class TextCatalogue;
 
 // Start-up without windows, shared by the main window and the command line.
@@ -15,30 +17,32 @@ class TextCatalogue;
 // folder and the system's reason: a work folder that cannot be created, else
 // a tool's folder in which nothing can be written. The tool goes on either
 // way: reading still works, and each write reports its own failure.
-QStringList setup_work_folders(CommonState& state, const QString& exeDir);
+QStringList setupWorkFolders(ToolState& state, const QString& exeDir);
 
 // The temporary files a killed writer left beside the tool's own files:
 // Cantavo.xml, Ethernet_Update.xml, and in every configuration ParGen.xml and
 // the two images (only "<file>.XXXXXX" older than a minute; nothing behind a
 // symbolic link). Returns the removed paths.
-QStringList remove_stale_tool_temp_files(const CommonState& state);
+QStringList removeStaleToolTempFiles(const ToolState& state);
 
 // Work folders and their stale temporary files, a cleared configuration name,
-// Read Back on, then the settings file (or its defaults) into CommonState.
-// `folderProblems` receives what setup_work_folders returns.
-SettingsLoad begin_startup(CommonState& state, const QString& exeDir, QStringList* folderProblems = nullptr);
+// Read Back on, then the settings file (or its defaults) into ToolState.
+// `folderProblems` receives what setupWorkFolders returns.
+SettingsLoad beginStartup(ToolState& state, const QString& exeDir, QStringList* folderProblems = nullptr);
 
 // Product texts, the language, and the remembered configuration when its
 // folder still exists; ParGenFile follows ProjectDir. Returns the error of a
 // language file that exists but cannot be read, or an empty text.
-QString finish_startup(CommonState& state, TextCatalogue& catalogue);
+QString finishStartup(ToolState& state, TextCatalogue& catalogue);
 
 // ProjectDir from ProjectName when that folder exists inside PROJECTS,
 // otherwise empty (no configuration open). ProjectName is kept either way.
-void reopen_project(CommonState& state);
+void reopenProject(ToolState& state);
 
 // ParGenFile := ProjectDir + "/ParGen.xml".
-void set_files(CommonState& state);
+void setFiles(ToolState& state);
 
 // The message shown once when Cantavo.xml exists but cannot be used.
-QString unreadable_settings_message(const QString& path, const QString& problem);
+QString unreadableSettingsMessage(const QString& path, const QString& problem);
+
+} // namespace cs48213

@@ -2,9 +2,11 @@
 
 #include <QFileInfo>
 
+namespace cs48213 {
+
 namespace {
 
-int hex_value(QChar c)
+int hexValue(QChar c)
 {
     const char16_t u = c.unicode();
     if (u >= u'0' && u <= u'9') return u - u'0';
@@ -15,7 +17,7 @@ int hex_value(QChar c)
 
 } // namespace
 
-qint32 to_int_def(QStringView text, qint32 def)
+qint32 toIntDef(QStringView text, qint32 def)
 {
     qsizetype i = 0;
     const qsizetype n = text.size();
@@ -41,7 +43,7 @@ qint32 to_int_def(QStringView text, qint32 def)
     const qint64 limit = negative ? qint64(1) << 31 : (qint64(1) << 31) - 1;
     qint64 value = 0;
     for (; i < n; ++i) {
-        const int d = hex_value(text[i]);
+        const int d = hexValue(text[i]);
         if (d < 0 || d >= base) return def;
         value = value * base + d;
         if (value > limit) return def;
@@ -49,7 +51,7 @@ qint32 to_int_def(QStringView text, qint32 def)
     return qint32(negative ? -value : value);
 }
 
-std::optional<qint32> signed_decimal(QStringView text)
+std::optional<qint32> signedDecimal(QStringView text)
 {
     qsizetype i = 0;
     bool negative = false;
@@ -69,7 +71,7 @@ std::optional<qint32> signed_decimal(QStringView text)
     return qint32(negative ? -value : value);
 }
 
-QString trim_blanks(QStringView text)
+QString trimBlanks(QStringView text)
 {
     qsizetype begin = 0;
     qsizetype end = text.size();
@@ -78,7 +80,7 @@ QString trim_blanks(QStringView text)
     return text.mid(begin, end - begin).toString();
 }
 
-QString ascii_upper(QStringView text)
+QString asciiUpper(QStringView text)
 {
     QString out = text.toString();
     for (QChar& c : out) {
@@ -87,12 +89,12 @@ QString ascii_upper(QStringView text)
     return out;
 }
 
-QString join_path(const QString& dir, const QString& name)
+QString joinPath(const QString& dir, const QString& name)
 {
     return dir + u'/' + name;
 }
 
-bool is_entry_name(const QString& name)
+bool isEntryName(const QString& name)
 {
     if (name.isEmpty() || name == u"." || name == u"..") return false;
     for (const QChar c : name) {
@@ -101,19 +103,21 @@ bool is_entry_name(const QString& name)
     return true;
 }
 
-bool file_exists(const QString& path)
+bool fileExists(const QString& path)
 {
     const QFileInfo info(path);
     return info.exists() && !info.isDir();
 }
 
-bool entry_exists(const QString& path)
+bool entryExists(const QString& path)
 {
     const QFileInfo info(path);
     return info.exists() || info.isSymLink();
 }
 
-bool folder_exists(const QString& path)
+bool folderExists(const QString& path)
 {
     return QFileInfo(path).isDir();
 }
+
+} // namespace cs48213

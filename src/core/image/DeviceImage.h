@@ -10,6 +10,8 @@
 
 #include "core/params/ParameterSet.h"
 
+namespace cs48213 {
+
 // The two device images of a configuration, compiled from ParGen.xml:
 // bin/bank.bin (17 bytes, or the 4-byte header alone without ParGen.xml) for
 // the serial updater, and bin/bankK.bin (one 2048-byte BankKRecord) for the
@@ -23,26 +25,26 @@ inline constexpr int kBankKSize = 2048;
 // Offsets of the BankKRecord fields this tool writes with something other
 // than zero. Every byte not named here is 0.
 namespace bankk {
-inline constexpr int Fixed_250000_A = 0x000;   // 32-bit 250000
-inline constexpr int Fixed_250000_B = 0x004;   // 32-bit 250000
-inline constexpr int Fixed_9600 = 0x00C;       // 32-bit 9600
-inline constexpr int Eth_IP = 0x028;           // 4 octets, first octet first
-inline constexpr int Eth_Mask = 0x02C;
-inline constexpr int Eth_Gateway = 0x030;
-inline constexpr int Fixed_10000 = 0x034;      // 16-bit, the updater's application port
-inline constexpr int Fixed_10001_A = 0x036;    // 16-bit 10001
-inline constexpr int Fixed_10001_B = 0x038;    // 16-bit 10001
-inline constexpr int Ser_Baud = 0x190;         // [6] of 32-bit bit rates
-inline constexpr int Ser_Parity = 0x1A8;       // [6] of 8-bit
-inline constexpr int Ser_Extra = 0x1AE;        // [6] of 8-bit
-inline constexpr int Ser_DataBits = 0x1B4;     // [8] of 8-bit (six slots and two spare bytes)
-inline constexpr int Ser_Slots = 6;
-inline constexpr int Ser_DataBits_Count = 8;
-inline constexpr int Port_Flags = 0x53B;       // bit 0 Port 1 RS485, bit 1/2 broadcast of Port 0/1
-inline constexpr int Dev_ID = 0x6E4;           // [2] of 8-bit
-inline constexpr int Off_Reg = 0x6EC;          // 16-bit
-inline constexpr int Off_Status = 0x6EE;       // 16-bit
-inline constexpr int Checksum = 0x7FC;         // 32-bit sum of bytes 0x000..0x7FB
+inline constexpr int kFixed250000A = 0x000;   // 32-bit 250000
+inline constexpr int kFixed250000B = 0x004;   // 32-bit 250000
+inline constexpr int kFixed9600 = 0x00C;       // 32-bit 9600
+inline constexpr int kEthIp = 0x028;           // 4 octets, first octet first
+inline constexpr int kEthMask = 0x02C;
+inline constexpr int kEthGateway = 0x030;
+inline constexpr int kFixed10000 = 0x034;      // 16-bit, the updater's application port
+inline constexpr int kFixed10001A = 0x036;    // 16-bit 10001
+inline constexpr int kFixed10001B = 0x038;    // 16-bit 10001
+inline constexpr int kSerBaud = 0x190;         // [6] of 32-bit bit rates
+inline constexpr int kSerParity = 0x1A8;       // [6] of 8-bit
+inline constexpr int kSerExtra = 0x1AE;        // [6] of 8-bit
+inline constexpr int kSerDataBits = 0x1B4;     // [8] of 8-bit (six slots and two spare bytes)
+inline constexpr int kSerSlots = 6;
+inline constexpr int kSerDataBitsCount = 8;
+inline constexpr int kPortFlags = 0x53B;       // bit 0 Port 1 RS485, bit 1/2 broadcast of Port 0/1
+inline constexpr int kDevId = 0x6E4;           // [2] of 8-bit
+inline constexpr int kOffReg = 0x6EC;          // 16-bit
+inline constexpr int kOffStatus = 0x6EE;       // 16-bit
+inline constexpr int kChecksum = 0x7FC;         // 32-bit sum of bytes 0x000..0x7FB
 } // namespace bankk
 
 // The 2048-byte parameter record of bankK.bin.
@@ -53,16 +55,16 @@ public:
     quint8 u8(int offset) const { return bytes[size_t(offset)]; }
     quint16 u16(int offset) const;
     quint32 u32(int offset) const;
-    void set_u8(int offset, qint64 value);    // keeps the low 8 bits
-    void set_u16(int offset, qint64 value);   // keeps the low 16 bits
-    void set_u32(int offset, qint64 value);   // keeps the low 32 bits
+    void setU8(int offset, qint64 value);    // keeps the low 8 bits
+    void setU16(int offset, qint64 value);   // keeps the low 16 bits
+    void setU32(int offset, qint64 value);   // keeps the low 32 bits
 
     // The sum of bytes 0x000..0x7FB as unsigned bytes; at most 521220.
     quint32 sum() const;
 };
 
 // Bit rate of a baud-rate index 0..7; nothing for any other index.
-std::optional<quint32> baud_rate_of_index(qint64 index);
+std::optional<quint32> baudRateOfIndex(qint64 index);
 
 // What the builders read: nothing when ParGen.xml does not exist, otherwise
 // the raw text of each element.
@@ -73,18 +75,18 @@ class DeviceImage {
 public:
     // The bank image: the header 4, then (with ParGen.xml) the 13 bytes of
     // the ports and offsets.
-    void Build_Bank(const ParGenSource& source);
-    // Default_BankK, Read_BankK, then the record appended at position 0.
-    void Build_BankK(const ParGenSource& source);
+    void buildBank(const ParGenSource& source);
+    // defaultBankK, readBankK, then the record appended at position 0.
+    void buildBankK(const ParGenSource& source);
     // Every byte of the record: the fixed values, the default addresses,
     // eight data bits per slot, zero elsewhere.
-    void Default_BankK();
+    void defaultBankK();
     // The fields taken from ParGen.xml; nothing without the file.
-    void Read_BankK(const ParGenSource& source);
+    void readBankK(const ParGenSource& source);
     // Stores the checksum in `record`, copies it into `buffer` at `position`
     // and returns the position after it. A record that would not fit is not
     // copied and the position is returned unchanged.
-    static qsizetype Append_BankK(BankKRecord& record, qsizetype position, std::span<quint8> buffer);
+    static qsizetype appendBankK(BankKRecord& record, qsizetype position, std::span<quint8> buffer);
 
     QByteArray bank() const;    // the used part of the bank buffer
     QByteArray bankK() const;   // the used part of the bankK buffer
@@ -102,7 +104,7 @@ private:
 
 // 1 (device with Ethernet port, UDP update) when ParGen.xml exists and
 // Device_Type_Type holds exactly "1"; 0 (serial update) otherwise.
-int Get_DevideType(const ParGenSource& source);
+int deviceTypeOf(const ParGenSource& source);
 
 // ParGen.xml read for the builders. `error` is set when the file exists but
 // cannot be read or parsed; no image may be built from it then.
@@ -110,10 +112,10 @@ struct ImageSource {
     ParGenSource source;
     QString error;
 };
-ImageSource read_image_source(const QString& parGenFile);
+ImageSource readImageSource(const QString& parGenFile);
 
 // The image files inside a configuration folder (lower-case names on disk).
-QString bank_path(const QString& projectDir);
+QString bankPath(const QString& projectDir);
 QString bankK_path(const QString& projectDir);
 
 // bin/previous inside a configuration folder: the images as they were before
@@ -127,8 +129,8 @@ QString keepPreviousImages(const QString& projectDir, const QByteArray& bank, co
 
 // Write the used part of each buffer atomically. Return an error text, or an
 // empty text.
-QString Save_Bank(const QString& projectDir, const DeviceImage& image);
-QString Save_BankK(const QString& projectDir, const DeviceImage& image);
+QString saveBank(const QString& projectDir, const DeviceImage& image);
+QString saveBankK(const QString& projectDir, const DeviceImage& image);
 
 // What the update step does before it shows the update window: read
 // ParGen.xml, build both images, keep the images they replace in
@@ -139,7 +141,7 @@ struct ImageBuild {
     QString error;
     int deviceType = 0;
 };
-ImageBuild build_and_save_images(const QString& parGenFile, const QString& projectDir);
+ImageBuild buildAndSaveImages(const QString& parGenFile, const QString& projectDir);
 
 // How the images in bin/ stand against what ParGen.xml builds now. The two
 // are written as one unit, but a crash between the two renames leaves one new
@@ -156,7 +158,7 @@ struct ImagePairState {
         return bank != Image::Missing && bankK != Image::Missing && (bank == Image::Current) != (bankK == Image::Current);
     }
 };
-ImagePairState image_pair_state(const QString& parGenFile, const QString& projectDir);
+ImagePairState imagePairState(const QString& parGenFile, const QString& projectDir);
 
 // A decoded image file: one "field=value" line per meaningful field.
 struct ImageReport {
@@ -166,9 +168,11 @@ struct ImageReport {
     // the image starts with its fixed header 4.
     bool checksumOk = true;
 };
-ImageReport inspect_image(const QByteArray& bytes);
+ImageReport inspectImage(const QByteArray& bytes);
 
 // The fields of two decoded images of the same kind that differ, one line
 // each, "field: old -> new", in the order of the report; a field only one
 // of them has shows "-" for the other.
 QStringList imageDifferences(const ImageReport& before, const ImageReport& after);
+
+} // namespace cs48213

@@ -4,6 +4,8 @@
 
 #include "core/params/ParameterSet.h"
 
+namespace cs48213 {
+
 // The checks a parameter set must pass before ParGen.xml is written. Only the
 // typed numbers are checked, each against its own range; lists and flags are
 // never tested and values are never compared with each other.
@@ -30,12 +32,14 @@ extern const std::array<ParRule, 16> kParRules;
 // when it is not a whole number, so an empty field fails every range.
 // `ethernetRules`: the parameter window passes whether its Ethernet panel is
 // shown, the command line whether the device type is not 0.
-int first_failed_rule(const ParGenSet& set, bool ethernetRules);
+int firstFailedRule(const ParGenSet& set, bool ethernetRules);
 
 // The twelve byte fields of the Ethernet panel in the order a full stop moves
 // the focus along; the last has no successor.
 inline constexpr std::array<ParId, 12> kByteFieldChain = {
-    Ethernet_IP1, Ethernet_IP2, Ethernet_IP3, Ethernet_IP4,
-    Ethernet_SM1, Ethernet_SM2, Ethernet_SM3, Ethernet_SM4,
-    Ethernet_GAT1, Ethernet_GAT2, Ethernet_GAT3, Ethernet_GAT4,
+    ParId::Ip1, ParId::Ip2, ParId::Ip3, ParId::Ip4,
+    ParId::Mask1, ParId::Mask2, ParId::Mask3, ParId::Mask4,
+    ParId::Gateway1, ParId::Gateway2, ParId::Gateway3, ParId::Gateway4,
 };
+
+} // namespace cs48213

@@ -4,6 +4,8 @@
 #include "core/config/ToolState.h"
 #include "core/util/Xml.h"
 
+namespace cs48213 {
+
 const QStringList kDeviceTypeEntries = {QStringLiteral("Without Ethernet Port"),
                                         QStringLiteral("With Ethernet Port")};
 const QStringList kBaudEntries = {QStringLiteral("1200"),  QStringLiteral("2400"),  QStringLiteral("4800"),
@@ -46,7 +48,7 @@ const QString kVersionComment = QStringLiteral("SW_VERSION = 2.001");
 
 } // namespace
 
-std::optional<ParId> par_id_of(const QString& elementName)
+std::optional<ParId> parIdOf(const QString& elementName)
 {
     for (int i = 0; i < kParCount; ++i) {
         if (elementName == QLatin1String(kParElements[size_t(i)].name)) return ParId(i);
@@ -54,7 +56,7 @@ std::optional<ParId> par_id_of(const QString& elementName)
     return std::nullopt;
 }
 
-ParGenSet ParGenSet::no_file()
+ParGenSet ParGenSet::noFile()
 {
     ParGenSet set;
     for (int i = 0; i < kParCount; ++i) set.texts_[size_t(i)] = QString::fromLatin1(kParElements[size_t(i)].noFile);
@@ -63,7 +65,7 @@ ParGenSet ParGenSet::no_file()
 
 qint32 ParGenSet::index(ParId id) const
 {
-    return to_int_def(text(id), -1);
+    return toIntDef(text(id), -1);
 }
 
 bool ParGenSet::flag(ParId id) const
@@ -71,100 +73,102 @@ bool ParGenSet::flag(ParId id) const
     return text(id) == u"1";
 }
 
-void ParGenSet::set_text(ParId id, const QString& text)
+void ParGenSet::setText(ParId id, const QString& text)
 {
     texts_[size_t(id)] = text;
 }
 
-void ParGenSet::set_index(ParId id, qint32 index)
+void ParGenSet::setIndex(ParId id, qint32 index)
 {
     const QStringList* entries = kParElements[size_t(id)].entries;
     const bool inList = entries && index >= 0 && index < entries->size();
     texts_[size_t(id)] = QString::number(inList ? index : -1);
 }
 
-void ParGenSet::set_flag(ParId id, bool on)
+void ParGenSet::setFlag(ParId id, bool on)
 {
     texts_[size_t(id)] = on ? QStringLiteral("1") : QStringLiteral("0");
 }
 
-void ParGenSet::set_from_file_text(ParId id, const QString& text, qint32 listDefault)
+void ParGenSet::setFromFileText(ParId id, const QString& text, qint32 listDefault)
 {
     switch (kParElements[size_t(id)].kind) {
     case ParKind::List:
-        set_index(id, to_int_def(text, listDefault));
+        setIndex(id, toIntDef(text, listDefault));
         break;
     case ParKind::Flag:
-        set_flag(id, text == u"1");
+        setFlag(id, text == u"1");
         break;
     case ParKind::Number:
-        set_text(id, text);
+        setText(id, text);
         break;
     }
 }
 
-std::optional<ParGenDocument> parse_par_gen(const QByteArray& bytes, QString* error, const QString& fileName)
+std::optional<ParGenDocument> parseParGen(const QByteArray& bytes, QString* error, const QString& fileName)
 {
     pugi::xml_document doc;
-    const QString problem = parse_xml(doc, bytes, fileName);
+    const QString problem = parseXml(doc, bytes, fileName);
     if (error) *error = problem;
     if (!problem.isEmpty()) return std::nullopt;
     const pugi::xml_node root = doc.document_element();
     ParGenDocument document;
     for (int i = 0; i < kParCount; ++i) {
-        document.element[size_t(i)] = leaf_text(child_element(root, kParElements[size_t(i)].name));
+        document.element[size_t(i)] = leafText(childElement(root, kParElements[size_t(i)].name));
     }
     return document;
 }
 
-ParGenSet par_gen_set_of(const ParGenDocument& document)
+ParGenSet parGenSetOf(const ParGenDocument& document)
 {
     ParGenSet set;
     for (int i = 0; i < kParCount; ++i) {
         const ParElementInfo& info = kParElements[size_t(i)];
         const QString fallback = QString::fromLatin1(info.fallback);
         const std::optional<QString>& text = document.element[size_t(i)];
-        set.set_from_file_text(ParId(i), text.value_or(fallback), fallback.toInt());
+        set.setFromFileText(ParId(i), text.value_or(fallback), fallback.toInt());
     }
     return set;
 }
 
-QByteArray write_par_gen(const ParGenSet& set)
+QByteArray writeParGen(const ParGenSet& set)
 {
     pugi::xml_document doc;
     pugi::xml_node root = doc.append_child("Par_Gen");
     doc.append_child(pugi::node_comment).set_value(kVersionComment.toUtf8().constData());
-    for (int i = 0; i < kParCount; ++i) append_leaf(root, kParElements[size_t(i)].name, set.text(ParId(i)));
-    return xml_bytes(doc);
+    for (int i = 0; i < kParCount; ++i) appendLeaf(root, kParElements[size_t(i)].name, set.text(ParId(i)));
+    return xmlBytes(doc);
 }
 
-ParGenLoad load_par_gen(const QString& path)
+ParGenLoad loadParGen(const QString& path)
 {
     ParGenLoad load;
     // A folder, FIFO or dangling link named ParGen.xml is no missing file:
     // it is read, and refused, as the writers refuse it.
-    if (!entry_exists(path)) {
-        load.values = ParGenSet::no_file();
+    if (!entryExists(path)) {
+        load.values = ParGenSet::noFile();
         return load;
     }
     load.exists = true;
-    const FileRead file = read_whole_file(path);
+    const FileRead file = readWholeFile(path);
     if (!file.error.isEmpty()) {
         load.error = file.error;
         return load;
     }
     QString problem;
-    const std::optional<ParGenDocument> document = parse_par_gen(file.data, &problem, path);
+    const std::optional<ParGenDocument> document = parseParGen(file.data, &problem, path);
     if (!document) {
         load.error = problem;
         return load;
     }
     load.document = *document;
-    load.values = par_gen_set_of(*document);
+    load.values = parGenSetOf(*document);
     return load;
 }
 
-QString save_par_gen(const QString& path, const ParGenSet& set)
+QString saveParGen(const QString& path, const ParGenSet& set)
 {
-    return write_file_atomic(path, write_par_gen(set));
+    return writeFileAtomic(path, writeParGen(set));
 }
+
+} // namespace cs48213

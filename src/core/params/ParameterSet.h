@@ -7,6 +7,8 @@
 #include <QString>
 #include <QStringList>
 
+namespace cs48213 {
+
 // The communication parameter set of one configuration and its file
 // ParGen.xml. The parameter window, the command line and the image builder
 // all work on these types.
@@ -18,32 +20,32 @@ enum class ParKind {
 };
 
 // The 25 elements, in file order.
-enum ParId : int {
-    Device_Type_Type,
-    Port_0_Baud,
-    Port_0_Par,
-    Port_0_DevID,
-    Port_0_BroadCast,
-    Port_1_Port,
-    Port_1_Baud,
-    Port_1_Par,
-    Port_1_DevID,
-    Port_1_BroadCast,
-    Opt_Off_Reg,
-    Opt_Off_Status,
-    Ethernet_IP1,
-    Ethernet_IP2,
-    Ethernet_IP3,
-    Ethernet_IP4,
-    Ethernet_SM1,
-    Ethernet_SM2,
-    Ethernet_SM3,
-    Ethernet_SM4,
-    Ethernet_GAT1,
-    Ethernet_GAT2,
-    Ethernet_GAT3,
-    Ethernet_GAT4,
-    Ethernet_EN_GAT,
+enum class ParId : int {
+    DeviceType,
+    Port0Baud,
+    Port0Parity,
+    Port0DevId,
+    Port0Broadcast,
+    Port1Interface,
+    Port1Baud,
+    Port1Parity,
+    Port1DevId,
+    Port1Broadcast,
+    OffsetRegisters,
+    OffsetStatus,
+    Ip1,
+    Ip2,
+    Ip3,
+    Ip4,
+    Mask1,
+    Mask2,
+    Mask3,
+    Mask4,
+    Gateway1,
+    Gateway2,
+    Gateway3,
+    Gateway4,
+    GatewayEnabled,
 };
 inline constexpr int kParCount = 25;
 
@@ -64,7 +66,7 @@ extern const QStringList kParityEntries;       // "NONE", "EVEN", "ODD"
 extern const QStringList kSerialEntries;       // "RS232", "RS485"
 
 // Finds an element by its exact name.
-std::optional<ParId> par_id_of(const QString& elementName);
+std::optional<ParId> parIdOf(const QString& elementName);
 
 // The 25 values as the parameter window holds them. Each value is kept as the
 // text the file stores: a list as its decimal index ("-1" for no selection),
@@ -72,20 +74,20 @@ std::optional<ParId> par_id_of(const QString& elementName);
 class ParGenSet {
 public:
     // The values of a configuration without ParGen.xml.
-    static ParGenSet no_file();
+    static ParGenSet noFile();
 
     const QString& text(ParId id) const { return texts_[size_t(id)]; }
     qint32 index(ParId id) const;   // list: the selected index, -1 for none
     bool flag(ParId id) const;
 
-    void set_text(ParId id, const QString& text);   // number text
-    void set_index(ParId id, qint32 index);         // list; outside the list means none
-    void set_flag(ParId id, bool on);
+    void setText(ParId id, const QString& text);   // number text
+    void setIndex(ParId id, qint32 index);         // list; outside the list means none
+    void setFlag(ParId id, bool on);
 
     // Sets a value from a text as the reader takes it from the file: a list
     // converts it (with `listDefault` for a text that is no integer) and
     // selects nothing when it is outside the list; a flag is set for "1" only.
-    void set_from_file_text(ParId id, const QString& text, qint32 listDefault);
+    void setFromFileText(ParId id, const QString& text, qint32 listDefault);
 
     bool operator==(const ParGenSet&) const = default;
 
@@ -102,16 +104,16 @@ struct ParGenDocument {
 // Parses the content of ParGen.xml (root: the document element, whatever its
 // name). Returns nothing and sets `error` when the document is not well-formed.
 // `fileName` names the file in the error text.
-std::optional<ParGenDocument> parse_par_gen(const QByteArray& bytes, QString* error = nullptr,
+std::optional<ParGenDocument> parseParGen(const QByteArray& bytes, QString* error = nullptr,
                                             const QString& fileName = QStringLiteral("ParGen.xml"));
 
 // The values the parameter window shows for a parsed file: each element on
 // its own, its fallback when missing or unreadable.
-ParGenSet par_gen_set_of(const ParGenDocument& document);
+ParGenSet parGenSetOf(const ParGenDocument& document);
 
 // The whole file: root Par_Gen with the 25 elements in order, then the
 // comment "SW_VERSION = 2.001"; no declaration, no indentation.
-QByteArray write_par_gen(const ParGenSet& set);
+QByteArray writeParGen(const ParGenSet& set);
 
 struct ParGenLoad {
     bool exists = false;          // false: no file, `values` are the no-file values
@@ -119,7 +121,9 @@ struct ParGenLoad {
     ParGenDocument document;      // the raw element texts (all empty when !exists)
     QString error;                // the file exists but cannot be read or parsed
 };
-ParGenLoad load_par_gen(const QString& path);
+ParGenLoad loadParGen(const QString& path);
 
 // Writes the file atomically. Returns an error text, or an empty text.
-QString save_par_gen(const QString& path, const ParGenSet& set);
+QString saveParGen(const QString& path, const ParGenSet& set);
+
+} // namespace cs48213

@@ -81,7 +81,7 @@ std::optional<QString> storedTextOf(ParId id, const QString& given, const QStrin
             if (QString::compare(given, info.entries->at(i), Qt::CaseInsensitive) == 0) return QString::number(i);
         }
         // The index as earlier versions of the command line took it.
-        const qint32 index = to_int_def(given, -1);
+        const qint32 index = toIntDef(given, -1);
         if (index >= 0 && index < info.entries->size()) return QString::number(index);
         return std::nullopt;
     }

@@ -4,6 +4,8 @@
 #include <QList>
 #include <QString>
 
+namespace cs48213 {
+
 // One HTTP GET. The caller names everything that goes on the wire besides the
 // request line and Host, so the real client and the test fakes see the same
 // request.
@@ -31,3 +33,5 @@ public:
     // Blocks until the answer is in or the request has failed.
     virtual HttpResponse get(const HttpRequest& request) = 0;
 };
+
+} // namespace cs48213

@@ -3,6 +3,8 @@
 #include <QByteArray>
 #include <QString>
 
+namespace cs48213 {
+
 // The answer to one ICMP echo request.
 struct EchoReply {
     enum class Status {
@@ -25,3 +27,5 @@ public:
     // waits up to `timeoutMs` for the reply that matches it.
     virtual EchoReply echo(const QString& address, const QByteArray& payload, int timeoutMs) = 0;
 };
+
+} // namespace cs48213

@@ -4,6 +4,8 @@
 
 #include <QString>
 
+namespace cs48213 {
+
 // A present serial port: its COM number, the device that the update program
 // opens, and what the system knows of the hardware behind it, so people can
 // tell their adapters apart ("FTDI FT232R USB UART (A10K3XYZ)"; empty when
@@ -22,3 +24,5 @@ public:
     virtual ~PortLister() = default;
     virtual std::vector<ComPort> list() = 0;
 };
+
+} // namespace cs48213

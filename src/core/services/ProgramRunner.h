@@ -6,6 +6,8 @@
 #include <QByteArray>
 #include <QString>
 
+namespace cs48213 {
+
 // Starting the update programs and watching them end.
 
 // The wait for an update program: polled about every 10 ms, given up after
@@ -25,7 +27,7 @@ public:
     // How the program ended; nothing while it runs.
     virtual std::optional<ProgramEnd> end() = 0;
     // Blocks up to `ms` for the end, for callers without an event loop.
-    virtual std::optional<ProgramEnd> wait_for_end(int ms) = 0;
+    virtual std::optional<ProgramEnd> waitForEnd(int ms) = 0;
     // What the program wrote on standard output and standard error since the
     // last call, in the order written as far as the system keeps it.
     virtual QByteArray readOutput() = 0;
@@ -46,3 +48,5 @@ public:
     // nothing this side of the start speaks against it.
     virtual QString startProblem(const QString& program) = 0;
 };
+
+} // namespace cs48213

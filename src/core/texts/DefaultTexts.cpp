@@ -1,7 +1,9 @@
 #include "core/texts/TextCatalogue.h"
 
+namespace cs48213 {
+
 // English defaults of the catalogue. Every index not listed here holds " ".
-// The table is ordered by index; Fill_Default_Texts relies on that.
+// The table is ordered by index; fillDefaultTexts relies on that.
 const DefaultText kDefaultTexts[] = {
     {0, u"Begin"},
     {1, u"Step 1"},
@@ -288,3 +290,5 @@ const DefaultText kDefaultTexts[] = {
 };
 
 const int kDefaultTextCount = int(sizeof(kDefaultTexts) / sizeof(kDefaultTexts[0]));
+
+} // namespace cs48213

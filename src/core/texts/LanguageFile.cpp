@@ -10,11 +10,13 @@
 #include "core/config/ToolState.h"
 #include "core/texts/LanguageList.h"
 
+namespace cs48213 {
+
 namespace {
 
 constexpr char16_t kPilcrow = u'\u00B6';
 
-QString decode_utf16(const QByteArray& bytes, qsizetype from, bool bigEndian)
+QString decodeUtf16(const QByteArray& bytes, qsizetype from, bool bigEndian)
 {
     QString out;
     out.reserve((bytes.size() - from) / 2);
@@ -35,7 +37,7 @@ QString decode_utf16(const QByteArray& bytes, qsizetype from, bool bigEndian)
     return out;
 }
 
-QString decode_codeset(const QByteArray& bytes, const QByteArray& codeset)
+QString decodeCodeset(const QByteArray& bytes, const QByteArray& codeset)
 {
     const QByteArray name = codeset.toUpper();
     if (name == "UTF-8" || name == "UTF8") return QString::fromUtf8(bytes);
@@ -50,7 +52,7 @@ QString decode_codeset(const QByteArray& bytes, const QByteArray& codeset)
     char buffer[4096];
     const auto flush = [&](const char* end) {
         QByteArray chunk(buffer, end - buffer);
-        out += decode_utf16(chunk, 0, false);
+        out += decodeUtf16(chunk, 0, false);
     };
     while (inLeft > 0) {
         char* outPtr = buffer;
@@ -93,7 +95,7 @@ qsizetype findComment(QStringView text)
 
 } // namespace
 
-void Fill_Default_Texts(TextCatalogue& catalogue)
+void fillDefaultTexts(TextCatalogue& catalogue)
 {
     static const QString blank = QStringLiteral(" ");
     catalogue.clear();
@@ -106,16 +108,16 @@ void Fill_Default_Texts(TextCatalogue& catalogue)
             catalogue.append(blank);
         }
     }
-    catalogue.set_size(TextCatalogue::kCatalogueSize);
+    catalogue.setSize(TextCatalogue::kCatalogueSize);
 }
 
-QByteArray system_codeset()
+QByteArray systemCodeset()
 {
     const char* name = nl_langinfo(CODESET);
     return name && *name ? QByteArray(name) : QByteArray("UTF-8");
 }
 
-QString decode_lang_bytes(const QByteArray& bytes, const QByteArray& codeset)
+QString decodeLanguageBytes(const QByteArray& bytes, const QByteArray& codeset)
 {
     QString text;
     if (bytes.startsWith("\xEF\xBB\xBF")) {
@@ -125,18 +127,18 @@ QString decode_lang_bytes(const QByteArray& bytes, const QByteArray& codeset)
         QStringDecoder utf8(QStringConverter::Utf8, QStringConverter::Flag::ConvertInitialBom);
         text = utf8.decode(QByteArrayView(bytes).sliced(3));
     } else if (bytes.startsWith("\xFF\xFE")) {
-        text = decode_utf16(bytes, 2, false);
+        text = decodeUtf16(bytes, 2, false);
     } else if (bytes.startsWith("\xFE\xFF")) {
-        text = decode_utf16(bytes, 2, true);
+        text = decodeUtf16(bytes, 2, true);
     } else {
-        text = decode_codeset(bytes, codeset);
+        text = decodeCodeset(bytes, codeset);
     }
     const qsizetype nul = text.indexOf(QChar(0));
     if (nul >= 0) text.truncate(nul);
     return text;
 }
 
-std::optional<LangLine> parse_lang_line(QStringView rawLine, int catalogueSize)
+std::optional<LangLine> parseLanguageLine(QStringView rawLine, int catalogueSize)
 {
     // Everything below is a view into the caller's text; only the entry's
     // own text is copied, once, at the end.
@@ -147,7 +149,7 @@ std::optional<LangLine> parse_lang_line(QStringView rawLine, int catalogueSize)
     // The index field runs from after "STR" to the "="; the blank that
     // normally stands before the "=" is removed by the trim, and a line
     // written without it (STR12=Text) still names entry 12.
-    const std::optional<qint32> index = signed_decimal(trimmedBlanks(line.mid(3, eq - 3)));
+    const std::optional<qint32> index = signedDecimal(trimmedBlanks(line.mid(3, eq - 3)));
     if (!index || *index < 0 || *index >= catalogueSize) return std::nullopt;
 
     QStringView text = trimmedBlanks(line.mid(eq + 1));
@@ -163,7 +165,7 @@ std::optional<LangLine> parse_lang_line(QStringView rawLine, int catalogueSize)
     return LangLine{*index, text.toString()};
 }
 
-void apply_lang_text(TextCatalogue& catalogue, QStringView text)
+void applyLanguageText(TextCatalogue& catalogue, QStringView text)
 {
     const int size = catalogue.size();
     const char16_t* const begin = text.utf16();
@@ -172,7 +174,7 @@ void apply_lang_text(TextCatalogue& catalogue, QStringView text)
     while (start <= end) {
         const char16_t* stop = start;
         while (stop != end && *stop != u'\r' && *stop != u'\n') ++stop;
-        if (auto line = parse_lang_line(QStringView(start, stop), size)) {
+        if (auto line = parseLanguageLine(QStringView(start, stop), size)) {
             catalogue.set(line->index, line->text);
         }
         if (stop == end) break;
@@ -181,29 +183,31 @@ void apply_lang_text(TextCatalogue& catalogue, QStringView text)
     }
 }
 
-QString Read_Lang_File(TextCatalogue& catalogue, const QString& path)
+QString readLanguageFile(TextCatalogue& catalogue, const QString& path)
 {
-    const FileRead file = read_whole_file(path);
+    const FileRead file = readWholeFile(path);
     if (!file.error.isEmpty()) return file.error;
-    apply_lang_text(catalogue, decode_lang_bytes(file.data));
+    applyLanguageText(catalogue, decodeLanguageBytes(file.data));
     return {};
 }
 
-QString Load_Language(TextCatalogue& catalogue, CommonState& state)
+QString loadLanguage(TextCatalogue& catalogue, ToolState& state)
 {
-    Fill_Default_Texts(catalogue);
-    const QStringList folders = language_folders(state);
-    if (is_entry_name(state.LanguageName)) {
-        const QString path = language_file_path(folders, state.LanguageName);
-        if (!path.isEmpty()) return Read_Lang_File(catalogue, path);
+    fillDefaultTexts(catalogue);
+    const QStringList folders = languageFolders(state);
+    if (isEntryName(state.languageName)) {
+        const QString path = languageFilePath(folders, state.languageName);
+        if (!path.isEmpty()) return readLanguageFile(catalogue, path);
     }
-    state.LanguageName = kDefaultLanguage;
-    const QString english = language_file_path(folders, QStringLiteral("English"));
-    if (!english.isEmpty()) return Read_Lang_File(catalogue, english);
+    state.languageName = kDefaultLanguage;
+    const QString english = languageFilePath(folders, QStringLiteral("English"));
+    if (!english.isEmpty()) return readLanguageFile(catalogue, english);
     return {};
 }
 
-QString lang_line_for(int index, const QString& text)
+QString languageLineFor(int index, const QString& text)
 {
     return QStringLiteral("STR%1 = ").arg(index) + QChar(kPilcrow) + text + QChar(kPilcrow);
 }
+
+} // namespace cs48213

@@ -9,12 +9,14 @@
 
 #include "core/config/ToolState.h"
 
+namespace cs48213 {
+
 namespace {
 
 // The file counterpart of the read-only attribute: a file without any write
 // permission bit. Language files are kept writable so translators can edit
 // them; one locked for everybody is treated as withdrawn.
-bool is_read_only(const QFileInfo& info)
+bool isReadOnly(const QFileInfo& info)
 {
     const QFile::Permissions write = QFile::WriteOwner | QFile::WriteGroup | QFile::WriteOther;
     return !(info.permissions() & write);
@@ -22,20 +24,20 @@ bool is_read_only(const QFileInfo& info)
 
 // The "*.lng" entries of one folder: every name found (`seen`) and the ones
 // that may be offered (`names`).
-void collect_language_files(const QString& languageDir, QStringList& names, QSet<QString>& seen)
+void collectLanguageFiles(const QString& languageDir, QStringList& names, QSet<QString>& seen)
 {
     QDir dir(languageDir);
     if (languageDir.isEmpty() || !dir.exists()) return;
     dir.setNameFilters({QStringLiteral("*.lng")});
     // The comparison of names with files is that of the file system, so
-    // Load_Language finds each listed file by "<name>.lng".
+    // loadLanguage finds each listed file by "<name>.lng".
     dir.setFilter(QDir::Files | QDir::Hidden | QDir::CaseSensitive);
     QStringList found;
     for (const QFileInfo& info : dir.entryInfoList()) {
         if (seen.contains(info.fileName())) continue;
         found << info.fileName();
         // A symbolic link is the counterpart of a reparse point: not listed.
-        if (info.isSymLink() || !info.isFile() || is_read_only(info)) continue;
+        if (info.isSymLink() || !info.isFile() || isReadOnly(info)) continue;
         names << info.fileName();
     }
     for (const QString& name : found) seen.insert(name);
@@ -43,39 +45,39 @@ void collect_language_files(const QString& languageDir, QStringList& names, QSet
 
 } // namespace
 
-QStringList language_folders(const CommonState& state)
+QStringList languageFolders(const ToolState& state)
 {
-    QStringList dirs{state.LanguageDir};
-    const QString installed = state.InstalledLanguageDir;
-    if (!installed.isEmpty() && QDir::cleanPath(installed) != QDir::cleanPath(state.LanguageDir)) dirs << installed;
+    QStringList dirs{state.languageDir};
+    const QString installed = state.installedLanguageDir;
+    if (!installed.isEmpty() && QDir::cleanPath(installed) != QDir::cleanPath(state.languageDir)) dirs << installed;
     return dirs;
 }
 
-QStringList list_language_files(const QStringList& languageDirs)
+QStringList listLanguageFiles(const QStringList& languageDirs)
 {
     QStringList names;
     QSet<QString> seen;
-    for (const QString& dir : languageDirs) collect_language_files(dir, names, seen);
-    sort_language_names(names);
+    for (const QString& dir : languageDirs) collectLanguageFiles(dir, names, seen);
+    sortLanguageNames(names);
     return names;
 }
 
-QString language_file_path(const QStringList& languageDirs, const QString& language)
+QString languageFilePath(const QStringList& languageDirs, const QString& language)
 {
     for (const QString& dir : languageDirs) {
         if (dir.isEmpty()) continue;
-        const QString path = join_path(dir, language + QStringLiteral(".lng"));
-        if (file_exists(path)) return path;
+        const QString path = joinPath(dir, language + QStringLiteral(".lng"));
+        if (fileExists(path)) return path;
     }
     return {};
 }
 
-QStringList list_language_files(const QString& languageDir)
+QStringList listLanguageFiles(const QString& languageDir)
 {
-    return list_language_files(QStringList{languageDir});
+    return listLanguageFiles(QStringList{languageDir});
 }
 
-void sort_language_names(QStringList& names)
+void sortLanguageNames(QStringList& names)
 {
     // The C locale of a bare system compares code points, which would put
     // "Éire" after "Zulu"; it names no language, so the language-neutral
@@ -91,24 +93,26 @@ void sort_language_names(QStringList& names)
     });
 }
 
-int language_page_count(int count)
+int languagePageCount(int count)
 {
     return (count + kLanguageSlots - 1) / kLanguageSlots;
 }
 
-QString flag_picture_path(const QString& languageDir, const QString& language)
+QString flagPicturePath(const QString& languageDir, const QString& language)
 {
-    return flag_picture_path(QStringList{languageDir}, language);
+    return flagPicturePath(QStringList{languageDir}, language);
 }
 
-QString flag_picture_path(const QStringList& languageDirs, const QString& language)
+QString flagPicturePath(const QStringList& languageDirs, const QString& language)
 {
     for (const QString& name : {language + QStringLiteral(".bmp"), QStringLiteral("DefaultFlag.bmp")}) {
         for (const QString& dir : languageDirs) {
             if (dir.isEmpty()) continue;
-            const QString path = join_path(dir, name);
-            if (file_exists(path)) return path;
+            const QString path = joinPath(dir, name);
+            if (fileExists(path)) return path;
         }
     }
     return {};
 }
+
+} // namespace cs48213

@@ -1,5 +1,7 @@
 #include "core/texts/TextCatalogue.h"
 
+namespace cs48213 {
+
 const QString& TextCatalogue::operator[](int index) const
 {
     static const QString empty;
@@ -11,3 +13,5 @@ void TextCatalogue::set(int index, const QString& text)
 {
     if (index >= 0 && index < count()) items_[size_t(index)] = text;
 }
+
+} // namespace cs48213

@@ -4,6 +4,8 @@
 
 #include <QString>
 
+namespace cs48213 {
+
 // The indexed user-interface texts. Windows read entries by fixed index;
 // only the routines of ULanguage write them.
 class TextCatalogue {
@@ -21,7 +23,7 @@ public:
     void clear() { items_.clear(); }
     void append(const QString& text) { items_.push_back(text); }
     void set(int index, const QString& text);
-    void set_size(int size) { size_ = size; }
+    void setSize(int size) { size_ = size; }
 
 private:
     std::vector<QString> items_;
@@ -34,3 +36,5 @@ struct DefaultText {
 };
 extern const DefaultText kDefaultTexts[];
 extern const int kDefaultTextCount;
+
+} // namespace cs48213

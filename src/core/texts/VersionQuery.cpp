@@ -4,65 +4,67 @@
 
 #include "core/config/ToolState.h"
 
-qint32 Conv_Version(QStringView Ver_str)
+namespace cs48213 {
+
+qint32 versionNumber(QStringView versionText)
 {
-    const qsizetype blank = Ver_str.indexOf(u' ');
-    const QString text = trim_blanks(blank >= 0 ? Ver_str.mid(blank + 1) : Ver_str);
+    const qsizetype blank = versionText.indexOf(u' ');
+    const QString text = trimBlanks(blank >= 0 ? versionText.mid(blank + 1) : versionText);
     // Position 2 is the point of "d.ddd"; the digits around it read as one number.
     QString picked;
     for (const qsizetype position : {1, 3, 4, 5}) {
         if (position <= text.size()) picked += text[position - 1];
     }
-    return signed_decimal(picked).value_or(-1);
+    return signedDecimal(picked).value_or(-1);
 }
 
-bool names_newer_version(const QString& answer)
+bool namesNewerVersion(const QString& answer)
 {
-    const QString test = trim_blanks(ascii_upper(answer));
+    const QString test = trimBlanks(asciiUpper(answer));
     if (test.isEmpty() || test == u"VER. 0.000") return false;
-    const qint32 own = Conv_Version(kSoftwareVersion);
-    const qint32 remote = Conv_Version(trim_blanks(answer));
+    const qint32 own = versionNumber(kSoftwareVersion);
+    const qint32 remote = versionNumber(trimBlanks(answer));
     if (own == -1 || remote == -1) return false;
     return remote > own;
 }
 
-QString version_query_address(const QString& server)
+QString versionQueryAddress(const QString& server)
 {
     return server + QStringLiteral("/home/download/GetversionSW.asp?nomesw=CS48213");
 }
 
-HttpRequest version_query_request(const QString& server)
+HttpRequest versionQueryRequest(const QString& server)
 {
     HttpRequest request;
-    request.url = version_query_address(server);
+    request.url = versionQueryAddress(server);
     request.headers = {QByteArray("Accept: ") + kVersionAccept, QByteArray("User-Agent: ") + kVersionUserAgent};
     request.timeoutMs = kVersionQueryTimeoutMs;
     request.maxBodyBytes = kVersionAnswerCap;
     return request;
 }
 
-QString version_answer_text(const QByteArray& body)
+QString versionAnswerText(const QByteArray& body)
 {
     return QString::fromLatin1(body);
 }
 
-VersionCheckResult query_version(HttpGet& http, const QString& server)
+VersionCheckResult queryVersion(HttpGet& http, const QString& server)
 {
     VersionCheckResult result;
-    const HttpResponse response = http.get(version_query_request(server));
+    const HttpResponse response = http.get(versionQueryRequest(server));
     // A failed request leaves the answer empty, which reads as no newer version.
-    const QString answer = response.ok ? version_answer_text(response.body) : QString();
+    const QString answer = response.ok ? versionAnswerText(response.body) : QString();
     if (!response.ok) result.failure = response.error;
     // A success without content (204, 205) brings no version either, and
     // nothing about it would tell the user why there is none.
     if (response.ok && response.body.isEmpty() && response.status > 200 && response.status < 300) {
         result.failure = QStringLiteral("the server answered with status %1 and no version").arg(response.status);
     }
-    result.newer = names_newer_version(answer);
+    result.newer = namesNewerVersion(answer);
     return result;
 }
 
-std::optional<QString> version_server_of(const QString& text, QString* problem)
+std::optional<QString> versionServerOf(const QString& text, QString* problem)
 {
     const auto fail = [&](const QString& why) -> std::optional<QString> {
         if (problem) *problem = why;
@@ -85,3 +87,5 @@ std::optional<QString> version_server_of(const QString& text, QString* problem)
     server.setPort(url.port());
     return server.toString(QUrl::FullyEncoded);
 }
+
+} // namespace cs48213

@@ -8,6 +8,8 @@
 
 #include "core/services/HttpGet.h"
 
+namespace cs48213 {
+
 // Asking the maker's server whether a newer version of this tool exists.
 // Everything here is free of windows; the options window runs it on a worker
 // thread and the command line runs it directly.
@@ -25,22 +27,22 @@ inline constexpr qint64 kVersionAnswerCap = 64 * 1024;
 // A version text as a number: the text after the first blank (or the whole
 // text), trimmed; of it the characters 1, 3, 4 and 5 read as a signed decimal
 // integer. "2.001" gives 2001; -1 when they do not form a number.
-qint32 Conv_Version(QStringView Ver_str);
+qint32 versionNumber(QStringView versionText);
 
 // True when the server's answer names a version newer than kSoftwareVersion.
 // An empty answer, "VER. 0.000" in any letter case, or an unreadable version
 // gives false.
-bool names_newer_version(const QString& answer);
+bool namesNewerVersion(const QString& answer);
 
 // The query address on `server` ("scheme://host[:port]"):
 // <server>/home/download/GetversionSW.asp?nomesw=CS48213
-QString version_query_address(const QString& server);
-HttpRequest version_query_request(const QString& server);
+QString versionQueryAddress(const QString& server);
+HttpRequest versionQueryRequest(const QString& server);
 
 // The answer body as text. The server names no character set and only
 // ASCII matters to the rules, so each byte is one character (ISO-8859-1,
 // the default of HTTP/1.0 texts).
-QString version_answer_text(const QByteArray& body);
+QString versionAnswerText(const QByteArray& body);
 
 struct VersionCheckResult {
     bool newer = false;
@@ -49,9 +51,11 @@ struct VersionCheckResult {
 
 // One whole check: query, answer, comparison. A failed query counts as no
 // newer version; `failure` says why for whoever wants to tell.
-VersionCheckResult query_version(HttpGet& http, const QString& server);
+VersionCheckResult queryVersion(HttpGet& http, const QString& server);
 
 // A server named by the user ("http://127.0.0.1:8080"): only scheme, host and
 // port, so nothing else of the address is taken. Returns "scheme://host[:port]",
 // or nothing with `problem` set.
-std::optional<QString> version_server_of(const QString& url, QString* problem = nullptr);
+std::optional<QString> versionServerOf(const QString& url, QString* problem = nullptr);
+
+} // namespace cs48213

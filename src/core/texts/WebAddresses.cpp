@@ -2,17 +2,21 @@
 
 #include "core/BuildConfig.h"
 
-QString web_server_address()
+namespace cs48213 {
+
+QString webServerAddress()
 {
     return QStringLiteral("http://") + QLatin1String(kWebHost);
 }
 
-QString home_page_address()
+QString homePageAddress()
 {
-    return web_server_address() + QStringLiteral("/HOME/default.asp?frompg=CS48213");
+    return webServerAddress() + QStringLiteral("/HOME/default.asp?frompg=CS48213");
 }
 
-QString download_page_address()
+QString downloadPageAddress()
 {
-    return web_server_address() + QStringLiteral("/Home/download/download.asp#CD48213");
+    return webServerAddress() + QStringLiteral("/Home/download/download.asp#CD48213");
 }
+
+} // namespace cs48213

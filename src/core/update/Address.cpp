@@ -2,26 +2,28 @@
 
 #include "core/config/ToolState.h"
 
-SplitIp Split_IP(QStringView text)
+namespace cs48213 {
+
+SplitIp splitIp(QStringView text)
 {
     SplitIp result;
-    QString rest = trim_blanks(text);
+    QString rest = trimBlanks(text);
     for (int k = 0; k < 3; ++k) {
         const qsizetype dot = rest.indexOf(u'.');
         if (dot < 0) return result;
-        result.octet[size_t(k)] = trim_blanks(QStringView(rest).left(dot));
-        rest = trim_blanks(QStringView(rest).mid(dot + 1));
+        result.octet[size_t(k)] = trimBlanks(QStringView(rest).left(dot));
+        rest = trimBlanks(QStringView(rest).mid(dot + 1));
     }
     result.octet[3] = rest;
     result.accepted = true;
     for (const QString& octet : result.octet) {
-        const qint32 value = to_int_def(octet, 1000);
+        const qint32 value = toIntDef(octet, 1000);
         if (value < 0 || value > 255) result.accepted = false;
     }
     return result;
 }
 
-std::optional<std::array<quint8, 4>> dotted_ipv4(QStringView text)
+std::optional<std::array<quint8, 4>> dottedIpv4(QStringView text)
 {
     std::array<quint8, 4> address{};
     int part = 0;
@@ -45,3 +47,5 @@ std::optional<std::array<quint8, 4>> dotted_ipv4(QStringView text)
     if (part != 4) return std::nullopt;
     return address;
 }
+
+} // namespace cs48213

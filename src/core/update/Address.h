@@ -6,6 +6,8 @@
 #include <QString>
 #include <QStringView>
 
+namespace cs48213 {
+
 // The dotted device address of the update window.
 
 // The parser of the remembered address: four parts separated by ".", each
@@ -18,10 +20,12 @@ struct SplitIp {
     bool accepted = false;
     std::array<QString, 4> octet;
 };
-SplitIp Split_IP(QStringView text);
+SplitIp splitIp(QStringView text);
 
 // An address the echo check can send to: exactly four parts of decimal
 // digits, each at most 255. Leading zeros of any length are decimal ("010"
 // is 10, "0127" is 127): the octets are what the technician typed, never
 // octal. No name lookup.
-std::optional<std::array<quint8, 4>> dotted_ipv4(QStringView text);
+std::optional<std::array<quint8, 4>> dottedIpv4(QStringView text);
+
+} // namespace cs48213

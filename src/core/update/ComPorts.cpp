@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+namespace cs48213 {
+
 namespace {
 
 struct Family {
@@ -18,7 +20,7 @@ constexpr Family kFamilies[] = {
 
 } // namespace
 
-std::optional<int> com_number_of(QStringView deviceName)
+std::optional<int> comNumberOf(QStringView deviceName)
 {
     for (const Family& f : kFamilies) {
         const QStringView prefix(f.prefix);
@@ -36,14 +38,14 @@ std::optional<int> com_number_of(QStringView deviceName)
     return std::nullopt;
 }
 
-std::vector<ComPort> com_ports_of(const std::vector<TtyDevice>& devices)
+std::vector<ComPort> comPortsOf(const std::vector<TtyDevice>& devices)
 {
     std::vector<ComPort> ports;
     for (const TtyDevice& d : devices) {
-        const std::optional<int> number = com_number_of(d.name);
+        const std::optional<int> number = comNumberOf(d.name);
         if (!number || !d.nodeExists) continue;
         if (d.name.startsWith(u"ttyS") && d.uartType.value_or(0) == 0) continue;
-        ports.push_back({*number, d.path, port_description(d.manufacturer, d.product, d.serial)});
+        ports.push_back({*number, d.path, portDescription(d.manufacturer, d.product, d.serial)});
     }
     std::sort(ports.begin(), ports.end(), [](const ComPort& a, const ComPort& b) { return a.number < b.number; });
     ports.erase(std::unique(ports.begin(), ports.end(),
@@ -52,7 +54,7 @@ std::vector<ComPort> com_ports_of(const std::vector<TtyDevice>& devices)
     return ports;
 }
 
-QStringList List_COM_Ports(PortLister& ports)
+QStringList listComPorts(PortLister& ports)
 {
     QStringList numbers;
     for (const ComPort& p : ports.list()) numbers << QString::number(p.number);
@@ -75,7 +77,7 @@ QString printable(const QString& text)
 
 } // namespace
 
-QString port_description(const QString& manufacturer, const QString& product, const QString& serial)
+QString portDescription(const QString& manufacturer, const QString& product, const QString& serial)
 {
     QStringList parts;
     const QString maker = printable(manufacturer);
@@ -87,7 +89,7 @@ QString port_description(const QString& manufacturer, const QString& product, co
     return parts.join(u' ');
 }
 
-QString port_line(const ComPort& port)
+QString portLine(const ComPort& port)
 {
     QString line = QStringLiteral("COM%1 %2").arg(port.number).arg(port.device);
     if (!port.description.isEmpty()) {
@@ -97,9 +99,11 @@ QString port_line(const ComPort& port)
     return line;
 }
 
-QString port_list_entry(const ComPort& port)
+QString portListEntry(const ComPort& port)
 {
     const QString name = QStringLiteral("COM%1").arg(port.number);
     if (port.description.isEmpty()) return name;
     return QStringLiteral("%1  %2  %3").arg(name, port.device, port.description);
 }
+
+} // namespace cs48213

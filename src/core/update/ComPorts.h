@@ -9,6 +9,8 @@
 
 #include "core/services/PortLister.h"
 
+namespace cs48213 {
+
 // COM numbers of the serial devices of a Linux system. The update program and
 // the port list speak of "COM<n>", so each device gets a fixed number:
 //   /dev/ttyS<k>   -> COM(k+1),  k < 32    (on-board UARTs)
@@ -18,7 +20,7 @@
 
 // The COM number of a device name such as "ttyUSB0"; nothing for any other
 // name (other drivers, leading zeros, numbers beyond the bounds).
-std::optional<int> com_number_of(QStringView deviceName);
+std::optional<int> comNumberOf(QStringView deviceName);
 
 // One tty device as the system reports it.
 struct TtyDevice {
@@ -35,22 +37,24 @@ struct TtyDevice {
 // "<manufacturer> <product> (<serial>)" with the parts the system knows: the
 // manufacturer is left out when the product already starts with it, the
 // serial number stands alone in brackets. Empty when all three are.
-QString port_description(const QString& manufacturer, const QString& product, const QString& serial);
+QString portDescription(const QString& manufacturer, const QString& product, const QString& serial);
 
 // A line of `cs48213-cli ports`: "COM33 /dev/ttyUSB0", then the description
 // when there is one, each part after one blank, so the first two fields stay
 // what they always were for any script.
-QString port_line(const ComPort& port);
+QString portLine(const ComPort& port);
 
 // An entry of the update window's COM list: "COM33" as always, or with what
 // the system knows, "COM33  /dev/ttyUSB0  FTDI FT232R USB UART (A10K3XYZ)".
-QString port_list_entry(const ComPort& port);
+QString portListEntry(const ComPort& port);
 
 // The present ports among `devices`, ascending by number. A ttyS<k> counts
 // only with a real UART behind it: the kernel creates the ttyS nodes whether
 // or not the hardware exists.
-std::vector<ComPort> com_ports_of(const std::vector<TtyDevice>& devices);
+std::vector<ComPort> comPortsOf(const std::vector<TtyDevice>& devices);
 
 // The port scan of the update window: the decimal numbers of the present
 // ports, ascending.
-QStringList List_COM_Ports(PortLister& ports);
+QStringList listComPorts(PortLister& ports);
+
+} // namespace cs48213

@@ -2,6 +2,8 @@
 
 #include <chrono>
 
+namespace cs48213 {
+
 EchoCheck::EchoCheck(Pinger& pinger, std::function<qint64()> clockMs)
     : pinger_(pinger), clockMs_(std::move(clockMs))
 {
@@ -13,12 +15,12 @@ EchoCheck::EchoCheck(Pinger& pinger, std::function<qint64()> clockMs)
     }
 }
 
-void EchoCheck::PingReply(const EchoReply& reply)
+void EchoCheck::takeReply(const EchoReply& reply)
 {
     ping_res = reply.status == EchoReply::Status::Replied && reply.bytes > 0 ? 1 : 2;
 }
 
-bool EchoCheck::Send_Ping(const QString& address)
+bool EchoCheck::sendPing(const QString& address)
 {
     ping_res = 0;
     error.clear();
@@ -33,10 +35,12 @@ bool EchoCheck::Send_Ping(const QString& address)
             notPermitted = reply.status == EchoReply::Status::NotPermitted;
             return false;
         }
-        PingReply(reply);
+        takeReply(reply);
         if (ping_res == 1) ++successes;
         if (successes >= 2) break;
         if (clockMs_() - t0 > kCheckLimitMs) break;
     }
     return ping_res == 1;
 }
+
+} // namespace cs48213

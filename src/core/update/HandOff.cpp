@@ -7,6 +7,8 @@
 #include "core/texts/TextCatalogue.h"
 #include "core/update/UpdateJob.h"
 
+namespace cs48213 {
+
 void OutputTail::append(const QByteArray& bytes)
 {
     if (bytes.isEmpty()) return;
@@ -76,7 +78,7 @@ QStringList handOffProblems(const HandOffFacts& facts, const TextCatalogue& text
     QStringList problems;
     if (!facts.updaterProblem.isEmpty()) problems << facts.updaterProblem;
     for (const QString& name : firmwareNamedBy(facts.deviceType, facts.option)) {
-        const QFileInfo file(join_path(facts.masterDir, name));
+        const QFileInfo file(joinPath(facts.masterDir, name));
         const QString shown = QDir::toNativeSeparators(file.filePath());
         if (!file.isFile()) {
             problems << texts[1141].arg(shown);
@@ -94,3 +96,5 @@ QStringList handOffProblems(const HandOffFacts& facts, const TextCatalogue& text
     if (!QFileInfo(facts.parGenFile).isFile()) problems << texts[1145];
     return problems;
 }
+
+} // namespace cs48213

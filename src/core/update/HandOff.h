@@ -8,6 +8,8 @@
 
 #include "core/services/ProgramRunner.h"
 
+namespace cs48213 {
+
 class TextCatalogue;
 
 // What happens around the start of an update program: the checks before it,
@@ -81,3 +83,5 @@ QStringList firmwareNamedBy(int deviceType, int option);
 // One line per problem found, in the language of `texts`; empty when the
 // update program can be started with everything it is given.
 QStringList handOffProblems(const HandOffFacts& facts, const TextCatalogue& texts);
+
+} // namespace cs48213

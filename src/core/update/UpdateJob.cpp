@@ -8,24 +8,26 @@
 #include "core/config/ToolState.h"
 #include "core/util/Xml.h"
 
+namespace cs48213 {
+
 namespace {
 
-QString native_path(const QString& dir, const QString& relative)
+QString nativePath(const QString& dir, const QString& relative)
 {
-    return QDir::toNativeSeparators(join_path(dir, relative));
+    return QDir::toNativeSeparators(joinPath(dir, relative));
 }
 
-QString serial_firmware(const QString& masterDir)
+QString serialFirmware(const QString& masterDir)
 {
-    return native_path(masterDir, kSerialFirmwareName);
+    return nativePath(masterDir, kSerialFirmwareName);
 }
 
 // The file the image builder writes as bin/bank.bin. The serial updater was
 // always given "Bank.bin", which names the same file only where letter case
 // does not count; the name written on disk is the one handed on.
-QString serial_configuration(const QString& projectDir)
+QString serialConfiguration(const QString& projectDir)
 {
-    return native_path(projectDir, QStringLiteral("bin/bank.bin"));
+    return nativePath(projectDir, QStringLiteral("bin/bank.bin"));
 }
 
 struct Operation {
@@ -33,83 +35,85 @@ struct Operation {
     bool goToAppAfter;
 };
 
-void append_operation(pugi::xml_node operations, const Operation& op, const EthernetJob& job)
+void appendOperation(pugi::xml_node operations, const Operation& op, const EthernetJob& job)
 {
     const auto text = [](const char* s) { return QString::fromLatin1(s); };
     pugi::xml_node o = operations.append_child("Operation");
-    append_leaf(o, "Ope_Protection_Enabled", QString());
-    append_leaf(o, "Ope_GoToBoot_Before", text("0"));
-    append_leaf(o, "Ope_GoToApp_Before", text("0"));
-    append_leaf(o, "Ope_IP_Address", QString());
-    append_leaf(o, "Ope_Port", text("2008"));
-    append_leaf(o, "Ope_Port_Sec", text("2007"));
-    append_leaf(o, "Ope_Erase_Memory", text("0"));
-    append_leaf(o, "Ope_FileName", op.firmware ? native_path(job.masterDir, kEthernetFirmwareName)
-                                               : native_path(job.projectDir, QStringLiteral("bin/bankK.bin")));
-    append_leaf(o, "Ope_Start_Address", text(op.firmware ? "0x8000" : "0x07000"));
-    append_leaf(o, "Ope_Memory_Type", text("0"));
-    append_leaf(o, "Ope_Bank_Type", text(op.firmware ? "1" : "2"));
-    append_leaf(o, "Ope_Read_Back", text(job.readBack ? "1" : "0"));
-    append_leaf(o, "Ope_Write_CSS", text(op.firmware ? "1" : "0"));
-    append_leaf(o, "Ope_Address_CSS", text("0x07A00"));
-    append_leaf(o, "Ope_Command_CSS", text("0x02"));
-    append_leaf(o, "Ope_Write_Internal_Data", text("0"));
-    append_leaf(o, "Ope_WID_Address", text("0x07810"));
-    append_leaf(o, "Ope_WID_Command", text("0x02"));
-    append_leaf(o, "Ope_WID_Data", text("0x00, 0x00, 0x00, 0x01"));
-    append_leaf(o, "Ope_GoToApp_After", text(op.goToAppAfter ? "1" : "0"));
+    appendLeaf(o, "Ope_Protection_Enabled", QString());
+    appendLeaf(o, "Ope_GoToBoot_Before", text("0"));
+    appendLeaf(o, "Ope_GoToApp_Before", text("0"));
+    appendLeaf(o, "Ope_IP_Address", QString());
+    appendLeaf(o, "Ope_Port", text("2008"));
+    appendLeaf(o, "Ope_Port_Sec", text("2007"));
+    appendLeaf(o, "Ope_Erase_Memory", text("0"));
+    appendLeaf(o, "Ope_FileName", op.firmware ? nativePath(job.masterDir, kEthernetFirmwareName)
+                                               : nativePath(job.projectDir, QStringLiteral("bin/bankK.bin")));
+    appendLeaf(o, "Ope_Start_Address", text(op.firmware ? "0x8000" : "0x07000"));
+    appendLeaf(o, "Ope_Memory_Type", text("0"));
+    appendLeaf(o, "Ope_Bank_Type", text(op.firmware ? "1" : "2"));
+    appendLeaf(o, "Ope_Read_Back", text(job.readBack ? "1" : "0"));
+    appendLeaf(o, "Ope_Write_CSS", text(op.firmware ? "1" : "0"));
+    appendLeaf(o, "Ope_Address_CSS", text("0x07A00"));
+    appendLeaf(o, "Ope_Command_CSS", text("0x02"));
+    appendLeaf(o, "Ope_Write_Internal_Data", text("0"));
+    appendLeaf(o, "Ope_WID_Address", text("0x07810"));
+    appendLeaf(o, "Ope_WID_Command", text("0x02"));
+    appendLeaf(o, "Ope_WID_Data", text("0x00, 0x00, 0x00, 0x01"));
+    appendLeaf(o, "Ope_GoToApp_After", text(op.goToAppAfter ? "1" : "0"));
 }
 
 } // namespace
 
-QString Update_Options(const QString& s_opt, int option, bool readBack)
+QString updateOptions(const QString& baseOptions, int option, bool readBack)
 {
     const QString readBackToken = readBack ? QStringLiteral("FR ") : QStringLiteral("NO ");
     const QString configReadBackToken = readBack ? QStringLiteral("PR ") : QStringLiteral("NO ");
     switch (option) {
     case kFirmwareAndConfiguration:
-        return s_opt + QStringLiteral("FW ") + readBackToken + QStringLiteral("PW ") + configReadBackToken;
+        return baseOptions + QStringLiteral("FW ") + readBackToken + QStringLiteral("PW ") + configReadBackToken;
     case kFirmwareOnly:
-        return s_opt + QStringLiteral("FW ") + readBackToken + QStringLiteral("NO NO ");
+        return baseOptions + QStringLiteral("FW ") + readBackToken + QStringLiteral("NO NO ");
     case kConfigurationOnly:
-        return s_opt + QStringLiteral("NO NO PW ") + configReadBackToken;
+        return baseOptions + QStringLiteral("NO NO PW ") + configReadBackToken;
     default:
-        return s_opt;
+        return baseOptions;
     }
 }
 
-QString serial_command_line(const QString& comPort, int option, bool readBack, const QString& masterDir,
+QString serialCommandLine(const QString& comPort, int option, bool readBack, const QString& masterDir,
                             const QString& projectDir)
 {
     QString line = QStringLiteral("\\\\.\\") + comPort + u' ';
-    line = Update_Options(line, option, readBack);
-    line += quote_windows_argument(serial_firmware(masterDir)) + u' ';
-    line += quote_windows_argument(serial_configuration(projectDir));
+    line = updateOptions(line, option, readBack);
+    line += quoteWindowsArgument(serialFirmware(masterDir)) + u' ';
+    line += quoteWindowsArgument(serialConfiguration(projectDir));
     return line;
 }
 
-QByteArray ethernet_update_job(const EthernetJob& job)
+QByteArray ethernetUpdateJob(const EthernetJob& job)
 {
     pugi::xml_document doc;
     pugi::xml_node root = doc.append_child("Ethernet_Update");
-    append_leaf(root, "Version", QStringLiteral("1000"));
-    append_leaf(root, "Title", QStringLiteral("Orvane - CS48213 Ethernet Update"));
-    append_leaf(root, "IP_Address_Dev", job.ipAddress);
-    append_leaf(root, "Application_Port", QStringLiteral("10000"));
-    append_leaf(root, "Boot_Port", QStringLiteral("2008"));
-    append_leaf(root, "Boot_Port_Sec", QStringLiteral("2007"));
-    append_leaf(root, "Address_Protection", QStringLiteral("0x07800"));
-    append_leaf(root.append_child("Protections"), "Protection", QStringLiteral("0x70"));
+    appendLeaf(root, "Version", QStringLiteral("1000"));
+    appendLeaf(root, "Title", QStringLiteral("Orvane - CS48213 Ethernet Update"));
+    appendLeaf(root, "IP_Address_Dev", job.ipAddress);
+    appendLeaf(root, "Application_Port", QStringLiteral("10000"));
+    appendLeaf(root, "Boot_Port", QStringLiteral("2008"));
+    appendLeaf(root, "Boot_Port_Sec", QStringLiteral("2007"));
+    appendLeaf(root, "Address_Protection", QStringLiteral("0x07800"));
+    appendLeaf(root.append_child("Protections"), "Protection", QStringLiteral("0x70"));
     pugi::xml_node operations = root.append_child("Operations");
     const bool firmware = job.option == kFirmwareAndConfiguration || job.option == kFirmwareOnly;
     const bool configuration = job.option == kFirmwareAndConfiguration || job.option == kConfigurationOnly;
     // Only the last operation sends the device back to its application.
-    if (firmware) append_operation(operations, {true, job.option == kFirmwareOnly}, job);
-    if (configuration) append_operation(operations, {false, true}, job);
-    return xml_bytes(doc);
+    if (firmware) appendOperation(operations, {true, job.option == kFirmwareOnly}, job);
+    if (configuration) appendOperation(operations, {false, true}, job);
+    return xmlBytes(doc);
 }
 
-QString save_ethernet_update_job(const QString& exeDir, const EthernetJob& job)
+QString saveEthernetUpdateJob(const QString& exeDir, const EthernetJob& job)
 {
-    return write_file_atomic(join_path(exeDir, kEthernetJobName), ethernet_update_job(job));
+    return writeFileAtomic(joinPath(exeDir, kEthernetJobName), ethernetUpdateJob(job));
 }
+
+} // namespace cs48213

@@ -3,6 +3,8 @@
 #include <QByteArray>
 #include <QString>
 
+namespace cs48213 {
+
 // What the update window hands to the two update programs: the option tokens
 // and the command line of the serial updater, and the job file of the UDP
 // updater. Both programs read these texts as they are.
@@ -16,16 +18,16 @@ inline const QString kEthernetFirmwareName = QStringLiteral("Sim48213K.sim");
 // The update options, as the index of the option list.
 enum UpdateOption : int { kFirmwareAndConfiguration = 0, kFirmwareOnly = 1, kConfigurationOnly = 2 };
 
-// `s_opt` with the four tokens appended (firmware write, firmware read-back,
+// `baseOptions` with the four tokens appended (firmware write, firmware read-back,
 // configuration write, configuration read-back), each two capitals and a
 // blank. Any other option appends nothing.
-QString Update_Options(const QString& s_opt, int option, bool readBack);
+QString updateOptions(const QString& baseOptions, int option, bool readBack);
 
 // The command line of the serial updater:
 //   \\.\COM3 FW FR PW PR "<MasterDir>/sim48213.sim" "<ProjectDir>/bin/bank.bin"
 // The paths are quoted so that the updater's own splitting gives them back
 // exactly, whatever characters the folder names hold.
-QString serial_command_line(const QString& comPort, int option, bool readBack, const QString& masterDir,
+QString serialCommandLine(const QString& comPort, int option, bool readBack, const QString& masterDir,
                             const QString& projectDir);
 
 struct EthernetJob {
@@ -37,8 +39,10 @@ struct EthernetJob {
 };
 
 // The job file Ethernet_Update.xml: elements only, no declaration.
-QByteArray ethernet_update_job(const EthernetJob& job);
+QByteArray ethernetUpdateJob(const EthernetJob& job);
 
 // Writes the job file into the tool's folder, atomically. Returns an error
 // text, or an empty text.
-QString save_ethernet_update_job(const QString& exeDir, const EthernetJob& job);
+QString saveEthernetUpdateJob(const QString& exeDir, const EthernetJob& job);
+
+} // namespace cs48213

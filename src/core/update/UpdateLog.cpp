@@ -17,6 +17,8 @@
 #include "core/update/UpdateJob.h"
 #include "core/util/Files.h"
 
+namespace cs48213 {
+
 namespace {
 
 QString deviceForm(int deviceType)
@@ -86,16 +88,16 @@ UpdateRecord beginUpdateRecord(int deviceType, int option, bool readBack, const 
     r.deviceType = deviceType;
     r.option = option;
     r.readBack = readBack;
-    r.files.push_back(fileFacts(bank_path(projectDir), QStringLiteral("bin/bank.bin")));
+    r.files.push_back(fileFacts(bankPath(projectDir), QStringLiteral("bin/bank.bin")));
     r.files.push_back(fileFacts(bankK_path(projectDir), QStringLiteral("bin/bankK.bin")));
     for (const QString& name : firmwareNamedBy(deviceType, option)) {
-        r.files.push_back(fileFacts(join_path(masterDir, name), QStringLiteral("MASTER/") + name));
+        r.files.push_back(fileFacts(joinPath(masterDir, name), QStringLiteral("MASTER/") + name));
     }
-    const FileRead bankK = read_whole_file(bankK_path(projectDir));
+    const FileRead bankK = readWholeFile(bankK_path(projectDir));
     if (bankK.error.isEmpty() && bankK.data.size() == kBankKSize) {
         BankKRecord record;
         std::copy(bankK.data.cbegin(), bankK.data.cend(), record.bytes.begin());
-        r.bankKChecksum = record.u32(bankk::Checksum);
+        r.bankKChecksum = record.u32(bankk::kChecksum);
     }
     return r;
 }
@@ -139,11 +141,11 @@ QJsonObject updateRecordJson(const UpdateRecord& r)
 
 QString appendUpdateRecord(const QString& projectDir, const QJsonObject& record)
 {
-    const QString path = join_path(projectDir, kUpdateLogName);
+    const QString path = joinPath(projectDir, kUpdateLogName);
     const QByteArray line = QJsonDocument(record).toJson(QJsonDocument::Compact) + '\n';
     QByteArray log;
     if (QFileInfo::exists(path) || QFileInfo(path).isSymLink()) {
-        const FileRead old = read_whole_file(path);
+        const FileRead old = readWholeFile(path);
         // A log that cannot be read is never replaced by a shorter one.
         if (!old.error.isEmpty()) return old.error;
         log = old.data;
@@ -152,7 +154,7 @@ QString appendUpdateRecord(const QString& projectDir, const QJsonObject& record)
         // The full log becomes the older generation in one rename; the new
         // record then starts the next one.
         std::error_code ec;
-        std::filesystem::rename(path.toStdU16String(), join_path(projectDir, kOldUpdateLogName).toStdU16String(), ec);
+        std::filesystem::rename(path.toStdU16String(), joinPath(projectDir, kOldUpdateLogName).toStdU16String(), ec);
         if (ec) {
             return QStringLiteral("The update log \"%1\" cannot be moved aside: %2")
                 .arg(QDir::toNativeSeparators(path), QString::fromStdString(ec.message()));
@@ -161,16 +163,16 @@ QString appendUpdateRecord(const QString& projectDir, const QJsonObject& record)
     }
     // A line left without its end by another writer stays a line of its own.
     if (!log.isEmpty() && !log.endsWith('\n')) log.append('\n');
-    return write_file_atomic(path, log + line);
+    return writeFileAtomic(path, log + line);
 }
 
 UpdateLogRead readUpdateLog(const QString& projectDir)
 {
     UpdateLogRead result;
     for (const QString& name : {kOldUpdateLogName, kUpdateLogName}) {
-        const QString path = join_path(projectDir, name);
+        const QString path = joinPath(projectDir, name);
         if (!QFileInfo::exists(path)) continue;
-        const FileRead file = read_whole_file(path);
+        const FileRead file = readWholeFile(path);
         if (!file.error.isEmpty()) {
             result.error = file.error;
             return result;
@@ -204,3 +206,5 @@ UpdateLogRow updateLogRow(const QJsonObject& record)
     row.duration = QString::number(record.value(QStringLiteral("duration_ms")).toDouble() / 1000.0, 'f', 1);
     return row;
 }
+
+} // namespace cs48213

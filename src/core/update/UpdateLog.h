@@ -10,6 +10,8 @@
 
 #include "core/update/HandOff.h"
 
+namespace cs48213 {
+
 // The commissioning record of a configuration: PROJECTS/<name>/update-log.jsonl,
 // one JSON object per line, one line per hand-off to an update program.
 
@@ -53,7 +55,7 @@ UpdateRecord beginUpdateRecord(int deviceType, int option, bool readBack, const 
 QJsonObject updateRecordJson(const UpdateRecord& record);
 
 // Appends one record as one line. The file is read, the line added, and the
-// whole written back with write_file_atomic: a record is there whole or not at
+// whole written back with writeFileAtomic: a record is there whole or not at
 // all, even when the tool is killed or the disk fills up. Returns an error
 // text, or an empty text.
 QString appendUpdateRecord(const QString& projectDir, const QJsonObject& record);
@@ -76,3 +78,5 @@ struct UpdateLogRow {
     QString duration;     // seconds, one decimal
 };
 UpdateLogRow updateLogRow(const QJsonObject& record);
+
+} // namespace cs48213

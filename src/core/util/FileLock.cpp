@@ -4,12 +4,14 @@
 #include <QFileInfo>
 #include <QLockFile>
 
-QString configuration_lock_path(const QString& projectDir)
+namespace cs48213 {
+
+QString configurationLockPath(const QString& projectDir)
 {
     return projectDir + QStringLiteral("/ParGen.xml.lock");
 }
 
-QString settings_lock_path(const QString& exeDir)
+QString settingsLockPath(const QString& exeDir)
 {
     return exeDir + QStringLiteral("/Cantavo.xml.lock");
 }
@@ -76,3 +78,5 @@ QString FileLock::defaultBusyText()
 {
     return QStringLiteral("\"%1\" is in use by process %2 (%3 on %4). Try again when it has finished.");
 }
+
+} // namespace cs48213

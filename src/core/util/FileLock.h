@@ -6,6 +6,8 @@
 
 class QLockFile;
 
+namespace cs48213 {
+
 // A lock between processes around a read-modify-write of the tool's files.
 //
 // Two writers of one configuration (two command lines, or a command line and
@@ -19,9 +21,9 @@ class QLockFile;
 inline constexpr int kLockWaitMs = 5000;
 
 // The lock of a configuration: ParGen.xml and both images.
-QString configuration_lock_path(const QString& projectDir);
+QString configurationLockPath(const QString& projectDir);
 // The lock of the settings file Cantavo.xml inside the tool's folder.
-QString settings_lock_path(const QString& exeDir);
+QString settingsLockPath(const QString& exeDir);
 
 class FileLock {
 public:
@@ -62,3 +64,5 @@ private:
     QString holderHost_;
     QString problem_;
 };
+
+} // namespace cs48213

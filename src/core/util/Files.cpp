@@ -18,6 +18,8 @@
 #include <unistd.h>
 #endif
 
+namespace cs48213 {
+
 namespace {
 
 QString native(const QString& path)
@@ -25,24 +27,24 @@ QString native(const QString& path)
     return QDir::toNativeSeparators(path);
 }
 
-QString read_error(const QString& path, const QString& reason)
+QString readError(const QString& path, const QString& reason)
 {
     return QStringLiteral("Cannot read file \"%1\": %2").arg(native(path), reason);
 }
 
-QString write_error(const QString& path, const QString& reason)
+QString writeError(const QString& path, const QString& reason)
 {
     return QStringLiteral("Cannot write file \"%1\": %2").arg(native(path), reason);
 }
 
-QString too_large_reason()
+QString tooLargeReason()
 {
     return QStringLiteral("the file is larger than %1 MiB").arg(kMaxReadSize / (1024 * 1024));
 }
 
 const QString kTempSuffixChars = QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789");
 
-QString temp_name_for(const QString& target)
+QString tempNameFor(const QString& target)
 {
     QString suffix;
     for (int i = 0; i < 6; ++i) {
@@ -54,17 +56,17 @@ QString temp_name_for(const QString& target)
 // Refuses a target that the tool must not replace: a symbolic link (the
 // rename would cut it, and a link may lead anywhere) or anything but a
 // regular file. A missing target is fine.
-QString check_target(const QString& path)
+QString checkTarget(const QString& path)
 {
     const QFileInfo info(path);
-    if (info.isSymLink()) return write_error(path, QStringLiteral("it is a symbolic link"));
-    if (info.exists() && !info.isFile()) return write_error(path, QStringLiteral("it is not a regular file"));
+    if (info.isSymLink()) return writeError(path, QStringLiteral("it is a symbolic link"));
+    if (info.exists() && !info.isFile()) return writeError(path, QStringLiteral("it is not a regular file"));
     return {};
 }
 
 #ifndef Q_OS_WIN
 
-QString errno_text(int error)
+QString errnoText(int error)
 {
     return QString::fromLocal8Bit(std::strerror(error));
 }
@@ -81,9 +83,9 @@ void discard(const std::vector<PendingFile>& pending)
 }
 
 // Writes `data` to a new temporary file beside `target` and syncs it.
-QString write_temp(const QString& target, const QByteArray& data, PendingFile* out)
+QString writeTemp(const QString& target, const QByteArray& data, PendingFile* out)
 {
-    if (QString refused = check_target(target); !refused.isEmpty()) return refused;
+    if (QString refused = checkTarget(target); !refused.isEmpty()) return refused;
     const QByteArray targetName = QFile::encodeName(target);
 
     // The temporary file is created by the kernel with the usual 0666 less
@@ -91,16 +93,16 @@ QString write_temp(const QString& target, const QByteArray& data, PendingFile* o
     int fd = -1;
     QString temp;
     for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
-        temp = temp_name_for(target);
+        temp = tempNameFor(target);
         fd = ::open(QFile::encodeName(temp).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (fd < 0 && errno != EEXIST) return write_error(target, errno_text(errno));
+        if (fd < 0 && errno != EEXIST) return writeError(target, errnoText(errno));
     }
-    if (fd < 0) return write_error(target, errno_text(EEXIST));
+    if (fd < 0) return writeError(target, errnoText(EEXIST));
     const QByteArray tempName = QFile::encodeName(temp);
     const auto fail = [&](int error) {
         ::close(fd);
         ::unlink(tempName.constData());
-        return write_error(target, errno_text(error));
+        return writeError(target, errnoText(error));
     };
 
     struct stat old {};
@@ -122,22 +124,22 @@ QString write_temp(const QString& target, const QByteArray& data, PendingFile* o
     if (::close(fd) != 0) {
         const int error = errno;
         ::unlink(tempName.constData());
-        return write_error(target, errno_text(error));
+        return writeError(target, errnoText(error));
     }
     out->target = target;
     out->temp = temp;
     return {};
 }
 
-QString sync_folder(const QString& folder, const QString& target)
+QString syncFolder(const QString& folder, const QString& target)
 {
     const int fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0) return write_error(target, errno_text(errno));
+    if (fd < 0) return writeError(target, errnoText(errno));
     // Some file systems cannot sync a folder at all; that is no failure of this write.
     const bool ok = ::fsync(fd) == 0 || errno == EINVAL || errno == ENOTSUP;
     const int error = errno;
     ::close(fd);
-    return ok ? QString() : write_error(target, errno_text(error));
+    return ok ? QString() : writeError(target, errnoText(error));
 }
 
 QString commit(const std::vector<PendingFile>& pending)
@@ -145,7 +147,7 @@ QString commit(const std::vector<PendingFile>& pending)
     for (size_t i = 0; i < pending.size(); ++i) {
         const PendingFile& p = pending[i];
         if (::rename(QFile::encodeName(p.temp).constData(), QFile::encodeName(p.target).constData()) != 0) {
-            const QString error = write_error(p.target, errno_text(errno));
+            const QString error = writeError(p.target, errnoText(errno));
             discard(std::vector<PendingFile>(pending.begin() + qsizetype(i), pending.end()));
             return error;
         }
@@ -155,7 +157,7 @@ QString commit(const std::vector<PendingFile>& pending)
         const QString folder = QFileInfo(p.target).absolutePath();
         if (synced.contains(folder)) continue;
         synced << folder;
-        if (QString error = sync_folder(folder, p.target); !error.isEmpty()) return error;
+        if (QString error = syncFolder(folder, p.target); !error.isEmpty()) return error;
     }
     return {};
 }
@@ -164,30 +166,30 @@ QString commit(const std::vector<PendingFile>& pending)
 
 }  // namespace
 
-FileRead read_whole_file(const QString& path)
+FileRead readWholeFile(const QString& path)
 {
     FileRead result;
 #ifdef Q_OS_WIN
     const QFileInfo info(path);
     if (info.exists() && !info.isFile()) {
-        result.error = read_error(path, QStringLiteral("it is not a regular file"));
+        result.error = readError(path, QStringLiteral("it is not a regular file"));
         return result;
     }
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
-        result.error = read_error(path, file.errorString());
+        result.error = readError(path, file.errorString());
         return result;
     }
     if (file.size() > kMaxReadSize) {
-        result.error = read_error(path, too_large_reason());
+        result.error = readError(path, tooLargeReason());
         return result;
     }
     result.data = file.read(kMaxReadSize + 1);
     if (file.error() != QFileDevice::NoError) {
-        result.error = read_error(path, file.errorString());
+        result.error = readError(path, file.errorString());
         result.data.clear();
     } else if (result.data.size() > kMaxReadSize) {
-        result.error = read_error(path, too_large_reason());
+        result.error = readError(path, tooLargeReason());
         result.data.clear();
     }
 #else
@@ -195,16 +197,16 @@ FileRead read_whole_file(const QString& path)
     // below then refuses it.
     const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) {
-        result.error = read_error(path, errno_text(errno));
+        result.error = readError(path, errnoText(errno));
         return result;
     }
     struct stat st {};
     if (::fstat(fd, &st) != 0) {
-        result.error = read_error(path, errno_text(errno));
+        result.error = readError(path, errnoText(errno));
     } else if (!S_ISREG(st.st_mode)) {
-        result.error = read_error(path, QStringLiteral("it is not a regular file"));
+        result.error = readError(path, QStringLiteral("it is not a regular file"));
     } else if (st.st_size > kMaxReadSize) {
-        result.error = read_error(path, too_large_reason());
+        result.error = readError(path, tooLargeReason());
     } else {
         result.data.resize(qsizetype(st.st_size));
         qsizetype filled = 0;
@@ -212,7 +214,7 @@ FileRead read_whole_file(const QString& path)
         for (;;) {
             if (filled == result.data.size()) {
                 if (filled > kMaxReadSize) {
-                    result.error = read_error(path, too_large_reason());
+                    result.error = readError(path, tooLargeReason());
                     break;
                 }
                 result.data.resize(std::min<qsizetype>(filled + 4096, kMaxReadSize + 1));
@@ -220,7 +222,7 @@ FileRead read_whole_file(const QString& path)
             const ssize_t n = ::read(fd, result.data.data() + filled, size_t(result.data.size() - filled));
             if (n < 0) {
                 if (errno == EINTR) continue;
-                result.error = read_error(path, errno_text(errno));
+                result.error = readError(path, errnoText(errno));
                 break;
             }
             if (n == 0) break;
@@ -234,20 +236,20 @@ FileRead read_whole_file(const QString& path)
     return result;
 }
 
-QString write_files_atomic(const std::vector<std::pair<QString, QByteArray>>& files)
+QString writeFilesAtomic(const std::vector<std::pair<QString, QByteArray>>& files)
 {
 #ifdef Q_OS_WIN
     // Windows has no rename over an open file that could be synced apart;
     // QSaveFile writes unbuffered here and the written size is checked.
     for (const auto& [path, data] : files) {
-        if (QString refused = check_target(path); !refused.isEmpty()) return refused;
+        if (QString refused = checkTarget(path); !refused.isEmpty()) return refused;
         QSaveFile file(path);
         file.setDirectWriteFallback(false);
-        if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) return write_error(path, file.errorString());
+        if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) return writeError(path, file.errorString());
         if (file.write(data) != data.size() || !file.flush() || !file.commit()) {
             const QString reason = file.errorString();
             file.cancelWriting();
-            return write_error(path, reason);
+            return writeError(path, reason);
         }
     }
     return {};
@@ -255,7 +257,7 @@ QString write_files_atomic(const std::vector<std::pair<QString, QByteArray>>& fi
     std::vector<PendingFile> pending;
     for (const auto& [path, data] : files) {
         PendingFile p;
-        if (QString error = write_temp(path, data, &p); !error.isEmpty()) {
+        if (QString error = writeTemp(path, data, &p); !error.isEmpty()) {
             discard(pending);
             return error;
         }
@@ -265,12 +267,12 @@ QString write_files_atomic(const std::vector<std::pair<QString, QByteArray>>& fi
 #endif
 }
 
-QString write_file_atomic(const QString& path, const QByteArray& data)
+QString writeFileAtomic(const QString& path, const QByteArray& data)
 {
-    return write_files_atomic({{path, data}});
+    return writeFilesAtomic({{path, data}});
 }
 
-QStringList remove_stale_temp_files(const QString& target)
+QStringList removeStaleTempFiles(const QString& target)
 {
     const QFileInfo info(target);
     const QDir folder = info.dir();
@@ -288,9 +290,11 @@ QStringList remove_stale_temp_files(const QString& target)
     return removed;
 }
 
-void ignore_file_size_signal()
+void ignoreFileSizeSignal()
 {
 #ifndef Q_OS_WIN
     std::signal(SIGXFSZ, SIG_IGN);
 #endif
 }
+
+} // namespace cs48213

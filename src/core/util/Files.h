@@ -7,6 +7,8 @@
 #include <utility>
 #include <vector>
 
+namespace cs48213 {
+
 // Whole-file reading and writing.
 //
 // Reads take regular files only (after following links) and stop at
@@ -28,20 +30,22 @@ struct FileRead {
     QString error;   // empty when the file was read
 };
 
-FileRead read_whole_file(const QString& path);
+FileRead readWholeFile(const QString& path);
 
 // Returns an error text for the user, or an empty text on success.
-QString write_file_atomic(const QString& path, const QByteArray& data);
+QString writeFileAtomic(const QString& path, const QByteArray& data);
 
 // Writes several files as one unit as far as a file system allows: every
 // temporary file is written and synced before the first rename, so a failed
 // write changes none of the targets. Returns an error text or empty.
-QString write_files_atomic(const std::vector<std::pair<QString, QByteArray>>& files);
+QString writeFilesAtomic(const std::vector<std::pair<QString, QByteArray>>& files);
 
 // Removes the temporary files that a killed writer left beside `target`
 // ("<target>.XXXXXX", older than a minute). Returns the removed paths.
-QStringList remove_stale_temp_files(const QString& target);
+QStringList removeStaleTempFiles(const QString& target);
 
 // Makes a write over a file-size limit fail with EFBIG instead of killing the
 // process with SIGXFSZ, so the failure can be reported. Programs call it once.
-void ignore_file_size_signal();
+void ignoreFileSizeSignal();
+
+} // namespace cs48213

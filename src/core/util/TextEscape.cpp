@@ -2,7 +2,9 @@
 
 #include <QList>
 
-QString escape_line(QStringView text)
+namespace cs48213 {
+
+QString escapeLine(QStringView text)
 {
     QString out;
     out.reserve(text.size());
@@ -28,3 +30,5 @@ QString escape_line(QStringView text)
     }
     return out;
 }
+
+} // namespace cs48213

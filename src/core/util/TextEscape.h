@@ -3,6 +3,8 @@
 #include <QString>
 #include <QStringView>
 
+namespace cs48213 {
+
 // Line-oriented output (one "Name=value" or one name per line) must not let a
 // value start a line of its own: a configuration or language name read from
 // disk may hold any character. The escape is the C one: a backslash becomes
@@ -11,4 +13,6 @@
 // being control characters (U+2028, U+2029, Unicode format characters such
 // as U+202E) \uHHHH, or \UHHHHHHHH beyond U+FFFF. Every other character
 // stays as it is.
-QString escape_line(QStringView text);
+QString escapeLine(QStringView text);
+
+} // namespace cs48213

@@ -1,27 +1,29 @@
 #include "core/util/WindowsCommandLine.h"
 
+namespace cs48213 {
+
 namespace {
 
-bool is_blank(QChar c)
+bool isBlank(QChar c)
 {
     return c == u' ' || c == u'\t';
 }
 
 } // namespace
 
-QStringList split_windows_command_line(QStringView text)
+QStringList splitWindowsCommandLine(QStringView text)
 {
     QStringList arguments;
     const qsizetype n = text.size();
     qsizetype i = 0;
     for (;;) {
-        while (i < n && is_blank(text[i])) ++i;
+        while (i < n && isBlank(text[i])) ++i;
         if (i >= n) break;
         QString argument;
         bool quoted = false;
         while (i < n) {
             const QChar c = text[i];
-            if (!quoted && is_blank(c)) break;
+            if (!quoted && isBlank(c)) break;
             if (c == u'\\') {
                 qsizetype count = 0;
                 while (i + count < n && text[i + count] == u'\\') ++count;
@@ -57,7 +59,7 @@ QStringList split_windows_command_line(QStringView text)
     return arguments;
 }
 
-QString quote_windows_argument(const QString& argument)
+QString quoteWindowsArgument(const QString& argument)
 {
     QString quoted = QStringLiteral("\"");
     const qsizetype n = argument.size();
@@ -83,3 +85,5 @@ QString quote_windows_argument(const QString& argument)
     quoted += u'"';
     return quoted;
 }
+
+} // namespace cs48213

@@ -4,6 +4,8 @@
 
 #include <QDir>
 
+namespace cs48213 {
+
 namespace {
 
 // pugixml writes a carriage return in element text as it is, and every XML
@@ -25,7 +27,7 @@ struct ByteWriter final : pugi::xml_writer {
 
 } // namespace
 
-QString parse_xml(pugi::xml_document& doc, const QByteArray& bytes, const QString& fileName)
+QString parseXml(pugi::xml_document& doc, const QByteArray& bytes, const QString& fileName)
 {
     constexpr unsigned flags = pugi::parse_default | pugi::parse_comments | pugi::parse_pi
                                | pugi::parse_declaration | pugi::parse_doctype
@@ -44,7 +46,7 @@ QString parse_xml(pugi::xml_document& doc, const QByteArray& bytes, const QStrin
         .arg(result.offset);
 }
 
-pugi::xml_node child_element(pugi::xml_node parent, const char* name)
+pugi::xml_node childElement(pugi::xml_node parent, const char* name)
 {
     for (pugi::xml_node child = parent.first_child(); child; child = child.next_sibling()) {
         if (child.type() == pugi::node_element && std::strcmp(child.name(), name) == 0) return child;
@@ -52,7 +54,7 @@ pugi::xml_node child_element(pugi::xml_node parent, const char* name)
     return {};
 }
 
-std::optional<QString> leaf_text(pugi::xml_node element)
+std::optional<QString> leafText(pugi::xml_node element)
 {
     if (!element || element.type() != pugi::node_element) return std::nullopt;
     const pugi::xml_node first = element.first_child();
@@ -62,17 +64,17 @@ std::optional<QString> leaf_text(pugi::xml_node element)
     return QString::fromUtf8(first.value());
 }
 
-std::optional<QString> path_text(pugi::xml_node root, std::initializer_list<const char*> names)
+std::optional<QString> pathText(pugi::xml_node root, std::initializer_list<const char*> names)
 {
     pugi::xml_node node = root;
     for (const char* name : names) {
-        node = child_element(node, name);
+        node = childElement(node, name);
         if (!node) return std::nullopt;
     }
-    return leaf_text(node);
+    return leafText(node);
 }
 
-pugi::xml_node append_leaf(pugi::xml_node parent, const char* name, const QString& text)
+pugi::xml_node appendLeaf(pugi::xml_node parent, const char* name, const QString& text)
 {
     pugi::xml_node leaf = parent.append_child(name);
     const QByteArray utf8 = text.toUtf8();
@@ -80,7 +82,7 @@ pugi::xml_node append_leaf(pugi::xml_node parent, const char* name, const QStrin
     return leaf;
 }
 
-QByteArray xml_bytes(const pugi::xml_document& doc)
+QByteArray xmlBytes(const pugi::xml_document& doc)
 {
     ByteWriter writer;
     doc.save(writer, "",
@@ -88,3 +90,5 @@ QByteArray xml_bytes(const pugi::xml_document& doc)
              pugi::encoding_utf8);
     return writer.out;
 }
+
+} // namespace cs48213

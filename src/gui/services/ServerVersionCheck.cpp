@@ -16,7 +16,7 @@ struct ServerVersionCheck::Request {
 };
 
 ServerVersionCheck::ServerVersionCheck(HttpGet* http)
-    : http_(http), server_(web_server_address())
+    : http_(http), server_(webServerAddress())
 {
 }
 
@@ -31,7 +31,7 @@ bool ServerVersionCheck::newerVersionAvailable(QWidget* waitOwner)
         request = std::make_shared<Request>();
         request_ = request;
         std::thread([http = http_, server = server_, request] {
-            request->newer = query_version(*http, server).newer;
+            request->newer = queryVersion(*http, server).newer;
             request->done.store(true);
         }).detach();
     }

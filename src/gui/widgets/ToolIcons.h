@@ -5,7 +5,7 @@
 namespace cs48213::gui {
 
 // The tool's own button pictures. They are drawn for it at build time
-// (icons/draw_icons.cpp) and compiled in, so no icon theme is searched when a
+// (icons/drawIcons.cpp) and compiled in, so no icon theme is searched when a
 // window is made and the tool looks the same on every desktop. Each keeps a
 // mid-tone fill with a white glyph or a light face, inside a dark outline, so
 // it reads on light and dark palettes alike.

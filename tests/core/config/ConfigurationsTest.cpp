@@ -7,6 +7,8 @@
 #include "core/config/ToolState.h"
 #include "support/TempRoot.h"
 
+using namespace cs48213;
+
 namespace {
 
 struct NameCase {
@@ -67,8 +69,8 @@ TEST(NewConfiguration, EveryOtherNameIsCreatedExactlyAsTyped)
                                 QStringLiteral(" .x"), QStringLiteral("x."), QStringLiteral("a.b&c;d'e"),
                                 QStringLiteral("日本")}) {
         EXPECT_EQ(create_configuration(projects, name), 0) << name.toStdString();
-        EXPECT_TRUE(folder_exists(join_path(projects, name))) << name.toStdString();
-        EXPECT_TRUE(folder_exists(join_path(join_path(projects, name), QStringLiteral("bin")))) << name.toStdString();
+        EXPECT_TRUE(folderExists(joinPath(projects, name))) << name.toStdString();
+        EXPECT_TRUE(folderExists(joinPath(joinPath(projects, name), QStringLiteral("bin")))) << name.toStdString();
     }
 }
 
@@ -79,7 +81,7 @@ TEST(NewConfiguration, ExistenceIsAskedOfTheFileSystem)
     const QString projects = root.file("PROJECTS");
     // Where the file system ignores letter case, "PLANT" is the existing
     // folder; where it does not, it is a new one.
-    const bool ignoresCase = QFile::exists(join_path(projects, QStringLiteral("PLANT")));
+    const bool ignoresCase = QFile::exists(joinPath(projects, QStringLiteral("PLANT")));
     const int result = create_configuration(projects, QStringLiteral("PLANT"));
     if (ignoresCase) {
         EXPECT_EQ(result, 106);
@@ -117,17 +119,17 @@ TEST(ConfigurationList, FoldersOnlySortedWithoutRegardToCase)
         root.mkdir(dir);
     }
     root.write("PROJECTS/aaa.txt", "plain file");
-    EXPECT_EQ(list_configurations(root.file("PROJECTS")),
+    EXPECT_EQ(listConfigurations(root.file("PROJECTS")),
               (QStringList{"10 Zone", "Alpha", "Beta", "beta", "gamma"}));
 }
 
 TEST(ConfigurationList, MissingOrEmptyFolderGivesNoNames)
 {
     TempRoot root;
-    EXPECT_TRUE(list_configurations(root.file("PROJECTS")).isEmpty());
+    EXPECT_TRUE(listConfigurations(root.file("PROJECTS")).isEmpty());
     root.mkdir("PROJECTS");
-    EXPECT_TRUE(list_configurations(root.file("PROJECTS")).isEmpty());
-    EXPECT_TRUE(list_configurations(QString()).isEmpty());
+    EXPECT_TRUE(listConfigurations(root.file("PROJECTS")).isEmpty());
+    EXPECT_TRUE(listConfigurations(QString()).isEmpty());
 }
 
 TEST(ConfigurationSearch, OnlyAsciiLettersIgnoreCase)
@@ -149,8 +151,8 @@ TEST(ConfigurationSearch, OnlyAsciiLettersIgnoreCase)
         {QString(), -1},
         {"Alph", -1},
     };
-    for (const Case& c : cases) EXPECT_EQ(search_configuration(names, c.name), c.index) << c.name.toStdString();
-    EXPECT_EQ(ascii_upper(u"aZ-zä"), QStringLiteral("AZ-Zä"));
+    for (const Case& c : cases) EXPECT_EQ(searchConfiguration(names, c.name), c.index) << c.name.toStdString();
+    EXPECT_EQ(asciiUpper(u"aZ-zä"), QStringLiteral("AZ-Zä"));
 }
 
 TEST(ConfigurationSearch, ExactNameBeforeTheOneThatDiffersInCase)
@@ -171,21 +173,21 @@ TEST(ConfigurationSearch, ExactNameBeforeTheOneThatDiffersInCase)
         {{"beta", "Alpha", "alpha"}, "alpha", 2},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(search_configuration(c.names, c.name), c.index) << c.names.join(u',').toStdString() << " "
+        EXPECT_EQ(searchConfiguration(c.names, c.name), c.index) << c.names.join(u',').toStdString() << " "
                                                                   << c.name.toStdString();
     }
 }
 
 TEST(ConfigurationSearch, NameOfTheOpenConfigurationComesFromItsFolder)
 {
-    CommonState state;
-    state.ProjectsDir = QStringLiteral("/tools/cs/PROJECTS");
-    EXPECT_EQ(open_configuration_name(state), QString());
+    ToolState state;
+    state.projectsDir = QStringLiteral("/tools/cs/PROJECTS");
+    EXPECT_EQ(openConfigurationName(state), QString());
     state.ProjectDir = QStringLiteral("/tools/cs/PROJECTS/Plant North");
     state.ProjectName = QStringLiteral("something else");
-    EXPECT_EQ(open_configuration_name(state), QStringLiteral("Plant North"));
+    EXPECT_EQ(openConfigurationName(state), QStringLiteral("Plant North"));
 
-    open_configuration(state, QStringLiteral("Line 2"));
+    openConfiguration(state, QStringLiteral("Line 2"));
     EXPECT_EQ(state.ProjectName, QStringLiteral("Line 2"));
     EXPECT_EQ(state.ProjectDir, QStringLiteral("/tools/cs/PROJECTS/Line 2"));
     EXPECT_EQ(state.ParGenFile, QStringLiteral("/tools/cs/PROJECTS/Line 2/ParGen.xml"));
@@ -198,9 +200,9 @@ TEST(ConfigurationSearch, ExistingConfigurationsOnly)
     root.mkdir("Outside");
     root.write("PROJECTS/file", "x");
     const QString projects = root.file("PROJECTS");
-    EXPECT_TRUE(configuration_exists(projects, QStringLiteral("Plant")));
+    EXPECT_TRUE(configurationExists(projects, QStringLiteral("Plant")));
     for (const char* name : {"Gone", "file", "", ".", "..", "../Outside", "Plant/"}) {
-        EXPECT_FALSE(configuration_exists(projects, QString::fromUtf8(name))) << name;
+        EXPECT_FALSE(configurationExists(projects, QString::fromUtf8(name))) << name;
     }
 }
 

@@ -7,19 +7,21 @@
 #include "support/FileSizeLimit.h"
 #include "support/TempRoot.h"
 
+using namespace cs48213;
+
 namespace {
 
 TEST(SettingsWriter, ExactTreeWithoutDeclarationOrIndentation)
 {
     StoredSettings s;
     s.ProjectName = QStringLiteral("Plant");
-    s.LastIpAddress = QStringLiteral("10.1.2.3");
-    s.LanguageName = QStringLiteral("Italiano");
-    s.EnableInternet = true;
-    s.EnableUpdateCheck = false;
-    s.JumpFieldTables = true;
-    s.DoubleClickAutoSize = false;
-    EXPECT_EQ(write_settings(s),
+    s.lastIpAddress = QStringLiteral("10.1.2.3");
+    s.languageName = QStringLiteral("Italiano");
+    s.enableInternet = true;
+    s.enableUpdateCheck = false;
+    s.jumpFieldTables = true;
+    s.doubleClickAutoSize = false;
+    EXPECT_EQ(writeSettings(s),
               QByteArray("<Conf_Settings>"
                          "<lastproj><projectname>Plant</projectname></lastproj>"
                          "<lastipadd><ipaddress>10.1.2.3</ipaddress></lastipadd>"
@@ -37,19 +39,19 @@ TEST(SettingsWriter, RoundTripKeepsEveryValueExactly)
 {
     StoredSettings s;
     s.ProjectName = QStringLiteral(" Linea <3> & \"Sud\" \u00E8 ");
-    s.LastIpAddress = QString();
-    s.LanguageName = QStringLiteral("Fran\u00E7ais");
-    s.EnableInternet = false;
-    s.EnableUpdateCheck = true;
-    s.JumpFieldTables = false;
-    s.DoubleClickAutoSize = true;
+    s.lastIpAddress = QString();
+    s.languageName = QStringLiteral("Fran\u00E7ais");
+    s.enableInternet = false;
+    s.enableUpdateCheck = true;
+    s.jumpFieldTables = false;
+    s.doubleClickAutoSize = true;
     QString error;
-    EXPECT_EQ(read_settings(write_settings(s), &error), s);
+    EXPECT_EQ(readSettings(writeSettings(s), &error), s);
     EXPECT_TRUE(error.isEmpty());
     // No configuration ever opened: an empty element, read back as empty.
-    const QByteArray bytes = write_settings(StoredSettings{});
+    const QByteArray bytes = writeSettings(StoredSettings{});
     EXPECT_TRUE(bytes.contains("<projectname></projectname>"));
-    EXPECT_EQ(read_settings(bytes).ProjectName, QString());
+    EXPECT_EQ(readSettings(bytes).ProjectName, QString());
 }
 
 struct ReadCase {
@@ -77,18 +79,18 @@ TEST(SettingsReader, PerValueFallbacks)
 {
     const StoredSettings full = with([](StoredSettings& s) {
         s.ProjectName = QStringLiteral("P");
-        s.LastIpAddress = QStringLiteral("1.2.3.4");
-        s.LanguageName = QStringLiteral("Deutsch");
-        s.EnableInternet = s.EnableUpdateCheck = s.JumpFieldTables = s.DoubleClickAutoSize = true;
+        s.lastIpAddress = QStringLiteral("1.2.3.4");
+        s.languageName = QStringLiteral("Deutsch");
+        s.enableInternet = s.enableUpdateCheck = s.jumpFieldTables = s.doubleClickAutoSize = true;
     });
     const std::vector<ReadCase> cases = {
         {"all values", kFull, full},
         {"only the language",
          "<Conf_Settings><lastlang><language>Italiano</language></lastlang></Conf_Settings>",
-         with([](StoredSettings& s) { s.LanguageName = QStringLiteral("Italiano"); })},
+         with([](StoredSettings& s) { s.languageName = QStringLiteral("Italiano"); })},
         {"root of another name is still the root",
          "<Other><lastlang><language>Italiano</language></lastlang></Other>",
-         with([](StoredSettings& s) { s.LanguageName = QStringLiteral("Italiano"); })},
+         with([](StoredSettings& s) { s.languageName = QStringLiteral("Italiano"); })},
         {"flags other than exactly 1",
          "<C><lastinternet><enable_internet>true</enable_internet><enable_update>01</enable_update>"
          "<enable_jump_field_tables> 1</enable_jump_field_tables>"
@@ -97,27 +99,27 @@ TEST(SettingsReader, PerValueFallbacks)
         {"flag names are case-sensitive",
          "<C><lastinternet><double_click_auto_size>1</double_click_auto_size>"
          "<Enable_Internet>1</Enable_Internet><enable_update>1</enable_update></lastinternet></C>",
-         with([](StoredSettings& s) { s.EnableUpdateCheck = true; })},
+         with([](StoredSettings& s) { s.enableUpdateCheck = true; })},
         {"flags outside their group",
          "<C><enable_internet>1</enable_internet><enable_update>1</enable_update></C>", StoredSettings{}},
         {"empty texts are texts",
          "<C><lastproj><projectname/></lastproj><lastipadd><ipaddress></ipaddress></lastipadd>"
          "<lastlang><language></language></lastlang></C>",
          with([](StoredSettings& s) {
-             s.LastIpAddress.clear();
-             s.LanguageName.clear();
+             s.lastIpAddress.clear();
+             s.languageName.clear();
          })},
         {"texts are not trimmed",
          "<C><lastipadd><ipaddress> 10.0.0.1 </ipaddress></lastipadd>"
          "<lastlang><language>  </language></lastlang></C>",
          with([](StoredSettings& s) {
-             s.LastIpAddress = QStringLiteral(" 10.0.0.1 ");
-             s.LanguageName = QStringLiteral("  ");
+             s.lastIpAddress = QStringLiteral(" 10.0.0.1 ");
+             s.languageName = QStringLiteral("  ");
          })},
         {"first of two elements wins",
          "<C><lastlang><language>A</language><language>B</language></lastlang>"
          "<lastlang><language>C</language></lastlang></C>",
-         with([](StoredSettings& s) { s.LanguageName = QStringLiteral("A"); })},
+         with([](StoredSettings& s) { s.languageName = QStringLiteral("A"); })},
         {"a leaf holding an element, a comment or split text falls back",
          "<C><lastproj><projectname><x>P</x></projectname></lastproj>"
          "<lastipadd><ipaddress><!-- none --></ipaddress></lastipadd>"
@@ -133,14 +135,14 @@ TEST(SettingsReader, PerValueFallbacks)
         // Nodes before the root no longer hide it.
         {"declaration before the root",
          "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<C><lastlang><language>Italiano</language></lastlang></C>",
-         with([](StoredSettings& s) { s.LanguageName = QStringLiteral("Italiano"); })},
+         with([](StoredSettings& s) { s.languageName = QStringLiteral("Italiano"); })},
         {"comment and processing instruction before the root",
          "<!-- saved by hand --><?pi x?>\n<C><lastipadd><ipaddress>9.9.9.9</ipaddress></lastipadd></C>",
-         with([](StoredSettings& s) { s.LastIpAddress = QStringLiteral("9.9.9.9"); })},
+         with([](StoredSettings& s) { s.lastIpAddress = QStringLiteral("9.9.9.9"); })},
     };
     for (const ReadCase& c : cases) {
         QString error = QStringLiteral("unset");
-        EXPECT_EQ(read_settings(QByteArray(c.xml), &error), c.expected) << c.name;
+        EXPECT_EQ(readSettings(QByteArray(c.xml), &error), c.expected) << c.name;
         EXPECT_TRUE(error.isEmpty()) << c.name;
     }
 }
@@ -149,7 +151,7 @@ TEST(SettingsReader, NotWellFormedGivesDefaultsAndAReason)
 {
     for (const char* bad : {"", "<Conf_Settings><lastlang>", "not xml at all", "<a></b>"}) {
         QString error;
-        EXPECT_EQ(read_settings(QByteArray(bad), &error), StoredSettings{}) << bad;
+        EXPECT_EQ(readSettings(QByteArray(bad), &error), StoredSettings{}) << bad;
         EXPECT_FALSE(error.isEmpty()) << bad;
         EXPECT_TRUE(error.contains(kSettingsFileName)) << error.toStdString();
     }
@@ -158,7 +160,7 @@ TEST(SettingsReader, NotWellFormedGivesDefaultsAndAReason)
 TEST(SettingsFile, MissingGivesDefaultsSilently)
 {
     TempRoot root;
-    const SettingsLoad load = load_settings_file(root.file(kSettingsFileName));
+    const SettingsLoad load = loadSettingsFile(root.file(kSettingsFileName));
     EXPECT_EQ(load.source, SettingsSource::Defaults);
     EXPECT_EQ(load.values, StoredSettings{});
     EXPECT_TRUE(load.problem.isEmpty());
@@ -169,20 +171,20 @@ TEST(SettingsFile, BrokenFileIsReportedThenKeptAsBadOnSave)
     TempRoot root;
     const QByteArray broken("<Conf_Settings><lastlang><language>Italiano");
     root.write(kSettingsFileName, broken);
-    const SettingsLoad load = load_settings_file(root.file(kSettingsFileName));
+    const SettingsLoad load = loadSettingsFile(root.file(kSettingsFileName));
     EXPECT_EQ(load.source, SettingsSource::Unreadable);
     EXPECT_EQ(load.values, StoredSettings{});
     EXPECT_FALSE(load.problem.isEmpty());
 
     StoredSettings s;
-    s.LanguageName = QStringLiteral("Deutsch");
-    EXPECT_EQ(save_settings_file(root.file(kSettingsFileName), s), QString());
+    s.languageName = QStringLiteral("Deutsch");
+    EXPECT_EQ(saveSettingsFile(root.file(kSettingsFileName), s), QString());
     EXPECT_EQ(root.read(kBrokenSettingsFileName), broken);
-    EXPECT_EQ(root.read(kSettingsFileName), write_settings(s));
+    EXPECT_EQ(root.read(kSettingsFileName), writeSettings(s));
 
     // A later save of a good file leaves the kept copy alone.
-    s.LanguageName = QStringLiteral("English");
-    EXPECT_EQ(save_settings_file(root.file(kSettingsFileName), s), QString());
+    s.languageName = QStringLiteral("English");
+    EXPECT_EQ(saveSettingsFile(root.file(kSettingsFileName), s), QString());
     EXPECT_EQ(root.read(kBrokenSettingsFileName), broken);
 }
 
@@ -190,12 +192,12 @@ TEST(SettingsFile, FailedSaveLeavesTheOldFileWhole)
 {
     if (geteuid() == 0) GTEST_SKIP() << "root ignores folder permissions";
     TempRoot root;
-    const QByteArray old = write_settings(StoredSettings{});
+    const QByteArray old = writeSettings(StoredSettings{});
     root.write(kSettingsFileName, old);
     QFile::setPermissions(root.path(), QFileDevice::ReadOwner | QFileDevice::ExeOwner);
     StoredSettings s;
     s.ProjectName = QStringLiteral("New");
-    const QString error = save_settings_file(root.file(kSettingsFileName), s);
+    const QString error = saveSettingsFile(root.file(kSettingsFileName), s);
     QFile::setPermissions(root.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     EXPECT_FALSE(error.isEmpty());
     EXPECT_EQ(root.read(kSettingsFileName), old);
@@ -207,16 +209,16 @@ TEST(SettingsFile, ASaveOnAFullDiskKeepsTheOldFileAndSaysWhy)
         TempRoot root;
         StoredSettings old;
         old.ProjectName = QStringLiteral("Kept");
-        root.write(kSettingsFileName, write_settings(old));
+        root.write(kSettingsFileName, writeSettings(old));
         StoredSettings s;
         s.ProjectName = QStringLiteral("New");
         QString error;
         {
             FileSizeLimit cap(limit);
-            error = save_settings_file(root.file(kSettingsFileName), s);
+            error = saveSettingsFile(root.file(kSettingsFileName), s);
         }
         EXPECT_TRUE(error.contains(QStringLiteral("File too large"))) << error.toStdString();
-        EXPECT_EQ(root.read(kSettingsFileName), write_settings(old));
+        EXPECT_EQ(root.read(kSettingsFileName), writeSettings(old));
     }
 }
 

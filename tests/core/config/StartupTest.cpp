@@ -8,10 +8,12 @@
 #include "support/TempRoot.h"
 #include "core/texts/TextCatalogue.h"
 
+using namespace cs48213;
+
 namespace {
 
 struct Started {
-    CommonState state;
+    ToolState state;
     TextCatalogue catalogue;
     SettingsLoad load;
     QString languageError;
@@ -20,8 +22,8 @@ struct Started {
 std::unique_ptr<Started> start(const TempRoot& root)
 {
     auto s = std::make_unique<Started>();
-    s->load = begin_startup(s->state, root.path());
-    s->languageError = finish_startup(s->state, s->catalogue);
+    s->load = beginStartup(s->state, root.path());
+    s->languageError = finishStartup(s->state, s->catalogue);
     return s;
 }
 
@@ -29,7 +31,7 @@ void write_settings_with(const TempRoot& root, std::function<void(StoredSettings
 {
     StoredSettings s;
     change(s);
-    root.write(kSettingsFileName, write_settings(s));
+    root.write(kSettingsFileName, writeSettings(s));
 }
 
 TEST(Startup, EmptyFolderGetsWorkFoldersAndDefaults)
@@ -37,19 +39,19 @@ TEST(Startup, EmptyFolderGetsWorkFoldersAndDefaults)
     TempRoot root;
     const auto s = start(root);
     for (const char* dir : {"MASTER", "PROJECTS", "LANGUAGE"}) EXPECT_TRUE(root.exists(dir)) << dir;
-    EXPECT_EQ(s->state.ExeDir, QDir::cleanPath(root.path()));
-    EXPECT_EQ(s->state.ProjectsDir, root.file("PROJECTS"));
-    EXPECT_EQ(s->state.MasterDir, root.file("MASTER"));
-    EXPECT_EQ(s->state.LanguageDir, root.file("LANGUAGE"));
+    EXPECT_EQ(s->state.exeDir, QDir::cleanPath(root.path()));
+    EXPECT_EQ(s->state.projectsDir, root.file("PROJECTS"));
+    EXPECT_EQ(s->state.masterDir, root.file("MASTER"));
+    EXPECT_EQ(s->state.languageDir, root.file("LANGUAGE"));
     EXPECT_EQ(s->state.ProjectName, QString());
     EXPECT_EQ(s->state.ProjectDir, QString());
-    EXPECT_EQ(s->state.LastIpAddress, QStringLiteral("192.168.2.205"));
-    EXPECT_EQ(s->state.LanguageName, QStringLiteral("English"));
-    EXPECT_TRUE(s->state.LastReadBack);
-    EXPECT_EQ(s->state.LastUpdateOption, 0);
-    EXPECT_EQ(s->state.MainTitle, QStringLiteral("Orvane - Configurator CS48213 - Modbus Slave / Modbus Slave "));
-    EXPECT_EQ(s->state.SoftwareCode, QStringLiteral("CS48213"));
-    EXPECT_EQ(s->state.SoftwareDescription, QStringLiteral("Vadezo Zuruz / Oruvaz Uzudu - Vuredazez"));
+    EXPECT_EQ(s->state.lastIpAddress, QStringLiteral("192.168.2.205"));
+    EXPECT_EQ(s->state.languageName, QStringLiteral("English"));
+    EXPECT_TRUE(s->state.lastReadBack);
+    EXPECT_EQ(s->state.lastUpdateOption, 0);
+    EXPECT_EQ(s->state.mainTitle, QStringLiteral("Orvane - Configurator CS48213 - Modbus Slave / Modbus Slave "));
+    EXPECT_EQ(s->state.softwareCode, QStringLiteral("CS48213"));
+    EXPECT_EQ(s->state.softwareDescription, QStringLiteral("Vadezo Zuruz / Oruvaz Uzudu - Vuredazez"));
     EXPECT_EQ(s->catalogue.count(), 1200);
     EXPECT_EQ(s->load.source, SettingsSource::Defaults);
     // Start-up reads the settings; it never writes them.
@@ -94,12 +96,12 @@ TEST(Startup, RememberedNamesNeverReachOutsideTheirFolders)
                                root.file("outside")}) {
         write_settings_with(root, [&](StoredSettings& s) {
             s.ProjectName = name;
-            s.LanguageName = QStringLiteral("../outside");
+            s.languageName = QStringLiteral("../outside");
         });
         const auto s = start(root);
         EXPECT_EQ(s->state.ProjectDir, QString()) << name.toStdString();
         EXPECT_EQ(s->state.ProjectName, name);
-        EXPECT_EQ(s->state.LanguageName, QStringLiteral("English"));
+        EXPECT_EQ(s->state.languageName, QStringLiteral("English"));
         EXPECT_EQ(s->catalogue[0], QStringLiteral("Begin"));
     }
 }
@@ -108,9 +110,9 @@ TEST(Startup, LanguageOfTheSettingsFileIsLoaded)
 {
     TempRoot root;
     root.write("LANGUAGE/Italiano.lng", "STR0 = Inizio\n");
-    write_settings_with(root, [](StoredSettings& s) { s.LanguageName = QStringLiteral("Italiano"); });
+    write_settings_with(root, [](StoredSettings& s) { s.languageName = QStringLiteral("Italiano"); });
     const auto s = start(root);
-    EXPECT_EQ(s->state.LanguageName, QStringLiteral("Italiano"));
+    EXPECT_EQ(s->state.languageName, QStringLiteral("Italiano"));
     EXPECT_EQ(s->catalogue[0], QStringLiteral("Inizio"));
 }
 
@@ -120,8 +122,8 @@ TEST(Startup, UnreadableSettingsFileGivesDefaultsAndAProblem)
     root.write(kSettingsFileName, "<Conf_Settings>");
     const auto s = start(root);
     EXPECT_EQ(s->load.source, SettingsSource::Unreadable);
-    EXPECT_EQ(s->state.LanguageName, QStringLiteral("English"));
-    const QString message = unreadable_settings_message(root.file(kSettingsFileName), s->load.problem);
+    EXPECT_EQ(s->state.languageName, QStringLiteral("English"));
+    const QString message = unreadableSettingsMessage(root.file(kSettingsFileName), s->load.problem);
     EXPECT_TRUE(message.contains(QDir::toNativeSeparators(root.file(kSettingsFileName))));
     EXPECT_TRUE(message.contains(kBrokenSettingsFileName));
     // The file stays as it was until the next save.

@@ -10,6 +10,8 @@
 #include "core/config/ToolState.h"
 #include "support/TempRoot.h"
 
+using namespace cs48213;
+
 namespace {
 
 using cs48213::ToolFolderSource;
@@ -108,9 +110,9 @@ TEST(ToolFolder, StartupReportsWorkFoldersItCannotMake)
     TempRoot t;
     t.write("PROJECTS", "a plain file where the folder belongs");
     t.write("LANGUAGE", "another");
-    CommonState state;
+    ToolState state;
     QStringList problems;
-    begin_startup(state, t.path(), &problems);
+    beginStartup(state, t.path(), &problems);
     const auto message = [&](const char* name) {
         return QStringLiteral("Cannot create folder \"%1\": it exists and is not a folder")
             .arg(QDir::toNativeSeparators(t.file(QLatin1String(name))));
@@ -119,7 +121,7 @@ TEST(ToolFolder, StartupReportsWorkFoldersItCannotMake)
     EXPECT_TRUE(t.exists("MASTER"));
 
     TempRoot fine;
-    begin_startup(state, fine.path(), &problems);
+    beginStartup(state, fine.path(), &problems);
     EXPECT_EQ(problems, QStringList());
 }
 

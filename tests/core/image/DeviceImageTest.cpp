@@ -8,6 +8,8 @@
 #include "support/TempRoot.h"
 #include "core/image/DeviceImage.h"
 
+using namespace cs48213;
+
 namespace {
 
 QByteArray hex(const char* text)
@@ -18,7 +20,7 @@ QByteArray hex(const char* text)
 ParGenSource parse(const QByteArray& xml)
 {
     QString error;
-    ParGenSource source = parse_par_gen(xml, &error);
+    ParGenSource source = parseParGen(xml, &error);
     EXPECT_TRUE(source.has_value()) << error.toStdString();
     return source;
 }
@@ -40,8 +42,8 @@ struct Built {
 Built build(const ParGenSource& source)
 {
     DeviceImage image;
-    image.Build_Bank(source);
-    image.Build_BankK(source);
+    image.buildBank(source);
+    image.buildBankK(source);
     return {image.bank(), image.bankK(), image.record};
 }
 
@@ -93,15 +95,15 @@ TEST(DeviceImage, FirstExampleOfTheField)
                                          {"Opt_Off_Status", "0"}}));
     EXPECT_EQ(b.bank, hex("04 00 00 00 07 00 01 00 03 01 02 00 00 00 00 00 01"));
     const BankKRecord& r = b.record;
-    EXPECT_EQ(r.u32(bankk::Ser_Baud + 0), 115200u);
-    EXPECT_EQ(r.u32(bankk::Ser_Baud + 4 * 3), 9600u);
-    EXPECT_EQ(r.u8(bankk::Ser_Parity + 3), 1);
-    EXPECT_EQ(r.u32(bankk::Ser_Baud + 4 * 2), 0u);
-    EXPECT_EQ(r.u8(bankk::Port_Flags), 4);
-    EXPECT_EQ(r.u8(bankk::Dev_ID), 1);
-    EXPECT_EQ(r.u8(bankk::Dev_ID + 1), 2);
+    EXPECT_EQ(r.u32(bankk::kSerBaud + 0), 115200u);
+    EXPECT_EQ(r.u32(bankk::kSerBaud + 4 * 3), 9600u);
+    EXPECT_EQ(r.u8(bankk::kSerParity + 3), 1);
+    EXPECT_EQ(r.u32(bankk::kSerBaud + 4 * 2), 0u);
+    EXPECT_EQ(r.u8(bankk::kPortFlags), 4);
+    EXPECT_EQ(r.u8(bankk::kDevId), 1);
+    EXPECT_EQ(r.u8(bankk::kDevId + 1), 2);
     // No Ethernet elements: the builder's fallbacks, gateway not in use.
-    EXPECT_EQ(b.bankK.mid(bankk::Eth_IP, 12), hex("C0 A8 00 0A FF FF FF 00 FF FF FF FF"));
+    EXPECT_EQ(b.bankK.mid(bankk::kEthIp, 12), hex("C0 A8 00 0A FF FF FF 00 FF FF FF FF"));
 }
 
 TEST(DeviceImage, EmptyParGenGivesTheBuilderFallbacks)
@@ -117,7 +119,7 @@ TEST(DeviceImage, EmptyParGenGivesTheBuilderFallbacks)
     expected.replace(0x6E4, 2, hex("0A 0A"));                      // device IDs 10
     expected.replace(0x7FC, 4, hex("57 0E 00 00"));                // 3671
     EXPECT_EQ(b.bankK, expected);
-    EXPECT_EQ(b.record.u8(bankk::Port_Flags), 0);
+    EXPECT_EQ(b.record.u8(bankk::kPortFlags), 0);
     EXPECT_EQ(u32_at(b.bankK, 0x7FC), 3671u);
 }
 
@@ -125,17 +127,17 @@ TEST(DeviceImage, Port1OnRs485MovesToSlotTwo)
 {
     const Built b = build(with_elements({{"Port_1_Port", "1"}, {"Port_1_Baud", "4"}, {"Port_1_Par", "2"}}));
     const BankKRecord& r = b.record;
-    EXPECT_EQ(r.u32(bankk::Ser_Baud + 4 * 2), 19200u);
-    EXPECT_EQ(r.u8(bankk::Ser_Parity + 2), 2);
-    EXPECT_EQ(r.u8(bankk::Ser_DataBits + 2), 8);
-    EXPECT_EQ(r.u32(bankk::Ser_Baud + 4 * 3), 0u);
-    EXPECT_EQ(r.u8(bankk::Ser_Parity + 3), 0);
-    EXPECT_EQ(r.u8(bankk::Ser_DataBits + 3), 8);
-    EXPECT_EQ(r.u8(bankk::Port_Flags) & 0x01, 0x01);
+    EXPECT_EQ(r.u32(bankk::kSerBaud + 4 * 2), 19200u);
+    EXPECT_EQ(r.u8(bankk::kSerParity + 2), 2);
+    EXPECT_EQ(r.u8(bankk::kSerDataBits + 2), 8);
+    EXPECT_EQ(r.u32(bankk::kSerBaud + 4 * 3), 0u);
+    EXPECT_EQ(r.u8(bankk::kSerParity + 3), 0);
+    EXPECT_EQ(r.u8(bankk::kSerDataBits + 3), 8);
+    EXPECT_EQ(r.u8(bankk::kPortFlags) & 0x01, 0x01);
     // Slots 1, 4 and 5 are never touched.
     for (int s : {1, 4, 5}) {
-        EXPECT_EQ(r.u32(bankk::Ser_Baud + 4 * s), 0u) << s;
-        EXPECT_EQ(r.u8(bankk::Ser_DataBits + s), 8) << s;
+        EXPECT_EQ(r.u32(bankk::kSerBaud + 4 * s), 0u) << s;
+        EXPECT_EQ(r.u8(bankk::kSerDataBits + s), 8) << s;
     }
     EXPECT_EQ(b.bank[7], 1);
 }
@@ -161,26 +163,26 @@ qint64 read_le(const QByteArray& b, int offset, int width)
 TEST(DeviceImage, EachValueKeepsItsLowOrderBitsAndItsOwnFallback)
 {
     const FieldCase cases[] = {
-        {"Port_0_DevID", "300", 6, 1, 44, bankk::Dev_ID, 1, 44},
-        {"Port_0_DevID", "-1", 6, 1, 255, bankk::Dev_ID, 1, 255},
-        {"Port_0_DevID", "$10", 6, 1, 16, bankk::Dev_ID, 1, 16},
-        {"Port_0_DevID", "  7", 6, 1, 7, bankk::Dev_ID, 1, 7},
-        {"Port_0_DevID", "7 ", 6, 1, 10, bankk::Dev_ID, 1, 10},
-        {"Port_0_DevID", "", 6, 1, 10, bankk::Dev_ID, 1, 10},
-        {"Port_1_DevID", "abc", 10, 1, 10, bankk::Dev_ID + 1, 1, 10},
-        {"Opt_Off_Reg", "70000", 11, 2, 70000 & 0xFFFF, bankk::Off_Reg, 2, 70000 & 0xFFFF},
-        {"Opt_Off_Status", "0x1234", 13, 2, 0x1234, bankk::Off_Status, 2, 0x1234},
-        {"Port_0_Baud", "9", 4, 1, 9, bankk::Ser_Baud, 4, 0},
-        {"Port_0_Baud", "-1", 4, 1, 255, bankk::Ser_Baud, 4, 0},
-        {"Port_0_Baud", "0", 4, 1, 0, bankk::Ser_Baud, 4, 1200},
-        {"Port_0_Par", "x", 5, 1, 0, bankk::Ser_Parity, 1, 0},
-        {"Port_0_BroadCast", "2", 15, 1, 2, bankk::Port_Flags, 1, 0},
-        {"Port_0_BroadCast", "1", 15, 1, 1, bankk::Port_Flags, 1, 0x02},
-        {"Port_0_BroadCast", "01", 15, 1, 1, bankk::Port_Flags, 1, 0},
-        {"Port_1_BroadCast", "1", 16, 1, 1, bankk::Port_Flags, 1, 0x04},
-        {"Port_1_Port", "x", 7, 1, 1, bankk::Port_Flags, 1, 0},
-        {"Ethernet_IP4", "258", -1, 0, 0, bankk::Eth_IP + 3, 1, 2},
-        {"Ethernet_SM1", "", -1, 0, 0, bankk::Eth_Mask, 1, 255},
+        {"Port_0_DevID", "300", 6, 1, 44, bankk::kDevId, 1, 44},
+        {"Port_0_DevID", "-1", 6, 1, 255, bankk::kDevId, 1, 255},
+        {"Port_0_DevID", "$10", 6, 1, 16, bankk::kDevId, 1, 16},
+        {"Port_0_DevID", "  7", 6, 1, 7, bankk::kDevId, 1, 7},
+        {"Port_0_DevID", "7 ", 6, 1, 10, bankk::kDevId, 1, 10},
+        {"Port_0_DevID", "", 6, 1, 10, bankk::kDevId, 1, 10},
+        {"Port_1_DevID", "abc", 10, 1, 10, bankk::kDevId + 1, 1, 10},
+        {"Opt_Off_Reg", "70000", 11, 2, 70000 & 0xFFFF, bankk::kOffReg, 2, 70000 & 0xFFFF},
+        {"Opt_Off_Status", "0x1234", 13, 2, 0x1234, bankk::kOffStatus, 2, 0x1234},
+        {"Port_0_Baud", "9", 4, 1, 9, bankk::kSerBaud, 4, 0},
+        {"Port_0_Baud", "-1", 4, 1, 255, bankk::kSerBaud, 4, 0},
+        {"Port_0_Baud", "0", 4, 1, 0, bankk::kSerBaud, 4, 1200},
+        {"Port_0_Par", "x", 5, 1, 0, bankk::kSerParity, 1, 0},
+        {"Port_0_BroadCast", "2", 15, 1, 2, bankk::kPortFlags, 1, 0},
+        {"Port_0_BroadCast", "1", 15, 1, 1, bankk::kPortFlags, 1, 0x02},
+        {"Port_0_BroadCast", "01", 15, 1, 1, bankk::kPortFlags, 1, 0},
+        {"Port_1_BroadCast", "1", 16, 1, 1, bankk::kPortFlags, 1, 0x04},
+        {"Port_1_Port", "x", 7, 1, 1, bankk::kPortFlags, 1, 0},
+        {"Ethernet_IP4", "258", -1, 0, 0, bankk::kEthIp + 3, 1, 2},
+        {"Ethernet_SM1", "", -1, 0, 0, bankk::kEthMask, 1, 255},
     };
     for (const FieldCase& c : cases) {
         const Built b = build(with_elements({{c.element, c.text}}));
@@ -190,7 +192,7 @@ TEST(DeviceImage, EachValueKeepsItsLowOrderBitsAndItsOwnFallback)
             EXPECT_EQ(read_le(b.bank, c.bankOffset, c.bankWidth), c.bankValue) << what;
         }
         EXPECT_EQ(read_le(b.bankK, c.recordOffset, c.recordWidth), c.recordValue) << what;
-        EXPECT_EQ(u32_at(b.bankK, bankk::Checksum), b.record.sum()) << what;
+        EXPECT_EQ(u32_at(b.bankK, bankk::kChecksum), b.record.sum()) << what;
     }
 }
 
@@ -205,22 +207,22 @@ TEST(DeviceImage, GatewayOnlyWhenEnabledByExactlyOne)
                  : with_elements({{"Ethernet_GAT1", "10"}, {"Ethernet_GAT2", "1"}, {"Ethernet_GAT3", "2"},
                                   {"Ethernet_GAT4", "254"}});
         const Built b = build(source);
-        EXPECT_EQ(b.bankK.mid(bankk::Eth_Gateway, 4), kept ? hex("0A 01 02 FE") : hex("FF FF FF FF"))
+        EXPECT_EQ(b.bankK.mid(bankk::kEthGateway, 4), kept ? hex("0A 01 02 FE") : hex("FF FF FF FF"))
             << (flag ? flag : "(missing)");
     }
     // Enabled without octets: the builder's own gateway fallback.
     const Built b = build(with_elements({{"Ethernet_EN_GAT", "1"}}));
-    EXPECT_EQ(b.bankK.mid(bankk::Eth_Gateway, 4), hex("C0 A8 00 01"));
+    EXPECT_EQ(b.bankK.mid(bankk::kEthGateway, 4), hex("C0 A8 00 01"));
 }
 
 TEST(DeviceImage, ARebuildKeepsNothingOfThePreviousOne)
 {
     DeviceImage image;
     const ParGenSource busy = with_elements({{"Port_1_Port", "1"}, {"Port_0_BroadCast", "1"}, {"Opt_Off_Reg", "77"}});
-    image.Build_Bank(busy);
-    image.Build_BankK(busy);
-    image.Build_Bank(std::nullopt);
-    image.Build_BankK(std::nullopt);
+    image.buildBank(busy);
+    image.buildBankK(busy);
+    image.buildBank(std::nullopt);
+    image.buildBankK(std::nullopt);
     EXPECT_EQ(image.bank(), hex("04 00 00 00"));
     EXPECT_EQ(image.bankK(), default_record_bytes());
 }
@@ -228,31 +230,31 @@ TEST(DeviceImage, ARebuildKeepsNothingOfThePreviousOne)
 TEST(DeviceImage, AppendReturnsThePositionAfterTheRecord)
 {
     DeviceImage image;
-    image.Default_BankK();
+    image.defaultBankK();
     constexpr int kBufferSize = 3 * kBankKSize + 100;   // room for three records, not four
     std::vector<quint8> buffer(kBufferSize, 0xEE);
-    EXPECT_EQ(DeviceImage::Append_BankK(image.record, 0, buffer), 2048);
-    EXPECT_EQ(DeviceImage::Append_BankK(image.record, 2048, buffer), 4096);
+    EXPECT_EQ(DeviceImage::appendBankK(image.record, 0, buffer), 2048);
+    EXPECT_EQ(DeviceImage::appendBankK(image.record, 2048, buffer), 4096);
     EXPECT_EQ(buffer[4096], 0xEE);
     EXPECT_EQ(buffer[2047], 0x00);   // checksum 3458: high byte
     EXPECT_EQ(buffer[2044], 0x82);
     // A record that does not fit is not written.
-    EXPECT_EQ(DeviceImage::Append_BankK(image.record, kBufferSize - 100, buffer), kBufferSize - 100);
+    EXPECT_EQ(DeviceImage::appendBankK(image.record, kBufferSize - 100, buffer), kBufferSize - 100);
     EXPECT_EQ(buffer[size_t(kBufferSize - 100)], 0xEE);
 }
 
 TEST(DeviceImage, DeviceTypeIsOneOnlyForExactlyOne)
 {
-    EXPECT_EQ(Get_DevideType(std::nullopt), 0);
+    EXPECT_EQ(deviceTypeOf(std::nullopt), 0);
     const std::pair<const char*, int> cases[] = {{"1", 1}, {"0", 0}, {" 1", 0}, {"01", 0}, {"", 0}};
     for (const auto& [text, type] : cases) {
-        EXPECT_EQ(Get_DevideType(with_elements({{"Device_Type_Type", text}})), type) << text;
+        EXPECT_EQ(deviceTypeOf(with_elements({{"Device_Type_Type", text}})), type) << text;
     }
-    EXPECT_EQ(Get_DevideType(parse("<Par_Gen/>")), 0);
+    EXPECT_EQ(deviceTypeOf(parse("<Par_Gen/>")), 0);
     // A root of another name reads the same; a comment before it takes the
     // document element all the same.
-    EXPECT_EQ(Get_DevideType(parse("<X><Device_Type_Type>1</Device_Type_Type></X>")), 1);
-    EXPECT_EQ(Get_DevideType(parse("<!--c--><Par_Gen><Device_Type_Type>1</Device_Type_Type></Par_Gen>")), 1);
+    EXPECT_EQ(deviceTypeOf(parse("<X><Device_Type_Type>1</Device_Type_Type></X>")), 1);
+    EXPECT_EQ(deviceTypeOf(parse("<!--c--><Par_Gen><Device_Type_Type>1</Device_Type_Type></Par_Gen>")), 1);
 }
 
 TEST(DeviceImageFiles, BothImagesAreWrittenWhateverTheDeviceType)
@@ -261,7 +263,7 @@ TEST(DeviceImageFiles, BothImagesAreWrittenWhateverTheDeviceType)
         TempRoot root;
         root.write("P/ParGen.xml", QByteArray("<Par_Gen><Device_Type_Type>") + type + "</Device_Type_Type></Par_Gen>");
         root.mkdir("P/bin");
-        const ImageBuild build = build_and_save_images(root.file("P/ParGen.xml"), root.file("P"));
+        const ImageBuild build = buildAndSaveImages(root.file("P/ParGen.xml"), root.file("P"));
         EXPECT_TRUE(build.error.isEmpty()) << build.error.toStdString();
         EXPECT_EQ(build.deviceType, QByteArray(type).toInt());
         EXPECT_EQ(root.read("P/bin/bank.bin").size(), kBankSize);
@@ -274,7 +276,7 @@ TEST(DeviceImageFiles, NoParGenWritesTheHeaderAndTheDefaultRecord)
     TempRoot root;
     root.mkdir("P/bin");
     root.write("P/bin/bank.bin", QByteArray(100, 'x'));   // replaced and truncated
-    const ImageBuild build = build_and_save_images(root.file("P/ParGen.xml"), root.file("P"));
+    const ImageBuild build = buildAndSaveImages(root.file("P/ParGen.xml"), root.file("P"));
     EXPECT_TRUE(build.error.isEmpty());
     EXPECT_EQ(build.deviceType, 0);
     EXPECT_EQ(root.read("P/bin/bank.bin"), hex("04 00 00 00"));
@@ -286,7 +288,7 @@ TEST(DeviceImageFiles, UnparsableParGenWritesNothing)
     TempRoot root;
     root.write("P/ParGen.xml", "<Par_Gen><Port_0_Baud>7</Par_Gen>");
     root.write("P/bin/bank.bin", "old");
-    const ImageBuild build = build_and_save_images(root.file("P/ParGen.xml"), root.file("P"));
+    const ImageBuild build = buildAndSaveImages(root.file("P/ParGen.xml"), root.file("P"));
     EXPECT_TRUE(build.error.contains(QStringLiteral("ParGen.xml"))) << build.error.toStdString();
     EXPECT_EQ(root.read("P/bin/bank.bin"), QByteArray("old"));
     EXPECT_FALSE(root.exists("P/bin/bankK.bin"));
@@ -296,7 +298,7 @@ TEST(DeviceImageFiles, AnImageThatCannotBeWrittenIsReported)
 {
     TempRoot root;
     root.mkdir("P");   // no bin folder
-    ImageBuild build = build_and_save_images(root.file("P/ParGen.xml"), root.file("P"));
+    ImageBuild build = buildAndSaveImages(root.file("P/ParGen.xml"), root.file("P"));
     EXPECT_TRUE(build.error.contains(QStringLiteral("bank.bin"))) << build.error.toStdString();
 
     // bankK.bin blocked by a folder of that name: the error names bankK.bin,
@@ -304,7 +306,7 @@ TEST(DeviceImageFiles, AnImageThatCannotBeWrittenIsReported)
     // temporary file is left behind.
     root.write("P/bin/bank.bin", "old");
     root.mkdir("P/bin/bankK.bin/x");
-    build = build_and_save_images(root.file("P/ParGen.xml"), root.file("P"));
+    build = buildAndSaveImages(root.file("P/ParGen.xml"), root.file("P"));
     EXPECT_TRUE(build.error.contains(QStringLiteral("bankK.bin"))) << build.error.toStdString();
     EXPECT_EQ(root.read("P/bin/bank.bin"), QByteArray("old"));
     QDir bin(root.file("P/bin"));
@@ -315,16 +317,16 @@ TEST(ImageInspection, DecodesWhatTheBuilderWrote)
 {
     const Built b = build(with_elements({{"Port_0_DevID", "5"}, {"Port_1_Port", "1"}, {"Ethernet_IP3", "7"},
                                          {"Opt_Off_Status", "513"}}));
-    ImageReport bank = inspect_image(b.bank);
+    ImageReport bank = inspectImage(b.bank);
     EXPECT_EQ(bank.kind, ImageReport::Kind::Bank);
     EXPECT_EQ(bank.lines, (QStringList{"image=bank", "header=4", "Port_0_Baud=7", "Port_0_Par=0", "Port_0_DevID=5",
                                        "Port_1_Port=1", "Port_1_Baud=7", "Port_1_Par=0", "Port_1_DevID=10",
                                        "Opt_Off_Reg=0", "Opt_Off_Status=513", "Port_0_BroadCast=0",
                                        "Port_1_BroadCast=0", "checksum=ok"}));
     EXPECT_TRUE(bank.checksumOk);
-    EXPECT_EQ(inspect_image(hex("04 00 00 00")).lines, (QStringList{"image=bank", "header=4", "checksum=ok"}));
+    EXPECT_EQ(inspectImage(hex("04 00 00 00")).lines, (QStringList{"image=bank", "header=4", "checksum=ok"}));
 
-    const ImageReport k = inspect_image(b.bankK);
+    const ImageReport k = inspectImage(b.bankK);
     EXPECT_EQ(k.kind, ImageReport::Kind::BankK);
     EXPECT_TRUE(k.checksumOk);
     EXPECT_EQ(k.lines.first(), QStringLiteral("image=bankK"));
@@ -343,15 +345,15 @@ TEST(ImageInspection, BadChecksumAndUnknownSizes)
 {
     QByteArray k = build(std::nullopt).bankK;
     k[0x100] = 1;
-    const ImageReport bad = inspect_image(k);
+    const ImageReport bad = inspectImage(k);
     EXPECT_FALSE(bad.checksumOk);
     EXPECT_EQ(bad.lines.last(), QStringLiteral("checksum=bad"));
     // A bank image carries no sum; its fixed header is what can be wrong.
-    const ImageReport badBank = inspect_image(hex("05 00 00 00"));
+    const ImageReport badBank = inspectImage(hex("05 00 00 00"));
     EXPECT_FALSE(badBank.checksumOk);
     EXPECT_EQ(badBank.lines, (QStringList{"image=bank", "header=5", "checksum=bad"}));
     for (int size : {0, 3, 5, 16, 18, 2047, 2049}) {
-        EXPECT_EQ(inspect_image(QByteArray(size, '\0')).kind, ImageReport::Kind::Unknown) << size;
+        EXPECT_EQ(inspectImage(QByteArray(size, '\0')).kind, ImageReport::Kind::Unknown) << size;
     }
 }
 
@@ -365,24 +367,24 @@ TEST(PreviousImages, ABuildThatChangesTheImagesKeepsTheOldOnes)
     root.mkdir("P/bin");
     const QString parGen = root.file("P/ParGen.xml");
     root.write("P/ParGen.xml", "<Par_Gen><Port_0_DevID>3</Port_0_DevID></Par_Gen>");
-    ASSERT_TRUE(build_and_save_images(parGen, root.file("P")).error.isEmpty());
+    ASSERT_TRUE(buildAndSaveImages(parGen, root.file("P")).error.isEmpty());
     // The first build had nothing to keep.
     EXPECT_FALSE(root.exists("P/bin/previous"));
     const QByteArray firstBank = root.read("P/bin/bank.bin");
     const QByteArray firstBankK = root.read("P/bin/bankK.bin");
 
     root.write("P/ParGen.xml", "<Par_Gen><Port_0_DevID>4</Port_0_DevID></Par_Gen>");
-    ASSERT_TRUE(build_and_save_images(parGen, root.file("P")).error.isEmpty());
+    ASSERT_TRUE(buildAndSaveImages(parGen, root.file("P")).error.isEmpty());
     EXPECT_EQ(root.read("P/bin/previous/bank.bin"), firstBank);
     EXPECT_EQ(root.read("P/bin/previous/bankK.bin"), firstBankK);
     EXPECT_NE(root.read("P/bin/bank.bin"), firstBank);
 
     // The same images again: the generation before stays the answer.
-    ASSERT_TRUE(build_and_save_images(parGen, root.file("P")).error.isEmpty());
+    ASSERT_TRUE(buildAndSaveImages(parGen, root.file("P")).error.isEmpty());
     EXPECT_EQ(root.read("P/bin/previous/bank.bin"), firstBank);
 
     const QStringList differences =
-        imageDifferences(inspect_image(root.read("P/bin/previous/bankK.bin")), inspect_image(root.read("P/bin/bankK.bin")));
+        imageDifferences(inspectImage(root.read("P/bin/previous/bankK.bin")), inspectImage(root.read("P/bin/bankK.bin")));
     ASSERT_EQ(differences.size(), 2) << differences.join(u'\n').toStdString();
     EXPECT_EQ(differences[0], QStringLiteral("Dev_ID[0]: 3 -> 4"));
     EXPECT_TRUE(differences[1].startsWith(QStringLiteral("Checksum: ")));
@@ -394,7 +396,7 @@ TEST(PreviousImages, OldImagesThatCannotBeKeptStopTheBuild)
     root.write("P/bin/bank.bin", "old bank");
     root.write("P/bin/bankK.bin", "old bankK");
     root.write("P/bin/previous", "a file where the folder belongs");
-    const ImageBuild build = build_and_save_images(root.file("P/ParGen.xml"), root.file("P"));
+    const ImageBuild build = buildAndSaveImages(root.file("P/ParGen.xml"), root.file("P"));
     EXPECT_FALSE(build.error.isEmpty());
     EXPECT_EQ(root.read("P/bin/bank.bin"), QByteArray("old bank"));
     EXPECT_EQ(root.read("P/bin/bankK.bin"), QByteArray("old bankK"));
@@ -405,11 +407,11 @@ TEST(PreviousImages, DifferencesOfBankImagesAndFieldsOnlyOneHas)
     const QByteArray header("\x04\0\0\0", 4);
     QByteArray full = header + QByteArray(13, '\0');
     full[6] = 5;   // Port_0_DevID
-    const QStringList differences = imageDifferences(inspect_image(header), inspect_image(full));
+    const QStringList differences = imageDifferences(inspectImage(header), inspectImage(full));
     EXPECT_TRUE(differences.contains(QStringLiteral("Port_0_DevID: - -> 5")));
     EXPECT_TRUE(differences.contains(QStringLiteral("Port_0_Baud: - -> 0")));
     EXPECT_FALSE(differences.contains(QStringLiteral("header: 4 -> 4")));
-    EXPECT_TRUE(imageDifferences(inspect_image(full), inspect_image(full)).isEmpty());
+    EXPECT_TRUE(imageDifferences(inspectImage(full), inspectImage(full)).isEmpty());
 }
 
 } // namespace

@@ -2,13 +2,15 @@
 
 #include "core/params/ParameterChecks.h"
 
+using namespace cs48213;
+
 namespace {
 
 // A set every rule accepts, with the gateway in use.
 ParGenSet valid_set()
 {
-    ParGenSet set = ParGenSet::no_file();
-    set.set_flag(Ethernet_EN_GAT, true);
+    ParGenSet set = ParGenSet::noFile();
+    set.setFlag(ParId::GatewayEnabled, true);
     return set;
 }
 
@@ -21,22 +23,22 @@ struct BoundCase {
 TEST(ParCheck, BoundsOfEveryRule)
 {
     const BoundCase cases[] = {
-        {Port_0_DevID, "1", 0},        {Port_0_DevID, "250", 0},     {Port_0_DevID, "0", 476},
-        {Port_0_DevID, "251", 476},    {Port_0_DevID, "", 476},      {Port_0_DevID, "a", 476},
-        {Port_0_DevID, "-1", 476},     {Port_0_DevID, " 7", 0},      {Port_0_DevID, "7 ", 476},
-        {Port_0_DevID, "$FA", 0},      {Port_0_DevID, "0x10", 0},    {Port_0_DevID, "$FB", 476},
-        {Port_0_DevID, "99999999999", 476},
-        {Port_1_DevID, "1", 0},        {Port_1_DevID, "250", 0},     {Port_1_DevID, "0", 477},
-        {Port_1_DevID, "251", 477},    {Port_1_DevID, "x1", 0},      {Port_1_DevID, "1.0", 477},
-        {Opt_Off_Reg, "0", 0},         {Opt_Off_Reg, "61535", 0},    {Opt_Off_Reg, "61536", 478},
-        {Opt_Off_Reg, "65535", 478},   {Opt_Off_Reg, "-1", 478},     {Opt_Off_Reg, "", 478},
-        {Opt_Off_Status, "0", 0},      {Opt_Off_Status, "61535", 0}, {Opt_Off_Status, "61536", 479},
-        {Opt_Off_Status, "65535", 479},
+        {ParId::Port0DevId, "1", 0},        {ParId::Port0DevId, "250", 0},     {ParId::Port0DevId, "0", 476},
+        {ParId::Port0DevId, "251", 476},    {ParId::Port0DevId, "", 476},      {ParId::Port0DevId, "a", 476},
+        {ParId::Port0DevId, "-1", 476},     {ParId::Port0DevId, " 7", 0},      {ParId::Port0DevId, "7 ", 476},
+        {ParId::Port0DevId, "$FA", 0},      {ParId::Port0DevId, "0x10", 0},    {ParId::Port0DevId, "$FB", 476},
+        {ParId::Port0DevId, "99999999999", 476},
+        {ParId::Port1DevId, "1", 0},        {ParId::Port1DevId, "250", 0},     {ParId::Port1DevId, "0", 477},
+        {ParId::Port1DevId, "251", 477},    {ParId::Port1DevId, "x1", 0},      {ParId::Port1DevId, "1.0", 477},
+        {ParId::OffsetRegisters, "0", 0},         {ParId::OffsetRegisters, "61535", 0},    {ParId::OffsetRegisters, "61536", 478},
+        {ParId::OffsetRegisters, "65535", 478},   {ParId::OffsetRegisters, "-1", 478},     {ParId::OffsetRegisters, "", 478},
+        {ParId::OffsetStatus, "0", 0},      {ParId::OffsetStatus, "61535", 0}, {ParId::OffsetStatus, "61536", 479},
+        {ParId::OffsetStatus, "65535", 479},
     };
     for (const BoundCase& c : cases) {
         ParGenSet set = valid_set();
-        set.set_text(c.field, QString::fromLatin1(c.text));
-        EXPECT_EQ(first_failed_rule(set, true), c.expected) << kParElements[c.field].name << "=" << c.text;
+        set.setText(c.field, QString::fromLatin1(c.text));
+        EXPECT_EQ(firstFailedRule(set, true), c.expected) << kParElements[size_t(c.field)].name << "=" << c.text;
     }
 }
 
@@ -46,13 +48,13 @@ TEST(ParCheck, EveryByteFieldHasItsOwnMessage)
         const ParId field = kByteFieldChain[n];
         for (const char* good : {"0", "255"}) {
             ParGenSet set = valid_set();
-            set.set_text(field, QString::fromLatin1(good));
-            EXPECT_EQ(first_failed_rule(set, true), 0) << kParElements[field].name << "=" << good;
+            set.setText(field, QString::fromLatin1(good));
+            EXPECT_EQ(firstFailedRule(set, true), 0) << kParElements[size_t(field)].name << "=" << good;
         }
         for (const char* bad : {"256", "-1", "", "1.2", "300"}) {
             ParGenSet set = valid_set();
-            set.set_text(field, QString::fromLatin1(bad));
-            EXPECT_EQ(first_failed_rule(set, true), 480 + int(n)) << kParElements[field].name << "=" << bad;
+            set.setText(field, QString::fromLatin1(bad));
+            EXPECT_EQ(firstFailedRule(set, true), 480 + int(n)) << kParElements[size_t(field)].name << "=" << bad;
         }
     }
 }
@@ -62,16 +64,16 @@ TEST(ParCheck, TheFirstFailingRuleInOrderIsReported)
     // Every checked field wrong at once: correcting them one at a time in
     // rule order walks through the messages 476 to 491.
     ParGenSet set = valid_set();
-    const ParId order[] = {Port_0_DevID, Port_1_DevID, Opt_Off_Reg, Opt_Off_Status};
-    for (ParId id : order) set.set_text(id, QStringLiteral("70000"));
-    for (ParId id : kByteFieldChain) set.set_text(id, QStringLiteral("300"));
+    const ParId order[] = {ParId::Port0DevId, ParId::Port1DevId, ParId::OffsetRegisters, ParId::OffsetStatus};
+    for (ParId id : order) set.setText(id, QStringLiteral("70000"));
+    for (ParId id : kByteFieldChain) set.setText(id, QStringLiteral("300"));
     std::vector<int> seen;
     for (int step = 0; step < 17; ++step) {
-        const int failed = first_failed_rule(set, true);
+        const int failed = firstFailedRule(set, true);
         seen.push_back(failed);
         if (failed == 0) break;
         const ParRule& rule = kParRules[size_t(failed - 476)];
-        set.set_text(rule.field, QString::number(rule.low));
+        set.setText(rule.field, QString::number(rule.low));
     }
     std::vector<int> expected;
     for (int m = 476; m <= 491; ++m) expected.push_back(m);
@@ -88,31 +90,31 @@ TEST(ParCheck, EthernetAndGatewayConditions)
         int expected;
     };
     const Case cases[] = {
-        {false, true, Ethernet_IP4, 0},      // no Ethernet port: its fields are not checked
-        {false, true, Ethernet_GAT1, 0},
-        {true, false, Ethernet_IP4, 483},
-        {true, false, Ethernet_SM1, 484},
-        {true, false, Ethernet_GAT1, 0},     // gateway not in use
-        {true, true, Ethernet_GAT1, 488},
-        {true, true, Ethernet_GAT4, 491},
-        {false, false, Port_1_DevID, 477},   // the port rules always apply
+        {false, true, ParId::Ip4, 0},      // no Ethernet port: its fields are not checked
+        {false, true, ParId::Gateway1, 0},
+        {true, false, ParId::Ip4, 483},
+        {true, false, ParId::Mask1, 484},
+        {true, false, ParId::Gateway1, 0},     // gateway not in use
+        {true, true, ParId::Gateway1, 488},
+        {true, true, ParId::Gateway4, 491},
+        {false, false, ParId::Port1DevId, 477},   // the port rules always apply
     };
     for (const Case& c : cases) {
-        ParGenSet set = ParGenSet::no_file();
-        set.set_flag(Ethernet_EN_GAT, c.gateway);
-        set.set_text(c.wrong, QStringLiteral("abc"));
-        EXPECT_EQ(first_failed_rule(set, c.ethernet), c.expected)
-            << kParElements[c.wrong].name << " ethernet=" << c.ethernet << " gateway=" << c.gateway;
+        ParGenSet set = ParGenSet::noFile();
+        set.setFlag(ParId::GatewayEnabled, c.gateway);
+        set.setText(c.wrong, QStringLiteral("abc"));
+        EXPECT_EQ(firstFailedRule(set, c.ethernet), c.expected)
+            << kParElements[size_t(c.wrong)].name << " ethernet=" << c.ethernet << " gateway=" << c.gateway;
     }
 }
 
 TEST(ParCheck, ListsAndFlagsAreNeverTested)
 {
-    ParGenSet set = ParGenSet::no_file();
-    for (ParId id : {Device_Type_Type, Port_0_Baud, Port_0_Par, Port_1_Port, Port_1_Baud, Port_1_Par}) {
-        set.set_index(id, -1);
+    ParGenSet set = ParGenSet::noFile();
+    for (ParId id : {ParId::DeviceType, ParId::Port0Baud, ParId::Port0Parity, ParId::Port1Interface, ParId::Port1Baud, ParId::Port1Parity}) {
+        set.setIndex(id, -1);
     }
-    EXPECT_EQ(first_failed_rule(set, true), 0);
+    EXPECT_EQ(firstFailedRule(set, true), 0);
 }
 
 } // namespace

@@ -3,6 +3,8 @@
 #include "core/params/ParameterSet.h"
 #include "support/TempRoot.h"
 
+using namespace cs48213;
+
 namespace {
 
 const QByteArray kNoFileBytes =
@@ -18,42 +20,42 @@ const QByteArray kNoFileBytes =
 
 TEST(ParGenFile, WriterGivesTheExactBytes)
 {
-    EXPECT_EQ(write_par_gen(ParGenSet::no_file()), kNoFileBytes);
+    EXPECT_EQ(writeParGen(ParGenSet::noFile()), kNoFileBytes);
 }
 
 ParGenSet read(const QByteArray& xml)
 {
     QString error;
-    const auto document = parse_par_gen(xml, &error);
+    const auto document = parseParGen(xml, &error);
     EXPECT_TRUE(document.has_value()) << error.toStdString();
-    return document ? par_gen_set_of(*document) : ParGenSet{};
+    return document ? parGenSetOf(*document) : ParGenSet{};
 }
 
 TEST(ParGenFile, RoundTripOfEveryKind)
 {
-    ParGenSet set = ParGenSet::no_file();
-    set.set_index(Device_Type_Type, 0);
-    set.set_index(Port_0_Baud, 3);
-    set.set_index(Port_1_Par, 2);
-    set.set_index(Port_1_Baud, 9);   // outside the list: no selection
-    set.set_text(Port_0_DevID, QStringLiteral(" $0A"));
-    set.set_text(Ethernet_IP4, QStringLiteral("abc & <x>"));
-    set.set_text(Opt_Off_Reg, QString());
-    set.set_flag(Port_1_BroadCast, true);
-    set.set_flag(Ethernet_EN_GAT, true);
-    EXPECT_EQ(set.index(Port_1_Baud), -1);
-    EXPECT_EQ(set.text(Port_1_Baud), QStringLiteral("-1"));
-    EXPECT_EQ(read(write_par_gen(set)), set);
+    ParGenSet set = ParGenSet::noFile();
+    set.setIndex(ParId::DeviceType, 0);
+    set.setIndex(ParId::Port0Baud, 3);
+    set.setIndex(ParId::Port1Parity, 2);
+    set.setIndex(ParId::Port1Baud, 9);   // outside the list: no selection
+    set.setText(ParId::Port0DevId, QStringLiteral(" $0A"));
+    set.setText(ParId::Ip4, QStringLiteral("abc & <x>"));
+    set.setText(ParId::OffsetRegisters, QString());
+    set.setFlag(ParId::Port1Broadcast, true);
+    set.setFlag(ParId::GatewayEnabled, true);
+    EXPECT_EQ(set.index(ParId::Port1Baud), -1);
+    EXPECT_EQ(set.text(ParId::Port1Baud), QStringLiteral("-1"));
+    EXPECT_EQ(read(writeParGen(set)), set);
 }
 
 TEST(ParGenFile, NoFileAndMissingDeviceTypeDiffer)
 {
-    EXPECT_EQ(ParGenSet::no_file().index(Device_Type_Type), 1);
+    EXPECT_EQ(ParGenSet::noFile().index(ParId::DeviceType), 1);
     const ParGenSet empty = read("<Par_Gen></Par_Gen>");
-    EXPECT_EQ(empty.index(Device_Type_Type), 0);
+    EXPECT_EQ(empty.index(ParId::DeviceType), 0);
     // Every other value falls back to its no-file value.
-    ParGenSet expected = ParGenSet::no_file();
-    expected.set_index(Device_Type_Type, 0);
+    ParGenSet expected = ParGenSet::noFile();
+    expected.setIndex(ParId::DeviceType, 0);
     EXPECT_EQ(empty, expected);
 }
 
@@ -66,26 +68,26 @@ struct ElementCase {
 TEST(ParGenFile, PerElementFallbacks)
 {
     const ElementCase cases[] = {
-        {"<Port_0_Baud>9</Port_0_Baud>", Port_0_Baud, "-1"},
-        {"<Port_0_Baud>-1</Port_0_Baud>", Port_0_Baud, "-1"},
-        {"<Port_0_Baud>abc</Port_0_Baud>", Port_0_Baud, "7"},
-        {"<Port_0_Baud></Port_0_Baud>", Port_0_Baud, "7"},
-        {"<Port_0_Baud>$3</Port_0_Baud>", Port_0_Baud, "3"},
-        {"<Port_0_Baud> 2</Port_0_Baud>", Port_0_Baud, "2"},
-        {"<Device_Type_Type>x</Device_Type_Type>", Device_Type_Type, "0"},
-        {"<Device_Type_Type>2</Device_Type_Type>", Device_Type_Type, "-1"},
-        {"<Port_0_BroadCast>true</Port_0_BroadCast>", Port_0_BroadCast, "0"},
-        {"<Port_0_BroadCast>2</Port_0_BroadCast>", Port_0_BroadCast, "0"},
-        {"<Port_0_BroadCast>01</Port_0_BroadCast>", Port_0_BroadCast, "0"},
-        {"<Port_0_BroadCast>1</Port_0_BroadCast>", Port_0_BroadCast, "1"},
-        {"<Port_0_DevID>abc</Port_0_DevID>", Port_0_DevID, "abc"},
-        {"<Port_0_DevID></Port_0_DevID>", Port_0_DevID, ""},
-        {"<Port_0_DevID> 7 </Port_0_DevID>", Port_0_DevID, " 7 "},
-        {"<Port_0_DevID><x>5</x></Port_0_DevID>", Port_0_DevID, "1"},
-        {"<Port_0_DevID>5<!-- c --></Port_0_DevID>", Port_0_DevID, "1"},
-        {"<Ethernet_IP1>1</Ethernet_IP1><Ethernet_IP1>2</Ethernet_IP1>", Ethernet_IP1, "1"},
-        {"<ethernet_ip1>7</ethernet_ip1>", Ethernet_IP1, "192"},
-        {"<Ethernet_EN_GAT>1</Ethernet_EN_GAT>", Ethernet_EN_GAT, "1"},
+        {"<Port_0_Baud>9</Port_0_Baud>", ParId::Port0Baud, "-1"},
+        {"<Port_0_Baud>-1</Port_0_Baud>", ParId::Port0Baud, "-1"},
+        {"<Port_0_Baud>abc</Port_0_Baud>", ParId::Port0Baud, "7"},
+        {"<Port_0_Baud></Port_0_Baud>", ParId::Port0Baud, "7"},
+        {"<Port_0_Baud>$3</Port_0_Baud>", ParId::Port0Baud, "3"},
+        {"<Port_0_Baud> 2</Port_0_Baud>", ParId::Port0Baud, "2"},
+        {"<Device_Type_Type>x</Device_Type_Type>", ParId::DeviceType, "0"},
+        {"<Device_Type_Type>2</Device_Type_Type>", ParId::DeviceType, "-1"},
+        {"<Port_0_BroadCast>true</Port_0_BroadCast>", ParId::Port0Broadcast, "0"},
+        {"<Port_0_BroadCast>2</Port_0_BroadCast>", ParId::Port0Broadcast, "0"},
+        {"<Port_0_BroadCast>01</Port_0_BroadCast>", ParId::Port0Broadcast, "0"},
+        {"<Port_0_BroadCast>1</Port_0_BroadCast>", ParId::Port0Broadcast, "1"},
+        {"<Port_0_DevID>abc</Port_0_DevID>", ParId::Port0DevId, "abc"},
+        {"<Port_0_DevID></Port_0_DevID>", ParId::Port0DevId, ""},
+        {"<Port_0_DevID> 7 </Port_0_DevID>", ParId::Port0DevId, " 7 "},
+        {"<Port_0_DevID><x>5</x></Port_0_DevID>", ParId::Port0DevId, "1"},
+        {"<Port_0_DevID>5<!-- c --></Port_0_DevID>", ParId::Port0DevId, "1"},
+        {"<Ethernet_IP1>1</Ethernet_IP1><Ethernet_IP1>2</Ethernet_IP1>", ParId::Ip1, "1"},
+        {"<ethernet_ip1>7</ethernet_ip1>", ParId::Ip1, "192"},
+        {"<Ethernet_EN_GAT>1</Ethernet_EN_GAT>", ParId::GatewayEnabled, "1"},
     };
     for (const ElementCase& c : cases) {
         const ParGenSet set = read(QByteArray("<Par_Gen>") + c.xml + "</Par_Gen>");
@@ -98,14 +100,14 @@ TEST(ParGenFile, RootIsTheDocumentElementWhateverItsNameAndWhatStandsBefore)
     for (const char* xml : {"<Other><Port_0_DevID>42</Port_0_DevID></Other>",
                             "<!-- by hand --><Par_Gen><Port_0_DevID>42</Port_0_DevID></Par_Gen>",
                             "<?xml version=\"1.0\"?><?pi?><Par_Gen><Port_0_DevID>42</Port_0_DevID></Par_Gen>"}) {
-        EXPECT_EQ(read(xml).text(Port_0_DevID), QStringLiteral("42")) << xml;
+        EXPECT_EQ(read(xml).text(ParId::Port0DevId), QStringLiteral("42")) << xml;
     }
 }
 
 TEST(ParGenFile, NotWellFormedIsAnError)
 {
     QString error;
-    EXPECT_FALSE(parse_par_gen("<Par_Gen><Port_0_DevID>", &error, QStringLiteral("/x/ParGen.xml")).has_value());
+    EXPECT_FALSE(parseParGen("<Par_Gen><Port_0_DevID>", &error, QStringLiteral("/x/ParGen.xml")).has_value());
     EXPECT_TRUE(error.contains(QStringLiteral("/x/ParGen.xml")));
 }
 
@@ -113,34 +115,34 @@ TEST(ParGenFile, LoadAndSaveOnDisk)
 {
     TempRoot root;
     const QString path = root.file("ParGen.xml");
-    ParGenLoad load = load_par_gen(path);
+    ParGenLoad load = loadParGen(path);
     EXPECT_FALSE(load.exists);
-    EXPECT_EQ(load.values, ParGenSet::no_file());
+    EXPECT_EQ(load.values, ParGenSet::noFile());
 
-    ParGenSet set = ParGenSet::no_file();
-    set.set_text(Port_1_DevID, QStringLiteral("17"));
-    EXPECT_EQ(save_par_gen(path, set), QString());
-    load = load_par_gen(path);
+    ParGenSet set = ParGenSet::noFile();
+    set.setText(ParId::Port1DevId, QStringLiteral("17"));
+    EXPECT_EQ(saveParGen(path, set), QString());
+    load = loadParGen(path);
     EXPECT_TRUE(load.exists);
     EXPECT_TRUE(load.error.isEmpty());
     EXPECT_EQ(load.values, set);
-    EXPECT_EQ(load.document.element[Port_1_DevID], QStringLiteral("17"));
+    EXPECT_EQ(load.document.element[size_t(ParId::Port1DevId)], QStringLiteral("17"));
 
     root.write("ParGen.xml", "<Par_Gen>");
-    load = load_par_gen(path);
+    load = loadParGen(path);
     EXPECT_TRUE(load.exists);
     EXPECT_FALSE(load.error.isEmpty());
     // A broken file is replaced whole by the next save.
-    EXPECT_EQ(save_par_gen(path, set), QString());
-    EXPECT_EQ(root.read("ParGen.xml"), write_par_gen(set));
+    EXPECT_EQ(saveParGen(path, set), QString());
+    EXPECT_EQ(root.read("ParGen.xml"), writeParGen(set));
 }
 
 TEST(ParGenFile, ElementNamesAndControls)
 {
-    EXPECT_EQ(par_id_of(QStringLiteral("Ethernet_EN_GAT")), Ethernet_EN_GAT);
-    EXPECT_EQ(par_id_of(QStringLiteral("Device_Type_Type")), Device_Type_Type);
-    EXPECT_FALSE(par_id_of(QStringLiteral("device_type_type")).has_value());
-    EXPECT_STREQ(kParElements[Port_1_Port].control, "CB_Port1_Serial");
+    EXPECT_EQ(parIdOf(QStringLiteral("Ethernet_EN_GAT")), ParId::GatewayEnabled);
+    EXPECT_EQ(parIdOf(QStringLiteral("Device_Type_Type")), ParId::DeviceType);
+    EXPECT_FALSE(parIdOf(QStringLiteral("device_type_type")).has_value());
+    EXPECT_STREQ(kParElements[size_t(ParId::Port1Interface)].control, "CB_Port1_Serial");
 }
 
 } // namespace

@@ -16,18 +16,18 @@ struct ValueCase {
 TEST(ParValues, TakesIndexOrValue)
 {
     const ValueCase cases[] = {
-        {Port_0_Baud, "115200", "7"},   {Port_0_Baud, "7", "7"},          {Port_0_Baud, "1200", "0"},
-        {Port_0_Baud, "0", "0"},        {Port_0_Baud, "$3", "3"},         {Port_0_Baud, "8", nullptr},
-        {Port_0_Baud, "115201", nullptr}, {Port_0_Baud, "-1", nullptr},   {Port_0_Baud, "", nullptr},
-        {Port_1_Par, "even", "1"},      {Port_1_Par, "ODD", "2"},         {Port_1_Par, "None", "0"},
-        {Port_1_Par, "3", nullptr},     {Port_1_Par, "EVEN ", nullptr},
-        {Port_1_Port, "rs232", "0"},    {Port_1_Port, "RS485", "1"},      {Port_1_Port, "RS422", nullptr},
-        {Device_Type_Type, "with ethernet port", "1"}, {Device_Type_Type, "Without Ethernet Port", "0"},
-        {Device_Type_Type, "Ethernet", nullptr},
-        {Port_0_BroadCast, "yes", "1"}, {Port_0_BroadCast, "NO", "0"},    {Port_0_BroadCast, "1", "1"},
-        {Port_0_BroadCast, "0", "0"},   {Port_0_BroadCast, "true", nullptr}, {Port_0_BroadCast, "2", nullptr},
-        {Ethernet_EN_GAT, "JA", "1"},   {Ethernet_EN_GAT, "nein", "0"},   {Ethernet_EN_GAT, "oui", nullptr},
-        {Port_0_DevID, " 0x10", " 0x10"}, {Opt_Off_Reg, "", ""},          {Ethernet_IP4, "a=b", "a=b"},
+        {ParId::Port0Baud, "115200", "7"},   {ParId::Port0Baud, "7", "7"},          {ParId::Port0Baud, "1200", "0"},
+        {ParId::Port0Baud, "0", "0"},        {ParId::Port0Baud, "$3", "3"},         {ParId::Port0Baud, "8", nullptr},
+        {ParId::Port0Baud, "115201", nullptr}, {ParId::Port0Baud, "-1", nullptr},   {ParId::Port0Baud, "", nullptr},
+        {ParId::Port1Parity, "even", "1"},      {ParId::Port1Parity, "ODD", "2"},         {ParId::Port1Parity, "None", "0"},
+        {ParId::Port1Parity, "3", nullptr},     {ParId::Port1Parity, "EVEN ", nullptr},
+        {ParId::Port1Interface, "rs232", "0"},    {ParId::Port1Interface, "RS485", "1"},      {ParId::Port1Interface, "RS422", nullptr},
+        {ParId::DeviceType, "with ethernet port", "1"}, {ParId::DeviceType, "Without Ethernet Port", "0"},
+        {ParId::DeviceType, "Ethernet", nullptr},
+        {ParId::Port0Broadcast, "yes", "1"}, {ParId::Port0Broadcast, "NO", "0"},    {ParId::Port0Broadcast, "1", "1"},
+        {ParId::Port0Broadcast, "0", "0"},   {ParId::Port0Broadcast, "true", nullptr}, {ParId::Port0Broadcast, "2", nullptr},
+        {ParId::GatewayEnabled, "JA", "1"},   {ParId::GatewayEnabled, "nein", "0"},   {ParId::GatewayEnabled, "oui", nullptr},
+        {ParId::Port0DevId, " 0x10", " 0x10"}, {ParId::OffsetRegisters, "", ""},          {ParId::Ip4, "a=b", "a=b"},
     };
     for (const ValueCase& c : cases) {
         const std::optional<QString> stored =
@@ -41,38 +41,38 @@ TEST(ParValues, TakesIndexOrValue)
         }
     }
     // Without words of a language only English counts; an empty word matches nothing.
-    EXPECT_FALSE(storedTextOf(Port_0_BroadCast, QString()).has_value());
-    EXPECT_EQ(storedTextOf(Port_0_BroadCast, QStringLiteral("Yes")), QStringLiteral("1"));
+    EXPECT_FALSE(storedTextOf(ParId::Port0Broadcast, QString()).has_value());
+    EXPECT_EQ(storedTextOf(ParId::Port0Broadcast, QStringLiteral("Yes")), QStringLiteral("1"));
 }
 
 TEST(ParValues, ShowsWhatTheWindowShows)
 {
-    ParGenSet set = ParGenSet::no_file();
-    set.set_index(Port_0_Par, 2);
-    set.set_index(Port_1_Baud, -1);
-    set.set_flag(Port_1_BroadCast, true);
-    set.set_text(Port_0_DevID, QStringLiteral(" $0A"));
+    ParGenSet set = ParGenSet::noFile();
+    set.setIndex(ParId::Port0Parity, 2);
+    set.setIndex(ParId::Port1Baud, -1);
+    set.setFlag(ParId::Port1Broadcast, true);
+    set.setText(ParId::Port0DevId, QStringLiteral(" $0A"));
     const std::pair<ParId, const char*> cases[] = {
-        {Device_Type_Type, "With Ethernet Port"}, {Port_0_Baud, "115200"}, {Port_0_Par, "ODD"},
-        {Port_0_DevID, " $0A"}, {Port_0_BroadCast, "no"}, {Port_1_Port, "RS485"}, {Port_1_Baud, ""},
-        {Port_1_BroadCast, "yes"}, {Ethernet_IP1, "192"},
+        {ParId::DeviceType, "With Ethernet Port"}, {ParId::Port0Baud, "115200"}, {ParId::Port0Parity, "ODD"},
+        {ParId::Port0DevId, " $0A"}, {ParId::Port0Broadcast, "no"}, {ParId::Port1Interface, "RS485"}, {ParId::Port1Baud, ""},
+        {ParId::Port1Broadcast, "yes"}, {ParId::Ip1, "192"},
     };
     for (const auto& [id, shown] : cases) EXPECT_EQ(displayValue(set, id), QString::fromUtf8(shown)) << shown;
     // Every value shown is taken back as the same stored text.
     for (int i = 0; i < kParCount; ++i) {
-        if (ParId(i) == Port_1_Baud) continue;   // nothing selected cannot be typed
+        if (ParId(i) == ParId::Port1Baud) continue;   // nothing selected cannot be typed
         EXPECT_EQ(storedTextOf(ParId(i), displayValue(set, ParId(i))), set.text(ParId(i))) << kParElements[size_t(i)].name;
     }
 }
 
 TEST(ParValues, DescribesEveryElement)
 {
-    EXPECT_EQ(allowedValues(Port_0_Baud), QStringLiteral("1200, 2400, 4800, 9600, 19200, 38400, 57600, 115200"));
-    EXPECT_EQ(allowedValues(Port_0_BroadCast), QStringLiteral("yes, no"));
-    EXPECT_EQ(allowedValues(Port_1_DevID), QStringLiteral("a number 1 to 250"));
-    EXPECT_EQ(allowedValues(Opt_Off_Status), QStringLiteral("a number 0 to 61535"));
-    EXPECT_EQ(checkedWhen(Ethernet_GAT2), QStringLiteral("with an Ethernet port and the gateway in use"));
-    EXPECT_EQ(checkedWhen(Port_0_Par), QString());
+    EXPECT_EQ(allowedValues(ParId::Port0Baud), QStringLiteral("1200, 2400, 4800, 9600, 19200, 38400, 57600, 115200"));
+    EXPECT_EQ(allowedValues(ParId::Port0Broadcast), QStringLiteral("yes, no"));
+    EXPECT_EQ(allowedValues(ParId::Port1DevId), QStringLiteral("a number 1 to 250"));
+    EXPECT_EQ(allowedValues(ParId::OffsetStatus), QStringLiteral("a number 0 to 61535"));
+    EXPECT_EQ(checkedWhen(ParId::Gateway2), QStringLiteral("with an Ethernet port and the gateway in use"));
+    EXPECT_EQ(checkedWhen(ParId::Port0Parity), QString());
     for (int i = 0; i < kParCount; ++i) EXPECT_FALSE(elementMeaning(ParId(i)).isEmpty());
     EXPECT_EQ(ruleIndexOfMessage(476), 0);
     EXPECT_EQ(ruleIndexOfMessage(491), 15);

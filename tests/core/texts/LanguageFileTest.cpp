@@ -7,12 +7,14 @@
 #include "core/texts/TextCatalogue.h"
 #include "core/texts/LanguageFile.h"
 
+using namespace cs48213;
+
 namespace {
 
 TextCatalogue defaults()
 {
     TextCatalogue c;
-    Fill_Default_Texts(c);
+    fillDefaultTexts(c);
     return c;
 }
 
@@ -64,7 +66,7 @@ TEST(DefaultTexts, FillRestoresEveryEntry)
     TextCatalogue c = defaults();
     c.set(0, QStringLiteral("x"));
     c.set(1199, QStringLiteral("y"));
-    Fill_Default_Texts(c);
+    fillDefaultTexts(c);
     EXPECT_EQ(c[0], QStringLiteral("Begin"));
     EXPECT_EQ(c[1199], QStringLiteral(" "));
     EXPECT_EQ(c.count(), 1200);
@@ -112,7 +114,7 @@ const LineCase kLines[] = {
 TEST(LanguageLine, GrammarTable)
 {
     for (const LineCase& c : kLines) {
-        const auto parsed = parse_lang_line(QString::fromUtf16(c.line), 1200);
+        const auto parsed = parseLanguageLine(QString::fromUtf16(c.line), 1200);
         if (c.index < 0) {
             EXPECT_FALSE(parsed.has_value()) << QString::fromUtf16(c.line).toStdString();
         } else {
@@ -126,7 +128,7 @@ TEST(LanguageLine, GrammarTable)
 TEST(LanguageLine, EmptyTextKeepsTheCurrentEntryAndLaterLinesWin)
 {
     TextCatalogue c = defaults();
-    apply_lang_text(c, u"STR13 = A\nSTR304 = \nSTR13 = B\nSTR304 = /#/ nothing\n");
+    applyLanguageText(c, u"STR13 = A\nSTR304 = \nSTR13 = B\nSTR304 = /#/ nothing\n");
     EXPECT_EQ(c[13], QStringLiteral("B"));
     EXPECT_EQ(c[304], QStringLiteral("Selected Language : "));
 }
@@ -134,10 +136,10 @@ TEST(LanguageLine, EmptyTextKeepsTheCurrentEntryAndLaterLinesWin)
 TEST(LanguageLine, IndexesBeyondTheCatalogueSizeAreRefused)
 {
     TextCatalogue empty;   // size 0 until the defaults are filled
-    apply_lang_text(empty, u"STR0 = x");
+    applyLanguageText(empty, u"STR0 = x");
     EXPECT_EQ(empty.count(), 0);
-    EXPECT_FALSE(parse_lang_line(u"STR5 = x", 5).has_value());
-    EXPECT_TRUE(parse_lang_line(u"STR4 = x", 5).has_value());
+    EXPECT_FALSE(parseLanguageLine(u"STR5 = x", 5).has_value());
+    EXPECT_TRUE(parseLanguageLine(u"STR4 = x", 5).has_value());
 }
 
 TEST(LanguageText, EveryKindOfLineEnd)
@@ -145,7 +147,7 @@ TEST(LanguageText, EveryKindOfLineEnd)
     for (const char16_t* text : {u"STR1 = a\r\nSTR2 = b\r\nSTR3 = c", u"STR1 = a\nSTR2 = b\nSTR3 = c\n",
                                  u"STR1 = a\rSTR2 = b\rSTR3 = c\r", u"STR1 = a\r\rSTR2 = b\n\nSTR3 = c"}) {
         TextCatalogue c = defaults();
-        apply_lang_text(c, QString::fromUtf16(text));
+        applyLanguageText(c, QString::fromUtf16(text));
         EXPECT_EQ(c[1], QStringLiteral("a"));
         EXPECT_EQ(c[2], QStringLiteral("b"));
         EXPECT_EQ(c[3], QStringLiteral("c"));
@@ -165,11 +167,11 @@ TEST(LanguageBytes, OnlyTheFirstUtf8MarkIsAMark)
         {bom + bom + bom + "STR1 = a", QStringLiteral("\uFEFF\uFEFFSTR1 = a")},
         {bom + "STR1 = a\n" + bom + "STR2 = b", QStringLiteral("STR1 = a\n\uFEFFSTR2 = b")},
     };
-    for (const Case& c : cases) EXPECT_EQ(decode_lang_bytes(c.bytes, "UTF-8"), c.text) << c.bytes.toHex().toStdString();
+    for (const Case& c : cases) EXPECT_EQ(decodeLanguageBytes(c.bytes, "UTF-8"), c.text) << c.bytes.toHex().toStdString();
 
     // The second mark is text, so line 1 does not start with STR and is ignored.
     TextCatalogue catalogue = defaults();
-    apply_lang_text(catalogue, decode_lang_bytes(bom + bom + "STR0 = Inizio\r\nSTR1 = Passo 1\r\n", "UTF-8"));
+    applyLanguageText(catalogue, decodeLanguageBytes(bom + bom + "STR0 = Inizio\r\nSTR1 = Passo 1\r\n", "UTF-8"));
     EXPECT_EQ(catalogue[0], QStringLiteral("Begin"));
     EXPECT_EQ(catalogue[1], QStringLiteral("Passo 1"));
 }
@@ -177,17 +179,17 @@ TEST(LanguageBytes, OnlyTheFirstUtf8MarkIsAMark)
 TEST(LanguageBytes, ByteOrderMarksSelectTheEncoding)
 {
     const QString expected = QStringLiteral("STR1 = Citt\u00E0 \u20AC");
-    EXPECT_EQ(decode_lang_bytes(QByteArray("\xEF\xBB\xBF") + expected.toUtf8(), "ISO-8859-1"), expected);
+    EXPECT_EQ(decodeLanguageBytes(QByteArray("\xEF\xBB\xBF") + expected.toUtf8(), "ISO-8859-1"), expected);
 
     QByteArray le("\xFF\xFE"), be("\xFE\xFF");
     for (const QChar ch : expected) {
         le.append(char(ch.unicode() & 0xFF)).append(char(ch.unicode() >> 8));
         be.append(char(ch.unicode() >> 8)).append(char(ch.unicode() & 0xFF));
     }
-    EXPECT_EQ(decode_lang_bytes(le, "ISO-8859-1"), expected);
-    EXPECT_EQ(decode_lang_bytes(be, "ISO-8859-1"), expected);
+    EXPECT_EQ(decodeLanguageBytes(le, "ISO-8859-1"), expected);
+    EXPECT_EQ(decodeLanguageBytes(be, "ISO-8859-1"), expected);
     // A dangling last byte of UTF-16 is dropped.
-    EXPECT_EQ(decode_lang_bytes(le + 'x', "ISO-8859-1"), expected);
+    EXPECT_EQ(decodeLanguageBytes(le + 'x', "ISO-8859-1"), expected);
 }
 
 TEST(LanguageBytes, UnpairedSurrogatesOfUtf16BecomeReplacementCharacters)
@@ -204,34 +206,34 @@ TEST(LanguageBytes, UnpairedSurrogatesOfUtf16BecomeReplacementCharacters)
         {QByteArray("a\0\x3D\xD8", 4), QStringLiteral("a\uFFFD")},                      // cut at the end
     };
     for (const Case& c : cases) {
-        const QString text = decode_lang_bytes(QByteArray("\xFF\xFE") + c.units, "UTF-8");
+        const QString text = decodeLanguageBytes(QByteArray("\xFF\xFE") + c.units, "UTF-8");
         EXPECT_EQ(text, c.expected) << c.units.toHex().toStdString();
         // Big-endian input is the same text.
         QByteArray be("\xFE\xFF");
         for (qsizetype i = 0; i + 1 < c.units.size(); i += 2) be.append(c.units[i + 1]).append(c.units[i]);
-        EXPECT_EQ(decode_lang_bytes(be, "UTF-8"), c.expected) << c.units.toHex().toStdString();
+        EXPECT_EQ(decodeLanguageBytes(be, "UTF-8"), c.expected) << c.units.toHex().toStdString();
     }
 }
 
 TEST(LanguageBytes, WithoutAMarkTheLocaleCodePageDecides)
 {
     const QByteArray latin("STR1 = Citt\xE0 \x80");
-    EXPECT_EQ(decode_lang_bytes(latin, "ISO-8859-1"), QStringLiteral("STR1 = Citt\u00E0 \u0080"));
-    EXPECT_EQ(decode_lang_bytes(latin, "CP1252"), QStringLiteral("STR1 = Citt\u00E0 \u20AC"));
+    EXPECT_EQ(decodeLanguageBytes(latin, "ISO-8859-1"), QStringLiteral("STR1 = Citt\u00E0 \u0080"));
+    EXPECT_EQ(decodeLanguageBytes(latin, "CP1252"), QStringLiteral("STR1 = Citt\u00E0 \u20AC"));
     // The same bytes in a UTF-8 locale are not valid UTF-8.
-    EXPECT_EQ(decode_lang_bytes(latin, "UTF-8"), QStringLiteral("STR1 = Citt\uFFFD \uFFFD"));
-    EXPECT_EQ(decode_lang_bytes(QStringLiteral("Citt\u00E0").toUtf8(), "UTF-8"), QStringLiteral("Citt\u00E0"));
+    EXPECT_EQ(decodeLanguageBytes(latin, "UTF-8"), QStringLiteral("STR1 = Citt\uFFFD \uFFFD"));
+    EXPECT_EQ(decodeLanguageBytes(QStringLiteral("Citt\u00E0").toUtf8(), "UTF-8"), QStringLiteral("Citt\u00E0"));
     // Plain ASCII reads the same in every code page.
-    EXPECT_EQ(decode_lang_bytes("STR1 = x", "ANSI_X3.4-1968"), QStringLiteral("STR1 = x"));
-    EXPECT_EQ(decode_lang_bytes("a\xE0z", "ANSI_X3.4-1968"), QStringLiteral("a\uFFFDz"));
+    EXPECT_EQ(decodeLanguageBytes("STR1 = x", "ANSI_X3.4-1968"), QStringLiteral("STR1 = x"));
+    EXPECT_EQ(decodeLanguageBytes("a\xE0z", "ANSI_X3.4-1968"), QStringLiteral("a\uFFFDz"));
 }
 
 TEST(LanguageBytes, NulEndsTheText)
 {
-    EXPECT_EQ(decode_lang_bytes(QByteArray("STR1 = a\nSTR2 = b\0\nSTR3 = c", 25), "UTF-8"),
+    EXPECT_EQ(decodeLanguageBytes(QByteArray("STR1 = a\nSTR2 = b\0\nSTR3 = c", 25), "UTF-8"),
               QStringLiteral("STR1 = a\nSTR2 = b"));
     const QByteArray le("\xFF\xFE" "a\0b\0\0\0c\0", 10);
-    EXPECT_EQ(decode_lang_bytes(le, "UTF-8"), QStringLiteral("ab"));
+    EXPECT_EQ(decodeLanguageBytes(le, "UTF-8"), QStringLiteral("ab"));
 }
 
 // Catalogue entries written as language lines read back unchanged, blanks and
@@ -244,22 +246,22 @@ TEST(LanguageLine, WrittenLinesReadBackExactly)
     source.set(7, QStringLiteral("a = b"));
     source.set(8, QStringLiteral("\u00E8\u20AC\U0001F600"));
     QString file;
-    for (int i = 0; i < source.count(); ++i) file += lang_line_for(i, source[i]) + u'\n';
+    for (int i = 0; i < source.count(); ++i) file += languageLineFor(i, source[i]) + u'\n';
     TextCatalogue target;
-    Fill_Default_Texts(target);
+    fillDefaultTexts(target);
     for (int i = 0; i < target.count(); ++i) target.set(i, QStringLiteral("stale"));
-    apply_lang_text(target, file);
+    applyLanguageText(target, file);
     for (int i = 0; i < source.count(); ++i) ASSERT_EQ(target[i], source[i]) << i;
 }
 
 class LoadLanguage : public ::testing::Test {
 protected:
     TempRoot root;
-    CommonState state;
+    ToolState state;
     TextCatalogue catalogue;
     void SetUp() override
     {
-        state.LanguageDir = root.file("LANGUAGE");
+        state.languageDir = root.file("LANGUAGE");
         root.mkdir("LANGUAGE");
     }
     void lng(const char* name, const QByteArray& bytes) { root.write(QStringLiteral("LANGUAGE/%1.lng").arg(name), bytes); }
@@ -268,20 +270,20 @@ protected:
 TEST_F(LoadLanguage, NamedFileOverridesTheDefaults)
 {
     lng("Italiano", "\xEF\xBB\xBFSTR0 = Inizio\r\nSTR15 = Nuova Configurazione\r\n");
-    state.LanguageName = QStringLiteral("Italiano");
-    EXPECT_EQ(Load_Language(catalogue, state), QString());
+    state.languageName = QStringLiteral("Italiano");
+    EXPECT_EQ(loadLanguage(catalogue, state), QString());
     EXPECT_EQ(catalogue[0], QStringLiteral("Inizio"));
     EXPECT_EQ(catalogue[15], QStringLiteral("Nuova Configurazione"));
     EXPECT_EQ(catalogue[16], QStringLiteral("Open Configuration"));
-    EXPECT_EQ(state.LanguageName, QStringLiteral("Italiano"));
+    EXPECT_EQ(state.languageName, QStringLiteral("Italiano"));
 }
 
 TEST_F(LoadLanguage, MissingFileFallsBackToEnglishFile)
 {
     lng("English", "STR0 = Start\n");
-    state.LanguageName = QStringLiteral("Klingon");
-    EXPECT_EQ(Load_Language(catalogue, state), QString());
-    EXPECT_EQ(state.LanguageName, QStringLiteral("English"));
+    state.languageName = QStringLiteral("Klingon");
+    EXPECT_EQ(loadLanguage(catalogue, state), QString());
+    EXPECT_EQ(state.languageName, QStringLiteral("English"));
     EXPECT_EQ(catalogue[0], QStringLiteral("Start"));
 }
 
@@ -289,7 +291,7 @@ TEST_F(LoadLanguage, MissingFileFallsBackToEnglishFile)
 // folder when it is there, else from the installation's, and so is English.
 TEST_F(LoadLanguage, InstalledLanguagesAreFoundAndTheOwnFileWins)
 {
-    state.InstalledLanguageDir = root.file("share/LANGUAGE");
+    state.installedLanguageDir = root.file("share/LANGUAGE");
     root.write("share/LANGUAGE/Deutsch.lng", "STR0 = Anfang\n");
     root.write("share/LANGUAGE/English.lng", "STR0 = Installed start\n");
     struct Case {
@@ -299,18 +301,18 @@ TEST_F(LoadLanguage, InstalledLanguagesAreFoundAndTheOwnFileWins)
     };
     const Case before[] = {{"Deutsch", "Deutsch", "Anfang"}, {"Klingon", "English", "Installed start"}};
     for (const Case& c : before) {
-        state.LanguageName = QLatin1String(c.name);
-        EXPECT_EQ(Load_Language(catalogue, state), QString());
-        EXPECT_EQ(state.LanguageName, QLatin1String(c.loaded));
+        state.languageName = QLatin1String(c.name);
+        EXPECT_EQ(loadLanguage(catalogue, state), QString());
+        EXPECT_EQ(state.languageName, QLatin1String(c.loaded));
         EXPECT_EQ(catalogue[0], QLatin1String(c.text));
     }
     lng("Deutsch", "STR0 = Eigener Anfang\n");
     lng("English", "STR0 = Own start\n");
     const Case after[] = {{"Deutsch", "Deutsch", "Eigener Anfang"}, {"Klingon", "English", "Own start"}};
     for (const Case& c : after) {
-        state.LanguageName = QLatin1String(c.name);
-        EXPECT_EQ(Load_Language(catalogue, state), QString());
-        EXPECT_EQ(state.LanguageName, QLatin1String(c.loaded));
+        state.languageName = QLatin1String(c.name);
+        EXPECT_EQ(loadLanguage(catalogue, state), QString());
+        EXPECT_EQ(state.languageName, QLatin1String(c.loaded));
         EXPECT_EQ(catalogue[0], QLatin1String(c.text));
     }
 }
@@ -318,9 +320,9 @@ TEST_F(LoadLanguage, InstalledLanguagesAreFoundAndTheOwnFileWins)
 TEST_F(LoadLanguage, NeitherFileGivesDefaultsAndEnglish)
 {
     for (const QString& name : {QStringLiteral("Klingon"), QString(), QStringLiteral("../LANGUAGE/Klingon")}) {
-        state.LanguageName = name;
-        EXPECT_EQ(Load_Language(catalogue, state), QString());
-        EXPECT_EQ(state.LanguageName, QStringLiteral("English"));
+        state.languageName = name;
+        EXPECT_EQ(loadLanguage(catalogue, state), QString());
+        EXPECT_EQ(state.languageName, QStringLiteral("English"));
         EXPECT_EQ(catalogue.count(), 1200);
         EXPECT_EQ(catalogue[0], QStringLiteral("Begin"));
     }
@@ -331,9 +333,9 @@ TEST_F(LoadLanguage, NamesThatLeaveTheFolderCountAsMissing)
     root.write("Secret.lng", "STR0 = Outside\n");
     lng("English", "STR0 = Start\n");
     for (const char* name : {"../Secret", "..", "sub/../../Secret"}) {
-        state.LanguageName = QString::fromLatin1(name);
-        Load_Language(catalogue, state);
-        EXPECT_EQ(state.LanguageName, QStringLiteral("English")) << name;
+        state.languageName = QString::fromLatin1(name);
+        loadLanguage(catalogue, state);
+        EXPECT_EQ(state.languageName, QStringLiteral("English")) << name;
         EXPECT_EQ(catalogue[0], QStringLiteral("Start")) << name;
     }
 }
@@ -342,10 +344,10 @@ TEST_F(LoadLanguage, SwitchingLanguagesLeavesNothingOfTheEarlierOne)
 {
     lng("Italiano", "STR0 = Inizio\nSTR12 = Informazioni\n");
     lng("Deutsch", "STR0 = Anfang\n");
-    state.LanguageName = QStringLiteral("Italiano");
-    Load_Language(catalogue, state);
-    state.LanguageName = QStringLiteral("Deutsch");
-    Load_Language(catalogue, state);
+    state.languageName = QStringLiteral("Italiano");
+    loadLanguage(catalogue, state);
+    state.languageName = QStringLiteral("Deutsch");
+    loadLanguage(catalogue, state);
     EXPECT_EQ(catalogue[0], QStringLiteral("Anfang"));
     EXPECT_EQ(catalogue[12], QStringLiteral("Information"));
 }
@@ -354,18 +356,18 @@ TEST_F(LoadLanguage, UnreadableFileIsReportedAndDefaultsStay)
 {
     // A folder named like the file exists but is not a file: it is missing.
     root.mkdir("LANGUAGE/Folder.lng");
-    state.LanguageName = QStringLiteral("Folder");
-    EXPECT_EQ(Load_Language(catalogue, state), QString());
-    EXPECT_EQ(state.LanguageName, QStringLiteral("English"));
+    state.languageName = QStringLiteral("Folder");
+    EXPECT_EQ(loadLanguage(catalogue, state), QString());
+    EXPECT_EQ(state.languageName, QStringLiteral("English"));
 
     lng("Locked", "STR0 = Chiuso\n");
     QFile::setPermissions(root.file("LANGUAGE/Locked.lng"), QFileDevice::Permissions());
     QFile probe(root.file("LANGUAGE/Locked.lng"));
     if (probe.open(QIODevice::ReadOnly)) GTEST_SKIP() << "this user can read any file";
-    state.LanguageName = QStringLiteral("Locked");
-    const QString error = Load_Language(catalogue, state);
+    state.languageName = QStringLiteral("Locked");
+    const QString error = loadLanguage(catalogue, state);
     EXPECT_TRUE(error.contains(QStringLiteral("Locked.lng"))) << error.toStdString();
-    EXPECT_EQ(state.LanguageName, QStringLiteral("Locked"));
+    EXPECT_EQ(state.languageName, QStringLiteral("Locked"));
     EXPECT_EQ(catalogue[0], QStringLiteral("Begin"));
 }
 

@@ -5,6 +5,8 @@
 #include "support/TempRoot.h"
 #include "core/texts/LanguageList.h"
 
+using namespace cs48213;
+
 namespace {
 
 TEST(LanguageList, ListsWritableLanguageFilesOnly)
@@ -20,24 +22,24 @@ TEST(LanguageList, ListsWritableLanguageFilesOnly)
     ASSERT_TRUE(QFile::setPermissions(root.file("LANGUAGE/OwnerOnly.lng"), QFile::ReadOwner | QFile::WriteOwner));
     ASSERT_TRUE(QFile::link(root.file("LANGUAGE/Italiano.lng"), root.file("LANGUAGE/Linked.lng")));
 
-    EXPECT_EQ(list_language_files(root.file("LANGUAGE")),
+    EXPECT_EQ(listLanguageFiles(root.file("LANGUAGE")),
               (QStringList{".Hidden.lng", "English.lng", "Italiano.lng", "OwnerOnly.lng"}));
 }
 
 TEST(LanguageList, MissingOrEmptyFolderGivesNoLanguage)
 {
     TempRoot root;
-    EXPECT_TRUE(list_language_files(root.file("LANGUAGE")).isEmpty());
-    EXPECT_TRUE(list_language_files(QString()).isEmpty());
+    EXPECT_TRUE(listLanguageFiles(root.file("LANGUAGE")).isEmpty());
+    EXPECT_TRUE(listLanguageFiles(QString()).isEmpty());
     root.mkdir("LANGUAGE");
-    EXPECT_TRUE(list_language_files(root.file("LANGUAGE")).isEmpty());
+    EXPECT_TRUE(listLanguageFiles(root.file("LANGUAGE")).isEmpty());
 }
 
 TEST(LanguageList, SortedWithoutRegardToCase)
 {
     QStringList names{"Italiano.lng", "English.lng", "deutsch.lng", "\u00C9ire.lng", "Fran\u00E7ais.lng",
                       "afrikaans.lng", "Zulu.lng", "espa\u00F1ol.lng"};
-    sort_language_names(names);
+    sortLanguageNames(names);
     // A small d before a capital E; an accented capital among its plain letter.
     EXPECT_EQ(names, (QStringList{"afrikaans.lng", "deutsch.lng", "\u00C9ire.lng", "English.lng",
                                   "espa\u00F1ol.lng", "Fran\u00E7ais.lng", "Italiano.lng", "Zulu.lng"}));
@@ -46,7 +48,7 @@ TEST(LanguageList, SortedWithoutRegardToCase)
 TEST(LanguageList, PageCount)
 {
     const std::pair<int, int> cases[] = {{0, 0}, {1, 1}, {6, 1}, {7, 2}, {12, 2}, {13, 3}};
-    for (const auto& [count, pages] : cases) EXPECT_EQ(language_page_count(count), pages) << count;
+    for (const auto& [count, pages] : cases) EXPECT_EQ(languagePageCount(count), pages) << count;
 }
 
 TEST(LanguageList, FlagOfALanguage)
@@ -54,14 +56,14 @@ TEST(LanguageList, FlagOfALanguage)
     TempRoot root;
     const QString dir = root.file("LANGUAGE");
     root.write("LANGUAGE/Italiano.bmp", "x");
-    EXPECT_EQ(flag_picture_path(dir, QStringLiteral("Italiano")), dir + QStringLiteral("/Italiano.bmp"));
-    EXPECT_EQ(flag_picture_path(dir, QStringLiteral("Deutsch")), QString());
+    EXPECT_EQ(flagPicturePath(dir, QStringLiteral("Italiano")), dir + QStringLiteral("/Italiano.bmp"));
+    EXPECT_EQ(flagPicturePath(dir, QStringLiteral("Deutsch")), QString());
     root.write("LANGUAGE/DefaultFlag.bmp", "x");
-    EXPECT_EQ(flag_picture_path(dir, QStringLiteral("Deutsch")), dir + QStringLiteral("/DefaultFlag.bmp"));
-    EXPECT_EQ(flag_picture_path(dir, QStringLiteral("Italiano")), dir + QStringLiteral("/Italiano.bmp"));
+    EXPECT_EQ(flagPicturePath(dir, QStringLiteral("Deutsch")), dir + QStringLiteral("/DefaultFlag.bmp"));
+    EXPECT_EQ(flagPicturePath(dir, QStringLiteral("Italiano")), dir + QStringLiteral("/Italiano.bmp"));
     // A folder with a flag's name is not a picture.
     root.mkdir("LANGUAGE/Espanol.bmp");
-    EXPECT_EQ(flag_picture_path(dir, QStringLiteral("Espanol")), dir + QStringLiteral("/DefaultFlag.bmp"));
+    EXPECT_EQ(flagPicturePath(dir, QStringLiteral("Espanol")), dir + QStringLiteral("/DefaultFlag.bmp"));
 }
 
 // The tool's own folder and an installation's: both offered, each name once,
@@ -78,19 +80,19 @@ TEST(LanguageList, OwnAndInstalledFolders)
     ASSERT_TRUE(QFile::setPermissions(root.file("own/Withdrawn.lng"), QFile::ReadOwner));
     const QStringList dirs{root.file("own"), root.file("shared")};
 
-    EXPECT_EQ(list_language_files(dirs), (QStringList{"Deutsch.lng", "Italiano.lng", "Mine.lng"}));
-    EXPECT_EQ(language_file_path(dirs, QStringLiteral("Italiano")), root.file("own/Italiano.lng"));
-    EXPECT_EQ(language_file_path(dirs, QStringLiteral("Deutsch")), root.file("shared/Deutsch.lng"));
-    EXPECT_EQ(language_file_path(dirs, QStringLiteral("Klingon")), QString());
+    EXPECT_EQ(listLanguageFiles(dirs), (QStringList{"Deutsch.lng", "Italiano.lng", "Mine.lng"}));
+    EXPECT_EQ(languageFilePath(dirs, QStringLiteral("Italiano")), root.file("own/Italiano.lng"));
+    EXPECT_EQ(languageFilePath(dirs, QStringLiteral("Deutsch")), root.file("shared/Deutsch.lng"));
+    EXPECT_EQ(languageFilePath(dirs, QStringLiteral("Klingon")), QString());
 
-    EXPECT_EQ(flag_picture_path(dirs, QStringLiteral("Deutsch")), root.file("own/Deutsch.bmp"));
-    EXPECT_EQ(flag_picture_path(dirs, QStringLiteral("Italiano")), root.file("shared/Italiano.bmp"));
-    EXPECT_EQ(flag_picture_path(dirs, QStringLiteral("Mine")), root.file("shared/DefaultFlag.bmp"));
+    EXPECT_EQ(flagPicturePath(dirs, QStringLiteral("Deutsch")), root.file("own/Deutsch.bmp"));
+    EXPECT_EQ(flagPicturePath(dirs, QStringLiteral("Italiano")), root.file("shared/Italiano.bmp"));
+    EXPECT_EQ(flagPicturePath(dirs, QStringLiteral("Mine")), root.file("shared/DefaultFlag.bmp"));
     root.write("own/DefaultFlag.bmp", "x");
-    EXPECT_EQ(flag_picture_path(dirs, QStringLiteral("Mine")), root.file("own/DefaultFlag.bmp"));
+    EXPECT_EQ(flagPicturePath(dirs, QStringLiteral("Mine")), root.file("own/DefaultFlag.bmp"));
 
     // Without an installation only the own folder counts.
-    EXPECT_EQ(list_language_files(QStringList{root.file("own"), QString()}),
+    EXPECT_EQ(listLanguageFiles(QStringList{root.file("own"), QString()}),
               (QStringList{"Italiano.lng", "Mine.lng"}));
 }
 

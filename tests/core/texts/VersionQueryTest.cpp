@@ -8,6 +8,8 @@
 #include "core/texts/VersionQuery.h"
 #include "core/texts/WebAddresses.h"
 
+using namespace cs48213;
+
 namespace {
 
 TEST(ConvVersion, PicksTheDigitsAroundThePoint)
@@ -29,18 +31,18 @@ TEST(ConvVersion, PicksTheDigitsAroundThePoint)
         {"VER. -.005", -5},
     };
     for (const auto& [text, expected] : cases) {
-        EXPECT_EQ(Conv_Version(QString::fromLatin1(text)), expected) << text;
+        EXPECT_EQ(versionNumber(QString::fromLatin1(text)), expected) << text;
     }
 }
 
 TEST(VersionQuery, AddressesUseTheConfiguredHost)
 {
     const QString host = QLatin1String(kWebHost);
-    EXPECT_EQ(web_server_address(), QStringLiteral("http://") + host);
-    EXPECT_EQ(version_query_address(web_server_address()),
+    EXPECT_EQ(webServerAddress(), QStringLiteral("http://") + host);
+    EXPECT_EQ(versionQueryAddress(webServerAddress()),
               QStringLiteral("http://%1/home/download/GetversionSW.asp?nomesw=CS48213").arg(host));
-    EXPECT_EQ(download_page_address(), QStringLiteral("http://%1/Home/download/download.asp#CD48213").arg(host));
-    EXPECT_EQ(home_page_address(), QStringLiteral("http://%1/HOME/default.asp?frompg=CS48213").arg(host));
+    EXPECT_EQ(downloadPageAddress(), QStringLiteral("http://%1/Home/download/download.asp#CD48213").arg(host));
+    EXPECT_EQ(homePageAddress(), QStringLiteral("http://%1/HOME/default.asp?frompg=CS48213").arg(host));
 }
 
 TEST(VersionQuery, ServerNamedByTheUser)
@@ -53,7 +55,7 @@ TEST(VersionQuery, ServerNamedByTheUser)
         {"http://[::1]:8080", "http://[::1]:8080"},
     };
     for (const auto& [url, server] : good) {
-        EXPECT_EQ(version_server_of(QString::fromLatin1(url)).value_or(QStringLiteral("(refused)")),
+        EXPECT_EQ(versionServerOf(QString::fromLatin1(url)).value_or(QStringLiteral("(refused)")),
                   QString::fromLatin1(server))
             << url;
     }
@@ -64,7 +66,7 @@ TEST(VersionQuery, ServerNamedByTheUser)
     };
     for (const char* url : bad) {
         QString problem;
-        EXPECT_FALSE(version_server_of(QString::fromLatin1(url), &problem)) << url;
+        EXPECT_FALSE(versionServerOf(QString::fromLatin1(url), &problem)) << url;
         EXPECT_FALSE(problem.isEmpty()) << url;
     }
 }
@@ -98,7 +100,7 @@ TEST(VersionQuery, AnswersOfTheServer)
     CurlHttpGet http;
     for (const Case& c : cases) {
         server.answer(c.body);
-        const VersionCheckResult result = query_version(http, server.base_url());
+        const VersionCheckResult result = queryVersion(http, server.base_url());
         EXPECT_EQ(result.newer, c.newer) << c.what;
         EXPECT_TRUE(result.failure.isEmpty()) << c.what << ": " << result.failure.toStdString();
     }
@@ -113,8 +115,8 @@ TEST(VersionQuery, RequestOnTheWire)
     reply.extraHeaders = "Set-Cookie: session=abc; Path=/\r\n";
     server.set_reply(reply);
     CurlHttpGet http;
-    ASSERT_TRUE(query_version(http, server.base_url()).newer);
-    ASSERT_TRUE(query_version(http, server.base_url()).newer);
+    ASSERT_TRUE(queryVersion(http, server.base_url()).newer);
+    ASSERT_TRUE(queryVersion(http, server.base_url()).newer);
 
     const QList<QByteArray> requests = server.requests();
     ASSERT_EQ(requests.size(), 2);
@@ -145,7 +147,7 @@ TEST(VersionQuery, FailuresCountAsNoNewerVersion)
     CurlHttpGet http;
     // Nobody listens.
     const VersionCheckResult refused =
-        query_version(http, QStringLiteral("http://127.0.0.1:%1").arg(LocalHttpServer::closed_port()));
+        queryVersion(http, QStringLiteral("http://127.0.0.1:%1").arg(LocalHttpServer::closed_port()));
     EXPECT_FALSE(refused.newer);
     EXPECT_FALSE(refused.failure.isEmpty());
 
@@ -156,7 +158,7 @@ TEST(VersionQuery, FailuresCountAsNoNewerVersion)
     notFound.reason = "Not Found";
     notFound.body = "VER. 9.999";
     server.set_reply(notFound);
-    const VersionCheckResult missing = query_version(http, server.base_url());
+    const VersionCheckResult missing = queryVersion(http, server.base_url());
     EXPECT_FALSE(missing.newer);
     EXPECT_TRUE(missing.failure.contains(QStringLiteral("404"))) << missing.failure.toStdString();
 
@@ -165,7 +167,7 @@ TEST(VersionQuery, FailuresCountAsNoNewerVersion)
     broken.status = 500;
     broken.reason = "Internal Server Error";
     server.set_reply(broken);
-    EXPECT_FALSE(query_version(http, server.base_url()).newer);
+    EXPECT_FALSE(queryVersion(http, server.base_url()).newer);
 }
 
 TEST(VersionQuery, ARedirectIsNotFollowed)
@@ -180,7 +182,7 @@ TEST(VersionQuery, ARedirectIsNotFollowed)
     moved.body = "VER. 9.999";
     server.set_reply(moved);
     CurlHttpGet http;
-    EXPECT_FALSE(query_version(http, server.base_url()).newer);
+    EXPECT_FALSE(queryVersion(http, server.base_url()).newer);
     EXPECT_EQ(server.request_count(), 1);
     EXPECT_EQ(elsewhere.request_count(), 0);
 }
@@ -208,7 +210,7 @@ TEST(VersionQuery, ProxySettingsOfTheEnvironmentAreIgnored)
         if (!savedNoProxy.isNull()) qputenv("no_proxy", savedNoProxy);
     });
     CurlHttpGet http;
-    EXPECT_TRUE(query_version(http, server.base_url()).newer);
+    EXPECT_TRUE(queryVersion(http, server.base_url()).newer);
     EXPECT_EQ(server.request_count(), 1);
     EXPECT_EQ(proxy.request_count(), 0);
 }
@@ -219,13 +221,13 @@ TEST(VersionQuery, AnOverlongAnswerIsAFailure)
     // Would read as newer if it were taken whole.
     server.answer("VER. 2.002" + QByteArray(kVersionAnswerCap, ' '));
     CurlHttpGet http;
-    const VersionCheckResult result = query_version(http, server.base_url());
+    const VersionCheckResult result = queryVersion(http, server.base_url());
     EXPECT_FALSE(result.newer);
     EXPECT_FALSE(result.failure.isEmpty());
 
     // Just within the cap it is read.
     server.answer("VER. 2.002" + QByteArray(kVersionAnswerCap - 10, ' '));
-    EXPECT_TRUE(query_version(http, server.base_url()).newer);
+    EXPECT_TRUE(queryVersion(http, server.base_url()).newer);
 }
 
 TEST(CurlHttpGet, AServerThatNeverAnswersRunsIntoTheTimeLimit)
@@ -270,7 +272,7 @@ TEST(CurlHttpGet, AMissingLibraryFailsTheQueryWithItsReason)
     const QString missing = QStringLiteral("libcs48213-no-such-curl.so.4");
     CurlHttpGet http(missing);
     for (int attempt = 0; attempt < 2; ++attempt) {
-        const VersionCheckResult result = query_version(http, server.base_url());
+        const VersionCheckResult result = queryVersion(http, server.base_url());
         EXPECT_FALSE(result.newer);
         EXPECT_TRUE(result.failure.contains(missing)) << result.failure.toStdString();
         EXPECT_TRUE(result.failure.contains(QStringLiteral("could not be loaded"))) << result.failure.toStdString();
@@ -278,7 +280,7 @@ TEST(CurlHttpGet, AMissingLibraryFailsTheQueryWithItsReason)
     EXPECT_EQ(server.request_count(), 0);
     // The library the programs use still answers in the same process.
     CurlHttpGet real;
-    EXPECT_TRUE(query_version(real, server.base_url()).newer);
+    EXPECT_TRUE(queryVersion(real, server.base_url()).newer);
 }
 
 TEST(CurlHttpGet, BodyOfASuccessfulAnswer)
@@ -294,7 +296,7 @@ TEST(CurlHttpGet, BodyOfASuccessfulAnswer)
     EXPECT_EQ(response.status, 200);
     EXPECT_EQ(response.body, body);
     // One character per byte: positions in the answer are byte positions.
-    EXPECT_EQ(version_answer_text(body).size(), body.size());
+    EXPECT_EQ(versionAnswerText(body).size(), body.size());
 }
 
 } // namespace

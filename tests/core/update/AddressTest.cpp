@@ -2,6 +2,8 @@
 
 #include "core/update/Address.h"
 
+using namespace cs48213;
+
 namespace {
 
 TEST(SplitIp, AcceptsAndRejects)
@@ -26,7 +28,7 @@ TEST(SplitIp, AcceptsAndRejects)
         {"1 2.3.4.5", false, {"1 2", "3", "4", "5"}},
     };
     for (const Case& c : cases) {
-        const SplitIp split = Split_IP(QString::fromUtf8(c.text));
+        const SplitIp split = splitIp(QString::fromUtf8(c.text));
         EXPECT_EQ(split.accepted, c.accepted) << c.text;
         for (size_t i = 0; i < 4; ++i) EXPECT_EQ(split.octet[i], QString::fromUtf8(c.octets[i])) << c.text << " " << i;
     }
@@ -61,7 +63,7 @@ TEST(DottedIpv4, OnlyFourDecimalOctets)
         {"localhost", std::nullopt},
         {"", std::nullopt},
     };
-    for (const Case& c : cases) EXPECT_EQ(dotted_ipv4(QString::fromUtf8(c.text)), c.address) << c.text;
+    for (const Case& c : cases) EXPECT_EQ(dottedIpv4(QString::fromUtf8(c.text)), c.address) << c.text;
 }
 
 } // namespace

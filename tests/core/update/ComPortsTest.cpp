@@ -7,6 +7,8 @@
 #include "core/update/ComPorts.h"
 #include "support/TempRoot.h"
 
+using namespace cs48213;
+
 namespace {
 
 TEST(ComNumbers, FixedRangesPerDriver)
@@ -18,7 +20,7 @@ TEST(ComNumbers, FixedRangesPerDriver)
         {"ttyAMA0", std::nullopt},             {"tty0", std::nullopt},   {"ttyS1x", std::nullopt},
         {"console", std::nullopt},
     };
-    for (const auto& [name, number] : cases) EXPECT_EQ(com_number_of(QString::fromLatin1(name)), number) << name;
+    for (const auto& [name, number] : cases) EXPECT_EQ(comNumberOf(QString::fromLatin1(name)), number) << name;
 }
 
 TtyDevice tty(const char* name, bool node, std::optional<int> uart = std::nullopt)
@@ -35,7 +37,7 @@ TEST(ComNumbers, OnlyPresentPortsAscending)
     };
     const std::vector<ComPort> expected = {
         {2, "/dev/ttyS1"}, {11, "/dev/ttyS10"}, {33, "/dev/ttyUSB0"}, {66, "/dev/ttyACM1"}};
-    EXPECT_EQ(com_ports_of(devices), expected);
+    EXPECT_EQ(comPortsOf(devices), expected);
 }
 
 class ListedPorts final : public PortLister {
@@ -47,9 +49,9 @@ public:
 TEST(ComNumbers, ThePortScanGivesTheNumbers)
 {
     ListedPorts lister;
-    EXPECT_TRUE(List_COM_Ports(lister).isEmpty());
+    EXPECT_TRUE(listComPorts(lister).isEmpty());
     lister.ports = {{1, "/dev/ttyS0"}, {34, "/dev/ttyUSB1"}};
-    EXPECT_EQ(List_COM_Ports(lister), (QStringList{"1", "34"}));
+    EXPECT_EQ(listComPorts(lister), (QStringList{"1", "34"}));
 }
 
 TEST(ComNumbers, DescriptionOfWhatTheSystemKnows)
@@ -70,7 +72,7 @@ TEST(ComNumbers, DescriptionOfWhatTheSystemKnows)
         {"Evil\nCorp", "Port\x1b[2J\t A", " 7 ", "Evil Corp Port [2J A (7)"},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(port_description(QString::fromUtf8(c.manufacturer), QString::fromUtf8(c.product),
+        EXPECT_EQ(portDescription(QString::fromUtf8(c.manufacturer), QString::fromUtf8(c.product),
                                    QString::fromUtf8(c.serial)),
                   QString::fromUtf8(c.expected));
     }
@@ -80,10 +82,10 @@ TEST(ComNumbers, PortLinesKeepTheirFirstTwoFields)
 {
     const ComPort plain{33, "/dev/ttyUSB0"};
     const ComPort described{33, "/dev/ttyUSB0", "FTDI FT232R USB UART (A10K3XYZ)"};
-    EXPECT_EQ(port_line(plain), QStringLiteral("COM33 /dev/ttyUSB0"));
-    EXPECT_EQ(port_line(described), QStringLiteral("COM33 /dev/ttyUSB0 FTDI FT232R USB UART (A10K3XYZ)"));
-    EXPECT_EQ(port_list_entry(plain), QStringLiteral("COM33"));
-    EXPECT_EQ(port_list_entry(described), QStringLiteral("COM33  /dev/ttyUSB0  FTDI FT232R USB UART (A10K3XYZ)"));
+    EXPECT_EQ(portLine(plain), QStringLiteral("COM33 /dev/ttyUSB0"));
+    EXPECT_EQ(portLine(described), QStringLiteral("COM33 /dev/ttyUSB0 FTDI FT232R USB UART (A10K3XYZ)"));
+    EXPECT_EQ(portListEntry(plain), QStringLiteral("COM33"));
+    EXPECT_EQ(portListEntry(described), QStringLiteral("COM33  /dev/ttyUSB0  FTDI FT232R USB UART (A10K3XYZ)"));
 }
 
 #if !defined(Q_OS_WIN)
@@ -143,7 +145,7 @@ TEST(SysfsPortLister, ThisMachinesPortsExistAndAscend)
     const std::vector<ComPort> ports = lister.list();
     for (size_t i = 0; i < ports.size(); ++i) {
         EXPECT_TRUE(QFileInfo::exists(ports[i].device)) << ports[i].device.toStdString();
-        EXPECT_EQ(com_number_of(QFileInfo(ports[i].device).fileName()), ports[i].number);
+        EXPECT_EQ(comNumberOf(QFileInfo(ports[i].device).fileName()), ports[i].number);
         if (i > 0) {
             EXPECT_LT(ports[i - 1].number, ports[i].number);
         }

@@ -3,6 +3,8 @@
 #include "fakes/FakeServices.h"
 #include "core/update/EchoCheck.h"
 
+using namespace cs48213;
+
 namespace {
 
 struct CheckRun {
@@ -19,7 +21,7 @@ CheckRun check(std::deque<EchoReply> script, EchoReply otherwise = FakePinger::s
     pinger.script = std::move(script);
     pinger.otherwise = otherwise;
     EchoCheck c(pinger, pinger.clock());
-    const bool result = c.Send_Ping(QStringLiteral("127.0.0.9"));
+    const bool result = c.sendPing(QStringLiteral("127.0.0.9"));
     for (const auto& [address, payload] : pinger.sent()) {
         EXPECT_EQ(address, QStringLiteral("127.0.0.9"));
         EXPECT_EQ(payload, QByteArray("127.0.0.9"));

@@ -8,6 +8,8 @@
 #include "support/TempRoot.h"
 #include "core/update/UpdateJob.h"
 
+using namespace cs48213;
+
 namespace {
 
 TEST(UpdateOptions, FourTokensPerOption)
@@ -23,7 +25,7 @@ TEST(UpdateOptions, FourTokensPerOption)
         {-1, true, ""},             {3, false, ""},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(Update_Options(QStringLiteral("x "), c.option, c.readBack), QStringLiteral("x ") + c.tokens)
+        EXPECT_EQ(updateOptions(QStringLiteral("x "), c.option, c.readBack), QStringLiteral("x ") + c.tokens)
             << c.option << " " << c.readBack;
     }
 }
@@ -32,17 +34,17 @@ TEST(SerialCommandLine, PortTokensAndBothQuotedFiles)
 {
     const QString master = QStringLiteral("/opt/cs/MASTER");
     const QString project = QStringLiteral("/opt/cs/PROJECTS/Plant North");
-    EXPECT_EQ(serial_command_line(QStringLiteral("COM3"), 0, true, master, project),
+    EXPECT_EQ(serialCommandLine(QStringLiteral("COM3"), 0, true, master, project),
               QStringLiteral("\\\\.\\COM3 FW FR PW PR \"/opt/cs/MASTER/sim48213.sim\" "
                              "\"/opt/cs/PROJECTS/Plant North/bin/bank.bin\""));
-    EXPECT_EQ(serial_command_line(QStringLiteral("COM12"), 1, false, master, project),
+    EXPECT_EQ(serialCommandLine(QStringLiteral("COM12"), 1, false, master, project),
               QStringLiteral("\\\\.\\COM12 FW NO NO NO \"/opt/cs/MASTER/sim48213.sim\" "
                              "\"/opt/cs/PROJECTS/Plant North/bin/bank.bin\""));
-    EXPECT_EQ(serial_command_line(QStringLiteral("COM1"), 2, false, master, project),
+    EXPECT_EQ(serialCommandLine(QStringLiteral("COM1"), 2, false, master, project),
               QStringLiteral("\\\\.\\COM1 NO NO PW NO \"/opt/cs/MASTER/sim48213.sim\" "
                              "\"/opt/cs/PROJECTS/Plant North/bin/bank.bin\""));
     // No port found: the line starts with the prefix and a blank all the same.
-    EXPECT_TRUE(serial_command_line(QString(), 0, true, master, project).startsWith(QStringLiteral("\\\\.\\ FW ")));
+    EXPECT_TRUE(serialCommandLine(QString(), 0, true, master, project).startsWith(QStringLiteral("\\\\.\\ FW ")));
 }
 
 TEST(SerialCommandLine, TheUpdaterGetsEachPathBackWhateverTheFolderNames)
@@ -50,7 +52,7 @@ TEST(SerialCommandLine, TheUpdaterGetsEachPathBackWhateverTheFolderNames)
     const QString master = QStringLiteral("/t/MASTER");
     for (const QString& project : {QStringLiteral("/t/PROJECTS/a\"b"), QStringLiteral("/t/PROJECTS/x\" \"y\\"),
                                   QStringLiteral("/t/PROJECTS/tab\there")}) {
-        const QStringList args = split_windows_command_line(serial_command_line(QStringLiteral("COM2"), 0, true, master, project));
+        const QStringList args = splitWindowsCommandLine(serialCommandLine(QStringLiteral("COM2"), 0, true, master, project));
         ASSERT_EQ(args.size(), 7) << project.toStdString();
         EXPECT_EQ(args[0], QStringLiteral("\\\\.\\COM2"));
         EXPECT_EQ(args.mid(1, 4), (QStringList{"FW", "FR", "PW", "PR"}));
@@ -101,7 +103,7 @@ TEST(EthernetJobFile, FirmwareAndConfigurationGiveTheExactFile)
                    "<Address_Protection>0x07800</Address_Protection>"
                    "<Protections><Protection>0x70</Protection></Protections><Operations>")
         + kFirmwareOperation + kConfigurationOperation + "</Operations></Ethernet_Update>";
-    EXPECT_EQ(ethernet_update_job(job(0, true)), expected);
+    EXPECT_EQ(ethernetUpdateJob(job(0, true)), expected);
 }
 
 struct OperationView {
@@ -140,7 +142,7 @@ TEST(EthernetJobFile, OperationsOfEachOption)
         {-1, true, {}},
     };
     for (const Case& c : cases) {
-        const std::vector<OperationView> ops = operations_of(ethernet_update_job(job(c.option, c.readBack)));
+        const std::vector<OperationView> ops = operations_of(ethernetUpdateJob(job(c.option, c.readBack)));
         ASSERT_EQ(ops.size(), c.ops.size()) << c.option;
         for (size_t i = 0; i < ops.size(); ++i) {
             EXPECT_EQ(ops[i].fileName, c.ops[i][0]) << c.option;
@@ -156,7 +158,7 @@ TEST(EthernetJobFile, AddressAsTypedStaysWellFormed)
     EthernetJob j = job(2, true);
     j.ipAddress = QStringLiteral("10.<0>.&.1");
     pugi::xml_document doc;
-    const QByteArray bytes = ethernet_update_job(j);
+    const QByteArray bytes = ethernetUpdateJob(j);
     ASSERT_TRUE(doc.load_buffer(bytes.constData(), size_t(bytes.size())));
     EXPECT_STREQ(doc.child("Ethernet_Update").child_value("IP_Address_Dev"), "10.<0>.&.1");
     EXPECT_FALSE(bytes.startsWith("<?xml"));
@@ -166,9 +168,9 @@ TEST(EthernetJobFile, SavedNextToTheTool)
 {
     TempRoot root;
     root.write("Ethernet_Update.xml", "an older job that is longer than the new one will be, by far, so truncation shows");
-    EXPECT_TRUE(save_ethernet_update_job(root.path(), job(1, true)).isEmpty());
-    EXPECT_EQ(root.read("Ethernet_Update.xml"), ethernet_update_job(job(1, true)));
-    EXPECT_FALSE(save_ethernet_update_job(root.file("missing"), job(1, true)).isEmpty());
+    EXPECT_TRUE(saveEthernetUpdateJob(root.path(), job(1, true)).isEmpty());
+    EXPECT_EQ(root.read("Ethernet_Update.xml"), ethernetUpdateJob(job(1, true)));
+    EXPECT_FALSE(saveEthernetUpdateJob(root.file("missing"), job(1, true)).isEmpty());
 
     // A full disk keeps the job that was there and says why.
     const QByteArray kept = root.read("Ethernet_Update.xml");
@@ -176,7 +178,7 @@ TEST(EthernetJobFile, SavedNextToTheTool)
         QString error;
         {
             FileSizeLimit cap(limit);
-            error = save_ethernet_update_job(root.path(), job(2, false));
+            error = saveEthernetUpdateJob(root.path(), job(2, false));
         }
         EXPECT_TRUE(error.contains(QStringLiteral("File too large"))) << error.toStdString();
         EXPECT_EQ(root.read("Ethernet_Update.xml"), kept);
@@ -208,7 +210,7 @@ TEST(WindowsCommandLine, SplitsAsTheMicrosoftRuntimeDoes)
         {R"(trailing\)", {"trailing\\"}},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(split_windows_command_line(QString::fromUtf8(c.line)), c.args) << c.line;
+        EXPECT_EQ(splitWindowsCommandLine(QString::fromUtf8(c.line)), c.args) << c.line;
     }
 }
 
@@ -218,9 +220,9 @@ TEST(WindowsCommandLine, QuotingRoundTrips)
                                QStringLiteral("q\"uote"), QStringLiteral("end\\"), QStringLiteral("a\\\\\"b"),
                                QStringLiteral("\\\\server\\share\\x y\\"), QStringLiteral("\t")};
     for (const QString& s : samples) {
-        EXPECT_EQ(split_windows_command_line(quote_windows_argument(s)), QStringList{s}) << s.toStdString();
+        EXPECT_EQ(splitWindowsCommandLine(quoteWindowsArgument(s)), QStringList{s}) << s.toStdString();
     }
-    EXPECT_EQ(quote_windows_argument(QStringLiteral("C:\\Tool\\MASTER\\sim48213.sim")),
+    EXPECT_EQ(quoteWindowsArgument(QStringLiteral("C:\\Tool\\MASTER\\sim48213.sim")),
               QStringLiteral("\"C:\\Tool\\MASTER\\sim48213.sim\""));
 }
 

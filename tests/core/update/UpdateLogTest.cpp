@@ -13,6 +13,8 @@
 #include "core/update/UpdateLog.h"
 #include "support/TempRoot.h"
 
+using namespace cs48213;
+
 namespace {
 
 QJsonObject record(int n)
@@ -54,7 +56,7 @@ TEST(HandOff, LastLinesSkipBlankLinesAndTreatCarriageReturnsAsLineEnds)
 TEST(HandOff, VerdictLines)
 {
     TextCatalogue texts;
-    Fill_Default_Texts(texts);
+    fillDefaultTexts(texts);
     ProgramRun run;
     run.kind = ProgramRun::Kind::Succeeded;
     run.end = ProgramEnd{0, false};
@@ -76,7 +78,7 @@ TEST(HandOff, VerdictLines)
 TEST(HandOff, ChecksFindOneLinePerProblem)
 {
     TextCatalogue texts;
-    Fill_Default_Texts(texts);
+    fillDefaultTexts(texts);
     TempRoot root;
     root.write("MASTER/sim48213.sim", "fw");
     root.write("MASTER/Sim48213K.sim", "");

@@ -6,14 +6,16 @@
 #include "core/util/FileLock.h"
 #include "support/TempRoot.h"
 
+using namespace cs48213;
+
 namespace {
 
 TEST(FileLock, ASecondHolderIsToldWhoHoldsItUntilItIsReleased)
 {
     TempRoot root;
     root.mkdir("P");
-    FileLock first(configuration_lock_path(root.file("P")), root.file("P"));
-    FileLock second(configuration_lock_path(root.file("P")), root.file("P"));
+    FileLock first(configurationLockPath(root.file("P")), root.file("P"));
+    FileLock second(configurationLockPath(root.file("P")), root.file("P"));
     ASSERT_TRUE(first.acquire(0));
     EXPECT_TRUE(root.exists("P/ParGen.xml.lock"));
     EXPECT_FALSE(second.acquire(50));
@@ -34,7 +36,7 @@ TEST(FileLock, ALinkAsLockFileIsRefusedAndAFolderWithoutRoomGoesOn)
     TempRoot root;
     root.write("elsewhere", "x");
     ASSERT_TRUE(QFile::link(root.file("elsewhere"), root.file("Cantavo.xml.lock")));
-    FileLock lock(settings_lock_path(root.path()), root.file("Cantavo.xml"));
+    FileLock lock(settingsLockPath(root.path()), root.file("Cantavo.xml"));
     EXPECT_FALSE(lock.acquire(0));
     EXPECT_FALSE(lock.heldByAnother());
     EXPECT_TRUE(lock.failure(FileLock::defaultBusyText()).contains(QStringLiteral("symbolic link")));
@@ -42,7 +44,7 @@ TEST(FileLock, ALinkAsLockFileIsRefusedAndAFolderWithoutRoomGoesOn)
 
     // Where no lock file can be made, nobody's can: the caller goes on and
     // its own write says why it fails.
-    FileLock missing(configuration_lock_path(root.file("no/such/folder")), root.file("no/such/folder"));
+    FileLock missing(configurationLockPath(root.file("no/such/folder")), root.file("no/such/folder"));
     EXPECT_TRUE(missing.acquire(0));
     EXPECT_FALSE(missing.held());
 }

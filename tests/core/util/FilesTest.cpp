@@ -15,6 +15,8 @@
 #include "support/FileSizeLimit.h"
 #include "support/TempRoot.h"
 
+using namespace cs48213;
+
 namespace {
 
 QStringList folder_entries(const QString& folder)
@@ -31,7 +33,7 @@ TEST(AtomicWrite, AFailedWriteKeepsTheOldFileAndSaysWhy)
         QString error;
         {
             FileSizeLimit cap(limit);
-            error = write_file_atomic(root.file("Cantavo.xml"), QByteArray(200, 'x'));
+            error = writeFileAtomic(root.file("Cantavo.xml"), QByteArray(200, 'x'));
         }
         EXPECT_TRUE(error.startsWith(QStringLiteral("Cannot write file"))) << limit << error.toStdString();
         EXPECT_TRUE(error.contains(QString::fromLocal8Bit(std::strerror(EFBIG)))) << error.toStdString();
@@ -46,7 +48,7 @@ TEST(AtomicWrite, WritesAndKeepsThePermissionsOfTheFileItReplaces)
     TempRoot root;
     root.write("a.xml", "old");
     QFile::setPermissions(root.file("a.xml"), QFile::ReadOwner | QFile::WriteOwner);
-    EXPECT_TRUE(write_file_atomic(root.file("a.xml"), "new").isEmpty());
+    EXPECT_TRUE(writeFileAtomic(root.file("a.xml"), "new").isEmpty());
     EXPECT_EQ(root.read("a.xml"), QByteArray("new"));
     EXPECT_EQ(QFile::permissions(root.file("a.xml")) & 0x7077, QFile::ReadOwner | QFile::WriteOwner);
     EXPECT_EQ(folder_entries(root.path()), QStringList{QStringLiteral("a.xml")});
@@ -70,7 +72,7 @@ TEST(AtomicWrite, NeverWritesThroughALinkOrOverSomethingElse)
         {"P/fifo", "not a regular file"},
     };
     for (const auto& c : cases) {
-        const QString error = write_file_atomic(root.file(c.target), "new");
+        const QString error = writeFileAtomic(root.file(c.target), "new");
         EXPECT_TRUE(error.contains(QLatin1String(c.reason))) << c.target << ": " << error.toStdString();
     }
     EXPECT_EQ(root.read("victim.xml"), QByteArray("victim"));
@@ -82,14 +84,14 @@ TEST(AtomicWrite, SeveralFilesChangeTogetherOrNotAtAll)
     TempRoot root;
     root.write("bin/bank.bin", "old bank");
     root.mkdir("bin/bankK.bin");   // the second target cannot be replaced
-    const QString error = write_files_atomic(
+    const QString error = writeFilesAtomic(
         {{root.file("bin/bank.bin"), "new bank"}, {root.file("bin/bankK.bin"), "new bankK"}});
     EXPECT_TRUE(error.contains(QStringLiteral("bankK.bin"))) << error.toStdString();
     EXPECT_EQ(root.read("bin/bank.bin"), QByteArray("old bank"));
     EXPECT_EQ(folder_entries(root.file("bin")), (QStringList{QStringLiteral("bank.bin"), QStringLiteral("bankK.bin")}));
 
     QDir(root.file("bin/bankK.bin")).removeRecursively();
-    EXPECT_TRUE(write_files_atomic({{root.file("bin/bank.bin"), "new bank"}, {root.file("bin/bankK.bin"), "new bankK"}})
+    EXPECT_TRUE(writeFilesAtomic({{root.file("bin/bank.bin"), "new bank"}, {root.file("bin/bankK.bin"), "new bankK"}})
                     .isEmpty());
     EXPECT_EQ(root.read("bin/bank.bin"), QByteArray("new bank"));
     EXPECT_EQ(root.read("bin/bankK.bin"), QByteArray("new bankK"));
@@ -119,7 +121,7 @@ TEST(WholeFileRead, TakesOnlyRegularFilesAndNeverBlocks)
         {"missing.lng", "No such file"},
     };
     for (const auto& c : cases) {
-        const FileRead read = read_whole_file(root.file(c.file));
+        const FileRead read = readWholeFile(root.file(c.file));
         if (!c.error) {
             EXPECT_TRUE(read.error.isEmpty()) << c.file << read.error.toStdString();
             EXPECT_EQ(read.data, QByteArray("STR1 = x"));
@@ -144,7 +146,7 @@ TEST(StaleTempFiles, OnlyOldFilesOfTheToolsOwnPatternGo)
         ASSERT_TRUE(f.open(QIODevice::ReadWrite));
         ASSERT_TRUE(f.setFileTime(old, QFileDevice::FileModificationTime));
     }
-    const QStringList removed = remove_stale_temp_files(root.file("ParGen.xml"));
+    const QStringList removed = removeStaleTempFiles(root.file("ParGen.xml"));
     EXPECT_EQ(removed, QStringList{root.file("ParGen.xml.Ab12Zx")});
     EXPECT_EQ(folder_entries(root.path()).size(), names.size() - 1);
 }

@@ -4,6 +4,8 @@
 
 #include "core/util/TextEscape.h"
 
+using namespace cs48213;
+
 namespace {
 
 TEST(EscapeLine, ControlAndFormatCharactersAndTheBackslashAreEscaped)
@@ -28,7 +30,7 @@ TEST(EscapeLine, ControlAndFormatCharactersAndTheBackslashAreEscaped)
         {QStringLiteral("tag") + QString::fromUcs4(U"\U000E0041", 1), QStringLiteral("tag\\U000e0041")},
         {QStringLiteral("Süd 工場 ") + QString::fromUcs4(U"\U0001F600", 1), QStringLiteral("Süd 工場 ") + QString::fromUcs4(U"\U0001F600", 1)},
     };
-    for (const auto& c : cases) EXPECT_EQ(escape_line(c.text), c.escaped) << c.text.toStdString();
+    for (const auto& c : cases) EXPECT_EQ(escapeLine(c.text), c.escaped) << c.text.toStdString();
 }
 
 } // namespace

@@ -2,6 +2,8 @@
 
 #include "core/config/ToolState.h"
 
+using namespace cs48213;
+
 namespace {
 
 struct IntCase {
@@ -54,42 +56,42 @@ const IntCase kIntCases[] = {
 TEST(IntegerConversion, TableOfTexts)
 {
     for (const IntCase& c : kIntCases) {
-        EXPECT_EQ(to_int_def(QString::fromLatin1(c.text), kDef), c.expected) << "text: '" << c.text << "'";
+        EXPECT_EQ(toIntDef(QString::fromLatin1(c.text), kDef), c.expected) << "text: '" << c.text << "'";
     }
 }
 
 TEST(SignedDecimal, DigitsWithAnOptionalSignOnly)
 {
-    EXPECT_EQ(signed_decimal(u"304"), 304);
-    EXPECT_EQ(signed_decimal(u"+12"), 12);
-    EXPECT_EQ(signed_decimal(u"-1"), -1);
-    EXPECT_EQ(signed_decimal(u"0012"), 12);
-    EXPECT_EQ(signed_decimal(u"2147483647"), 2147483647);
-    EXPECT_EQ(signed_decimal(u"-2147483648"), -2147483647 - 1);
+    EXPECT_EQ(signedDecimal(u"304"), 304);
+    EXPECT_EQ(signedDecimal(u"+12"), 12);
+    EXPECT_EQ(signedDecimal(u"-1"), -1);
+    EXPECT_EQ(signedDecimal(u"0012"), 12);
+    EXPECT_EQ(signedDecimal(u"2147483647"), 2147483647);
+    EXPECT_EQ(signedDecimal(u"-2147483648"), -2147483647 - 1);
     for (const char16_t* bad : {u"", u"+", u"-", u" 1", u"1 ", u"$10", u"0x10", u"1.5", u"2147483648",
                                 u"-2147483649", u"99999999999999999999"}) {
-        EXPECT_FALSE(signed_decimal(bad).has_value()) << QString::fromUtf16(bad).toStdString();
+        EXPECT_FALSE(signedDecimal(bad).has_value()) << QString::fromUtf16(bad).toStdString();
     }
 }
 
 TEST(Trimming, RemovesControlCharactersAndBlanksOnly)
 {
-    EXPECT_EQ(trim_blanks(u" \t\r\n abc def \x01\x1f "), QStringLiteral("abc def"));
-    EXPECT_EQ(trim_blanks(u"   "), QString());
-    EXPECT_EQ(trim_blanks(u""), QString());
+    EXPECT_EQ(trimBlanks(u" \t\r\n abc def \x01\x1f "), QStringLiteral("abc def"));
+    EXPECT_EQ(trimBlanks(u"   "), QString());
+    EXPECT_EQ(trimBlanks(u""), QString());
     // A no-break space (160) is above 32 and stays.
-    EXPECT_EQ(trim_blanks(u"\u00A0x\u00A0"), QStringLiteral("\u00A0x\u00A0"));
+    EXPECT_EQ(trimBlanks(u"\u00A0x\u00A0"), QStringLiteral("\u00A0x\u00A0"));
 }
 
 TEST(EntryNames, OnlyPlainNamesInsideAFolder)
 {
     for (const char* ok : {"English", "Italiano", "a..b", ".hidden", "Plant North"}) {
-        EXPECT_TRUE(is_entry_name(QString::fromLatin1(ok))) << ok;
+        EXPECT_TRUE(isEntryName(QString::fromLatin1(ok))) << ok;
     }
     for (const QString& bad : {QString(), QStringLiteral("."), QStringLiteral(".."),
                               QStringLiteral("../x"), QStringLiteral("a/b"), QStringLiteral("a\\b"),
                               QStringLiteral("/etc"), QString(QChar(0)) + QStringLiteral("x")}) {
-        EXPECT_FALSE(is_entry_name(bad)) << bad.toStdString();
+        EXPECT_FALSE(isEntryName(bad)) << bad.toStdString();
     }
 }
 

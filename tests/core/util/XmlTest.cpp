@@ -2,6 +2,8 @@
 
 #include "core/util/Xml.h"
 
+using namespace cs48213;
+
 namespace {
 
 // Values are written as element text and must read back exactly, whatever
@@ -18,12 +20,12 @@ TEST(XmlText, EveryCharacterOfAValueSurvivesAWriteAndARead)
     };
     for (const QString& text : cases) {
         pugi::xml_document out;
-        append_leaf(out.append_child("root"), "value", text);
-        const QByteArray bytes = xml_bytes(out);
+        appendLeaf(out.append_child("root"), "value", text);
+        const QByteArray bytes = xmlBytes(out);
 
         pugi::xml_document in;
-        ASSERT_TRUE(parse_xml(in, bytes, QStringLiteral("test.xml")).isEmpty()) << bytes.toStdString();
-        EXPECT_EQ(path_text(in.document_element(), {"value"}), text) << bytes.toStdString();
+        ASSERT_TRUE(parseXml(in, bytes, QStringLiteral("test.xml")).isEmpty()) << bytes.toStdString();
+        EXPECT_EQ(pathText(in.document_element(), {"value"}), text) << bytes.toStdString();
     }
 }
 

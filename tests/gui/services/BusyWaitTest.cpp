@@ -13,6 +13,8 @@
 
 #include "gui/services/BusyWait.h"
 
+using namespace cs48213;
+
 using namespace cs48213::gui;
 
 namespace {

@@ -15,6 +15,8 @@
 #include "support/Find.h"
 #include "support/GuiApp.h"
 
+using namespace cs48213;
+
 using namespace cs48213::gui;
 
 namespace {
