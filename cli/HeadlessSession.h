@@ -23,7 +23,7 @@ QString startHeadlessForCli(CliEnv& env, ToolState& state, TextCatalogue& catalo
 // Takes the lock of the open configuration for a command that writes in it,
 // waiting up to kLockWaitMs. On failure reports the holder's process id (or
 // why no lock could be made) and returns false.
-bool lock_configuration(CliEnv& env, const ToolState& state, const TextCatalogue& catalogue,
+bool lockConfiguration(CliEnv& env, const ToolState& state, const TextCatalogue& catalogue,
                         std::unique_ptr<FileLock>& lock, const QString& prefix = {});
 
 } // namespace cs48213

@@ -7,7 +7,7 @@
 #include <QFileInfo>
 
 #include "Cli.h"
-#include "CliStartup.h"
+#include "HeadlessSession.h"
 #include "core/config/ConfigurationFiles.h"
 #include "core/config/Configurations.h"
 #include "core/config/ToolState.h"
@@ -66,7 +66,7 @@ bool lockNamed(CliEnv& env, Headless& h, const QString& name)
 {
     if (!configurationRefusal(h.state.projectsDir, name).isEmpty()) return true;
     h.state.ProjectDir = joinPath(h.state.projectsDir, name);
-    return lock_configuration(env, h.state, h.catalogue, h.lock);
+    return lockConfiguration(env, h.state, h.catalogue, h.lock);
 }
 
 // The New Configuration window's rules for a name about to be made.
@@ -287,7 +287,7 @@ int runImport(CliEnv& env, const QStringList& args, const CliCommand& self)
     if (replace && !lockNamed(env, h, name)) return kExitFailed;
     if (!replace) {
         if (!newNameAllowed(env, h, name)) return kExitFailed;
-        if (const int refusal = create_configuration(h.state.projectsDir, name)) {
+        if (const int refusal = createConfiguration(h.state.projectsDir, name)) {
             env.io.fail(h.catalogue[refusal]);
             return kExitFailed;
         }

@@ -2,7 +2,7 @@
 #include <QJsonArray>
 
 #include "Cli.h"
-#include "CliStartup.h"
+#include "HeadlessSession.h"
 #include "core/params/ParameterChecks.h"
 #include "core/params/ParameterSet.h"
 #include "core/params/ParameterValues.h"
@@ -65,7 +65,7 @@ std::optional<ParGenSet> readOpened(CliEnv& env, Session& s, const QString& name
                                      bool forWriting = false)
 {
     if (!openNamed(env, s, name, prefix)) return std::nullopt;
-    if (forWriting && !lock_configuration(env, s.state, s.catalogue, s.lock, prefix)) return std::nullopt;
+    if (forWriting && !lockConfiguration(env, s.state, s.catalogue, s.lock, prefix)) return std::nullopt;
     const ParGenLoad load = loadParGen(s.state.ParGenFile);
     if (!load.error.isEmpty()) {
         env.io.fail(prefix + load.error);
@@ -98,7 +98,7 @@ int runNew(CliEnv& env, const QStringList& args, const CliCommand& self)
     Session s;
     start(env, s);
     QString reason;
-    const int refused = create_configuration(s.state.projectsDir, args[0], &reason);
+    const int refused = createConfiguration(s.state.projectsDir, args[0], &reason);
     if (refused != 0) {
         // A folder that cannot be made is no fault of the name: its own message.
         if (refused != kNewFolderFailed) env.io.fail(s.catalogue[refused]);

@@ -2,7 +2,7 @@
 #include <QJsonObject>
 
 #include "Cli.h"
-#include "CliStartup.h"
+#include "HeadlessSession.h"
 #include "core/config/Startup.h"
 #include "core/config/ToolState.h"
 #include "core/config/Configurations.h"
@@ -71,7 +71,7 @@ QString startHeadlessForCli(CliEnv& env, ToolState& state, TextCatalogue& catalo
     return languageError;
 }
 
-bool lock_configuration(CliEnv& env, const ToolState& state, const TextCatalogue& catalogue,
+bool lockConfiguration(CliEnv& env, const ToolState& state, const TextCatalogue& catalogue,
                         std::unique_ptr<FileLock>& lock, const QString& prefix)
 {
     lock = std::make_unique<FileLock>(configurationLockPath(state.ProjectDir), state.ProjectDir);

@@ -1,5 +1,5 @@
 #include "Cli.h"
-#include "CliStartup.h"
+#include "HeadlessSession.h"
 #include "platform/CurlHttpGet.h"
 #include "core/config/ToolState.h"
 #include "core/texts/TextCatalogue.h"

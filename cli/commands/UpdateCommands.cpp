@@ -5,7 +5,7 @@
 #include <QJsonDocument>
 
 #include "Cli.h"
-#include "CliStartup.h"
+#include "HeadlessSession.h"
 #include "core/util/Files.h"
 #include "platform/IcmpPinger.h"
 #include "platform/QtProgramRunner.h"
@@ -50,7 +50,7 @@ bool openConfiguration(CliEnv& env, Headless& h, const QString& name, bool start
     h.state.ProjectName = name;
     h.state.ProjectDir = joinPath(h.state.projectsDir, name);
     setFiles(h.state);
-    if (lock_configuration(env, h.state, h.catalogue, h.lock)) return true;
+    if (lockConfiguration(env, h.state, h.catalogue, h.lock)) return true;
     if (error) *error = h.lock->failure(h.catalogue[kFileInUse]);
     return false;
 }

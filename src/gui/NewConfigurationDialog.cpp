@@ -88,7 +88,7 @@ void NewConfigurationDialog::createConfiguration()
     // The name exactly as typed: blanks are part of it.
     const QString name = nameEdit_->text();
     QString reason;
-    const int refused = create_configuration(ctx_.state.projectsDir, name, &reason);
+    const int refused = cs48213::createConfiguration(ctx_.state.projectsDir, name, &reason);
     if (refused != 0) {
         // A folder that cannot be made is no fault of the name: its own
         // message. Otherwise the system's reason, when there is one, on a

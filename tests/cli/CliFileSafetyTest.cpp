@@ -32,23 +32,23 @@ namespace {
 
 const QString kPlant = QStringLiteral("PROJECTS/Plant");
 
-void make_fifo(const QString& path)
+void makeFifo(const QString& path)
 {
     ASSERT_EQ(mkfifo(QFile::encodeName(path).constData(), 0600), 0) << path.toStdString();
 }
 
-void make_special(const QString& path, bool fifo)
+void makeSpecial(const QString& path, bool fifo)
 {
     if (fifo) {
-        make_fifo(path);
+        makeFifo(path);
     } else {
         ASSERT_TRUE(QFile::link(QStringLiteral("/dev/zero"), path)) << path.toStdString();
     }
 }
 
-QString show_value(const TempRoot& root, const char* element)
+QString showValue(const TempRoot& root, const char* element)
 {
-    const CliRun run = run_cli_in(root.path(), {"show", "Plant"});
+    const CliRun run = runCliIn(root.path(), {"show", "Plant"});
     for (const QString& line : run.lines()) {
         if (line.startsWith(QLatin1String(element) + u'=')) return line.mid(qsizetype(strlen(element)) + 1);
     }
@@ -62,19 +62,19 @@ TEST(CliSpecialFiles, AFifoOrALinkToDevZeroIsRefusedWhereverTheToolReads)
         TempRoot root;
         root.mkdir(kPlant + QStringLiteral("/bin"));
         root.mkdir("LANGUAGE");
-        make_special(root.file(kSettingsFileName), fifo);
-        make_special(root.file("LANGUAGE/Odd.lng"), fifo);
-        make_special(root.file(kPlant + QStringLiteral("/ParGen.xml")), fifo);
-        make_special(root.file("image.bin"), fifo);
+        makeSpecial(root.file(kSettingsFileName), fifo);
+        makeSpecial(root.file("LANGUAGE/Odd.lng"), fifo);
+        makeSpecial(root.file(kPlant + QStringLiteral("/ParGen.xml")), fifo);
+        makeSpecial(root.file("image.bin"), fifo);
 
         // The settings: defaults, and a warning naming the file.
-        CliRun run = run_cli_in(root.path(), {"settings"});
+        CliRun run = runCliIn(root.path(), {"settings"});
         EXPECT_EQ(run.code, 0);
         EXPECT_TRUE(run.lines().contains(QStringLiteral("LanguageName=English")));
         EXPECT_TRUE(run.err.contains("Cantavo.xml")) << run.err.toStdString();
         EXPECT_TRUE(run.err.contains("not a regular file")) << run.err.toStdString();
 
-        run = run_cli_in(root.path(), {"texts", "--language", "Odd"});
+        run = runCliIn(root.path(), {"texts", "--language", "Odd"});
         EXPECT_EQ(run.code, 0);
         EXPECT_EQ(run.lines().size(), 1200);
         EXPECT_TRUE(run.err.contains("Odd.lng")) << run.err.toStdString();
@@ -82,7 +82,7 @@ TEST(CliSpecialFiles, AFifoOrALinkToDevZeroIsRefusedWhereverTheToolReads)
 
         for (const QStringList& args : {QStringList{"show", "Plant"}, QStringList{"build", "Plant"},
                                         QStringList{"inspect", root.file("image.bin")}}) {
-            run = run_cli_in(root.path(), args);
+            run = runCliIn(root.path(), args);
             EXPECT_EQ(run.code, 1) << args.join(u' ').toStdString();
             EXPECT_TRUE(run.err.contains("not a regular file")) << run.err.toStdString();
             EXPECT_TRUE(run.out.isEmpty());
@@ -100,10 +100,10 @@ TEST(CliLinks, AConfigurationFolderThatIsALinkIsNeitherListedNorWrittenThrough)
     ASSERT_TRUE(QFile::link(root.file("elsewhere"), root.file("PROJECTS/Link")));
     const QByteArray before = root.read("elsewhere/ParGen.xml");
 
-    EXPECT_EQ(run_cli_in(root.path(), {"list"}).lines(), QStringList{QStringLiteral("Plant")});
+    EXPECT_EQ(runCliIn(root.path(), {"list"}).lines(), QStringList{QStringLiteral("Plant")});
     for (const QStringList& args : {QStringList{"show", "Link"}, QStringList{"set", "Link", "Port_0_DevID=9"},
                                     QStringList{"check", "Link"}, QStringList{"build", "Link"}}) {
-        const CliRun run = run_cli_in(root.path(), args);
+        const CliRun run = runCliIn(root.path(), args);
         EXPECT_EQ(run.code, 1) << args.join(u' ').toStdString();
         EXPECT_TRUE(run.err.contains("is a symbolic link")) << run.err.toStdString();
     }
@@ -113,7 +113,7 @@ TEST(CliLinks, AConfigurationFolderThatIsALinkIsNeitherListedNorWrittenThrough)
     // A bin folder that is a link, and a file to be replaced that is one.
     QDir(root.file(kPlant + QStringLiteral("/bin"))).removeRecursively();
     ASSERT_TRUE(QFile::link(root.file("elsewhere/bin"), root.file(kPlant + QStringLiteral("/bin"))));
-    CliRun run = run_cli_in(root.path(), {"build", "Plant"});
+    CliRun run = runCliIn(root.path(), {"build", "Plant"});
     EXPECT_EQ(run.code, 1);
     EXPECT_TRUE(run.err.contains("symbolic link")) << run.err.toStdString();
     EXPECT_FALSE(root.exists("elsewhere/bin/bank.bin"));
@@ -121,14 +121,14 @@ TEST(CliLinks, AConfigurationFolderThatIsALinkIsNeitherListedNorWrittenThrough)
     QFile::remove(root.file(kPlant + QStringLiteral("/bin")));
     root.mkdir(kPlant + QStringLiteral("/bin"));
     ASSERT_TRUE(QFile::link(root.file("elsewhere/ParGen.xml"), root.file(kPlant + QStringLiteral("/ParGen.xml"))));
-    run = run_cli_in(root.path(), {"set", "Plant", "Port_0_DevID=9"});
+    run = runCliIn(root.path(), {"set", "Plant", "Port_0_DevID=9"});
     EXPECT_EQ(run.code, 1);
     EXPECT_TRUE(run.err.contains("symbolic link")) << run.err.toStdString();
     EXPECT_EQ(root.read("elsewhere/ParGen.xml"), before);
 }
 
 // Starts the built program without waiting for it.
-QProcess* start_cli(const QStringList& args)
+QProcess* startCli(const QStringList& args)
 {
     auto* p = new QProcess;
     p->start(QStringLiteral(CS_BIN_DIR "/cs48213-cli"), args);
@@ -139,18 +139,18 @@ TEST(CliLocks, TwoConcurrentSetsOnDifferentElementsBothLand)
 {
     TempRoot root;
     root.mkdir(kPlant + QStringLiteral("/bin"));
-    ASSERT_EQ(run_cli_in(root.path(), {"set", "Plant"}).code, 0);
+    ASSERT_EQ(runCliIn(root.path(), {"set", "Plant"}).code, 0);
     for (int round = 1; round <= 25; ++round) {
         const QString a = QString::number(round);
         const QString b = QString::number(100 + round);
-        std::unique_ptr<QProcess> first(start_cli({"--root", root.path(), "set", "Plant", "Port_0_DevID=" + a}));
-        std::unique_ptr<QProcess> second(start_cli({"--root", root.path(), "set", "Plant", "Port_1_DevID=" + b}));
+        std::unique_ptr<QProcess> first(startCli({"--root", root.path(), "set", "Plant", "Port_0_DevID=" + a}));
+        std::unique_ptr<QProcess> second(startCli({"--root", root.path(), "set", "Plant", "Port_1_DevID=" + b}));
         ASSERT_TRUE(first->waitForFinished(60000));
         ASSERT_TRUE(second->waitForFinished(60000));
         EXPECT_EQ(first->exitCode(), 0) << first->readAllStandardError().toStdString();
         EXPECT_EQ(second->exitCode(), 0) << second->readAllStandardError().toStdString();
-        ASSERT_EQ(show_value(root, "Port_0_DevID"), a) << "round " << round;
-        ASSERT_EQ(show_value(root, "Port_1_DevID"), b) << "round " << round;
+        ASSERT_EQ(showValue(root, "Port_0_DevID"), a) << "round " << round;
+        ASSERT_EQ(showValue(root, "Port_1_DevID"), b) << "round " << round;
     }
     EXPECT_FALSE(root.exists(kPlant + QStringLiteral("/ParGen.xml.lock")));
 }
@@ -159,22 +159,22 @@ TEST(CliLocks, AHeldLockMakesAWriterFailWithTheHoldersProcessId)
 {
     TempRoot root;
     root.mkdir(kPlant + QStringLiteral("/bin"));
-    ASSERT_EQ(run_cli_in(root.path(), {"set", "Plant"}).code, 0);
+    ASSERT_EQ(runCliIn(root.path(), {"set", "Plant"}).code, 0);
     const QByteArray before = root.read(kPlant + QStringLiteral("/ParGen.xml"));
     FileLock held(configurationLockPath(root.file(kPlant)), root.file(kPlant));
     ASSERT_TRUE(held.acquire(0));
 
     // The built program, so the holder is another process as in real use.
-    const CliRun run = run_cli_process({"--root", root.path(), "set", "Plant", "Port_0_DevID=9"});
+    const CliRun run = runCliProcess({"--root", root.path(), "set", "Plant", "Port_0_DevID=9"});
     EXPECT_EQ(run.code, 1);
     EXPECT_TRUE(run.err.contains(QByteArray::number(QCoreApplication::applicationPid()))) << run.err.toStdString();
     EXPECT_TRUE(run.err.contains("is in use by process")) << run.err.toStdString();
     EXPECT_EQ(root.read(kPlant + QStringLiteral("/ParGen.xml")), before);
     // Reading needs no lock.
-    EXPECT_EQ(run_cli_process({"--root", root.path(), "show", "Plant"}).code, 0);
+    EXPECT_EQ(runCliProcess({"--root", root.path(), "show", "Plant"}).code, 0);
 
     held.release();
-    EXPECT_EQ(run_cli_process({"--root", root.path(), "set", "Plant", "Port_0_DevID=9"}).code, 0);
+    EXPECT_EQ(runCliProcess({"--root", root.path(), "set", "Plant", "Port_0_DevID=9"}).code, 0);
 }
 
 TEST(CliLocks, ALockLeftByAProcessThatEndedIsTakenOver)
@@ -188,44 +188,44 @@ TEST(CliLocks, ALockLeftByAProcessThatEndedIsTakenOver)
     const qint64 pid = gone.processId() > 0 ? gone.processId() : 999999;
     root.write(kPlant + QStringLiteral("/ParGen.xml.lock"),
                QByteArray::number(pid) + "\ncs48213-cli\n" + QSysInfo::machineHostName().toUtf8() + "\n");
-    const CliRun run = run_cli_in(root.path(), {"set", "Plant", "Port_0_DevID=9"});
+    const CliRun run = runCliIn(root.path(), {"set", "Plant", "Port_0_DevID=9"});
     EXPECT_EQ(run.code, 0) << run.err.toStdString();
-    EXPECT_EQ(show_value(root, "Port_0_DevID"), QStringLiteral("9"));
+    EXPECT_EQ(showValue(root, "Port_0_DevID"), QStringLiteral("9"));
 }
 
 TEST(CliImages, APairTornBetweenItsRenamesIsReportedAndRebuiltBeforeAHandOff)
 {
     TempRoot root;
     root.mkdir(kPlant + QStringLiteral("/bin"));
-    ASSERT_EQ(run_cli_in(root.path(), {"set", "Plant", "Port_0_DevID=7"}).code, 0);
-    ASSERT_EQ(run_cli_in(root.path(), {"build", "Plant"}).code, 0);
-    CliRun run = run_cli_in(root.path(), {"check", "Plant"});
+    ASSERT_EQ(runCliIn(root.path(), {"set", "Plant", "Port_0_DevID=7"}).code, 0);
+    ASSERT_EQ(runCliIn(root.path(), {"build", "Plant"}).code, 0);
+    CliRun run = runCliIn(root.path(), {"check", "Plant"});
     EXPECT_EQ(run.code, 0);
     EXPECT_TRUE(run.err.isEmpty()) << run.err.toStdString();
     const QByteArray oldBankK = root.read(kPlant + QStringLiteral("/bin/bankK.bin"));
 
     // A build killed after its first rename: bank.bin new, bankK.bin old.
-    ASSERT_EQ(run_cli_in(root.path(), {"set", "Plant", "Port_0_DevID=8"}).code, 0);
-    ASSERT_EQ(run_cli_in(root.path(), {"build", "Plant"}).code, 0);
+    ASSERT_EQ(runCliIn(root.path(), {"set", "Plant", "Port_0_DevID=8"}).code, 0);
+    ASSERT_EQ(runCliIn(root.path(), {"build", "Plant"}).code, 0);
     root.write(kPlant + QStringLiteral("/bin/bankK.bin"), oldBankK);
 
-    run = run_cli_in(root.path(), {"check", "Plant"});
+    run = runCliIn(root.path(), {"check", "Plant"});
     EXPECT_EQ(run.code, 0);
     EXPECT_TRUE(run.err.contains("not one pair")) << run.err.toStdString();
     EXPECT_TRUE(run.err.contains("bankK.bin was not")) << run.err.toStdString();
 
     // The hand-off builds both first.
-    run = run_cli_in(root.path(), {"update", "Plant", "--ip", "127.0.0.1", "--dry-run"});
+    run = runCliIn(root.path(), {"update", "Plant", "--ip", "127.0.0.1", "--dry-run"});
     EXPECT_EQ(run.code, 0) << run.err.toStdString();
-    run = run_cli_in(root.path(), {"check", "Plant"});
+    run = runCliIn(root.path(), {"check", "Plant"});
     EXPECT_TRUE(run.err.isEmpty()) << run.err.toStdString();
     const ImagePairState state =
         imagePairState(root.file(kPlant + QStringLiteral("/ParGen.xml")), root.file(kPlant));
     EXPECT_EQ(state.bankK, ImagePairState::Image::Current);
 
     // Images older than the parameters, both: a note, not a torn pair.
-    ASSERT_EQ(run_cli_in(root.path(), {"set", "Plant", "Port_0_DevID=9"}).code, 0);
-    run = run_cli_in(root.path(), {"check", "Plant"});
+    ASSERT_EQ(runCliIn(root.path(), {"set", "Plant", "Port_0_DevID=9"}).code, 0);
+    run = runCliIn(root.path(), {"check", "Plant"});
     EXPECT_EQ(run.code, 0);
     EXPECT_TRUE(run.err.contains("older than ParGen.xml")) << run.err.toStdString();
 }
@@ -251,7 +251,7 @@ TEST(CliLitter, EveryCommandRemovesTheToolsOwnStaleTemporaryFiles)
     for (const QString& f : stale + kept) {
         if (!f.contains(u"young")) age(root.file(f), 120);
     }
-    const CliRun run = run_cli_in(root.path(), {"list"});
+    const CliRun run = runCliIn(root.path(), {"list"});
     EXPECT_EQ(run.code, 0);
     for (const QString& f : stale) EXPECT_FALSE(root.exists(f)) << f.toStdString();
     for (const QString& f : kept) EXPECT_TRUE(root.exists(f)) << f.toStdString();
@@ -264,7 +264,7 @@ TEST(CliEscapes, NamesFromDiskCannotForgeOutputLines)
     s.ProjectName = QStringLiteral("X\nLanguageName=Evil");
     s.lastIpAddress = QStringLiteral("1.2.3.4\tx\\");
     root.write(kSettingsFileName, writeSettings(s));
-    CliRun run = run_cli_in(root.path(), {"settings"});
+    CliRun run = runCliIn(root.path(), {"settings"});
     EXPECT_EQ(run.code, 0);
     const QStringList lines = run.lines();
     ASSERT_EQ(lines.size(), 8) << run.out.toStdString();
@@ -276,7 +276,7 @@ TEST(CliEscapes, NamesFromDiskCannotForgeOutputLines)
     root.mkdir(QStringLiteral("PROJECTS/ext\nLINE"));
     root.mkdir(QStringLiteral("PROJECTS/back\\slash"));
     root.mkdir(QStringLiteral("PROJECTS/bell\x07") + QChar(0x202E));
-    run = run_cli_in(root.path(), {"list"});
+    run = runCliIn(root.path(), {"list"});
     EXPECT_EQ(run.lines(), (QStringList{QStringLiteral("back\\\\slash"), QStringLiteral("bell\\x07\\u202e"),
                                         QStringLiteral("ext\\nLINE")}));
 
@@ -285,7 +285,7 @@ TEST(CliEscapes, NamesFromDiskCannotForgeOutputLines)
     ParGenSet set = ParGenSet::noFile();
     set.setText(ParId::OffsetRegisters, QStringLiteral("1\nPort_0_DevID=99"));
     root.write(kPlant + QStringLiteral("/ParGen.xml"), writeParGen(set));
-    run = run_cli_in(root.path(), {"show", "Plant"});
+    run = runCliIn(root.path(), {"show", "Plant"});
     EXPECT_EQ(run.lines().size(), kParCount);
     EXPECT_TRUE(run.lines().contains(QStringLiteral("Opt_Off_Reg=1\\nPort_0_DevID=99")));
 }
@@ -296,7 +296,7 @@ TEST(CliNames, FormatAndControlCharactersAndBrokenUtf8AreRefusedLikeOtherNames)
     const QString refused = QStringLiteral("cs48213-cli: Error! Name project is not valid\n");
     for (const char16_t c : {u'\u202E', u'\u200B', u'\u200D', u'\uFEFF', u'\u0085', u'\u061C', u'\uFFFD'}) {
         const QString name = QStringLiteral("Plant") + QChar(c) + QStringLiteral("A");
-        const CliRun run = run_cli_in(root.path(), {"new", name});
+        const CliRun run = runCliIn(root.path(), {"new", name});
         EXPECT_EQ(run.code, 1) << int(c);
         EXPECT_EQ(QString::fromUtf8(run.err), refused) << int(c);
     }
@@ -315,29 +315,29 @@ TEST(CliNames, FormatAndControlCharactersAndBrokenUtf8AreRefusedLikeOtherNames)
               QStringList());
 
     // Letters of every script are still names.
-    EXPECT_EQ(run_cli_in(root.path(), {"new", QStringLiteral("Anlage Süd مصنع 工場")}).code, 0);
+    EXPECT_EQ(runCliIn(root.path(), {"new", QStringLiteral("Anlage Süd مصنع 工場")}).code, 0);
 }
 
 TEST(CliSayWhy, TextsOfALanguageThatIsNotUsedNameWhatStandsIn)
 {
     TempRoot root;
     root.write("LANGUAGE/English.lng", "STR0 = Begin here\n");
-    CliRun run = run_cli_in(root.path(), {"texts", "--language", "Missing"});
+    CliRun run = runCliIn(root.path(), {"texts", "--language", "Missing"});
     EXPECT_EQ(run.code, 0);
     EXPECT_TRUE(run.err.contains("Missing.lng")) << run.err.toStdString();
     EXPECT_TRUE(run.err.startsWith("cs48213-cli: warning: ")) << run.err.toStdString();
     EXPECT_TRUE(run.err.contains("English.lng\" used instead")) << run.err.toStdString();
 
-    run = run_cli_in(root.path(), {"texts", "--language", "../English"});
+    run = runCliIn(root.path(), {"texts", "--language", "../English"});
     EXPECT_TRUE(run.err.contains("no plain file name")) << run.err.toStdString();
 
     QFile::remove(root.file("LANGUAGE/English.lng"));
-    run = run_cli_in(root.path(), {"texts", "--language", "Missing"});
+    run = runCliIn(root.path(), {"texts", "--language", "Missing"});
     EXPECT_TRUE(run.err.contains("built-in English texts used instead")) << run.err.toStdString();
 
     // The language asked for and found: nothing to say.
     root.write("LANGUAGE/Italiano.lng", "STR0 = Inizio\n");
-    run = run_cli_in(root.path(), {"texts", "--language", "Italiano"});
+    run = runCliIn(root.path(), {"texts", "--language", "Italiano"});
     EXPECT_TRUE(run.err.isEmpty()) << run.err.toStdString();
 }
 
@@ -358,8 +358,8 @@ TEST(CliSayWhy, AVersionAnswerCutInItsHeadersOrWithoutContentGivesAReason)
     const Case cases[] = {{"cut inside the headers", cut, "inside its headers"},
                           {"204", noContent, "status 204"}};
     for (const Case& c : cases) {
-        server.set_reply(c.reply);
-        const CliRun run = run_cli_in(root.path(), {"version-check", "--server", server.base_url()});
+        server.setReply(c.reply);
+        const CliRun run = runCliIn(root.path(), {"version-check", "--server", server.baseUrl()});
         EXPECT_EQ(run.code, 0) << c.what;
         EXPECT_EQ(run.lines(), QStringList{QStringLiteral("none")}) << c.what;
         EXPECT_TRUE(run.err.startsWith("cs48213-cli: warning: ")) << c.what;
@@ -374,7 +374,7 @@ TEST(CliSayWhy, AFolderNamedParGenXmlIsRefusedByEveryCommand)
     root.mkdir(kPlant + QStringLiteral("/ParGen.xml"));
     for (const QStringList& args : {QStringList{"show", "Plant"}, QStringList{"set", "Plant", "Port_0_DevID=9"},
                                     QStringList{"check", "Plant"}, QStringList{"build", "Plant"}}) {
-        const CliRun run = run_cli_in(root.path(), args);
+        const CliRun run = runCliIn(root.path(), args);
         EXPECT_EQ(run.code, 1) << args.join(u' ').toStdString();
         EXPECT_TRUE(run.err.contains("ParGen.xml")) << run.err.toStdString();
         EXPECT_TRUE(run.err.contains("not a regular file")) << run.err.toStdString();
@@ -387,7 +387,7 @@ TEST(CliSayWhy, ANewConfigurationThatCannotBeMadeSaysTheSystemsReason)
     TempRoot root;
     // Refused whoever runs the test: a name longer than any file system takes,
     // and a PROJECTS that is a file.
-    CliRun run = run_cli_in(root.path(), {"new", QString(300, u'n')});
+    CliRun run = runCliIn(root.path(), {"new", QString(300, u'n')});
     EXPECT_EQ(run.code, 1);
     QStringList lines = QString::fromUtf8(run.err).split(u'\n', Qt::SkipEmptyParts);
     ASSERT_EQ(lines.size(), 2) << run.err.toStdString();
@@ -398,7 +398,7 @@ TEST(CliSayWhy, ANewConfigurationThatCannotBeMadeSaysTheSystemsReason)
     // system's reason alone.
     QDir(root.file("PROJECTS")).removeRecursively();
     root.write("PROJECTS", "not a folder");
-    run = run_cli_in(root.path(), {"new", "Plant"});
+    run = runCliIn(root.path(), {"new", "Plant"});
     EXPECT_EQ(run.code, 1);
     EXPECT_EQ(QString::fromUtf8(run.err), QStringLiteral("cs48213-cli: Cannot create folder \"%1\": Not a directory\n")
                                               .arg(QDir::toNativeSeparators(root.file("PROJECTS/Plant"))));

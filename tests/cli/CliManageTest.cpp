@@ -25,7 +25,7 @@ QStringList projects(const TempRoot& root)
 
 // A tool folder with configuration Plant (ParGen.xml and an image) and an
 // empty configuration Other.
-void make_plant(const TempRoot& root)
+void makePlant(const TempRoot& root)
 {
     root.write("PROJECTS/Plant/ParGen.xml", kPlant);
     root.write("PROJECTS/Plant/bin/bank.bin", QByteArray("\x04\x00\x00\x01", 4));
@@ -49,22 +49,22 @@ const NameCase kRefusedNames[] = {
 TEST(CliManage, CopyTakesEverythingAndRefusesAsTheNewWindow)
 {
     TempRoot root;
-    make_plant(root);
-    CliRun run = run_cli_in(root.path(), {"copy", "Plant", "Plant 2"});
+    makePlant(root);
+    CliRun run = runCliIn(root.path(), {"copy", "Plant", "Plant 2"});
     EXPECT_EQ(run.code, 0) << run.err.toStdString();
     EXPECT_EQ(root.read("PROJECTS/Plant 2/ParGen.xml"), kPlant);
     EXPECT_EQ(root.read("PROJECTS/Plant 2/bin/bank.bin"), QByteArray("\x04\x00\x00\x01", 4));
     EXPECT_EQ(root.read("PROJECTS/Plant/ParGen.xml"), kPlant);
 
     for (const NameCase& c : kRefusedNames) {
-        run = run_cli_in(root.path(), {"copy", "Plant", c.name});
+        run = runCliIn(root.path(), {"copy", "Plant", c.name});
         EXPECT_EQ(run.code, 1) << c.name.toStdString();
         EXPECT_EQ(run.err.right(run.err.size() - run.err.indexOf("cs48213-cli: Error")), QByteArray(c.message));
     }
-    run = run_cli_in(root.path(), {"copy", "Gone", "New"});
+    run = runCliIn(root.path(), {"copy", "Gone", "New"});
     EXPECT_EQ(run.code, 1);
     EXPECT_TRUE(run.err.contains("no configuration \"Gone\""));
-    EXPECT_EQ(run_cli_in(root.path(), {"copy", "Plant"}).code, 2);
+    EXPECT_EQ(runCliIn(root.path(), {"copy", "Plant"}).code, 2);
     EXPECT_EQ(projects(root), (QStringList{"Other", "Plant", "Plant 2"}));
     EXPECT_FALSE(root.exists("Outside"));
 }
@@ -72,27 +72,27 @@ TEST(CliManage, CopyTakesEverythingAndRefusesAsTheNewWindow)
 TEST(CliManage, LinksAreNeverFollowedOutOfProjects)
 {
     TempRoot root;
-    make_plant(root);
+    makePlant(root);
     root.write("Outside/ParGen.xml", kPlant);
     root.write("Outside/keep.txt", "keep");
     ASSERT_TRUE(QFile::link(root.file("Outside"), root.file("PROJECTS/Linked")));
     ASSERT_TRUE(QFile::link(root.file("Outside/keep.txt"), root.file("PROJECTS/Other/bin/link.txt")));
 
     // A link is not copied, nor a folder holding one.
-    CliRun run = run_cli_in(root.path(), {"copy", "Linked", "Copy"});
+    CliRun run = runCliIn(root.path(), {"copy", "Linked", "Copy"});
     EXPECT_EQ(run.code, 1);
     EXPECT_TRUE(run.err.contains("symbolic link")) << run.err.toStdString();
-    run = run_cli_in(root.path(), {"copy", "Other", "Copy"});
+    run = runCliIn(root.path(), {"copy", "Other", "Copy"});
     EXPECT_EQ(run.code, 1);
     EXPECT_TRUE(run.err.contains("link.txt")) << run.err.toStdString();
     EXPECT_FALSE(root.exists("PROJECTS/Copy"));
 
     // Renamed and deleted as links: what they point to stays.
-    EXPECT_EQ(run_cli_in(root.path(), {"rename", "Linked", "Linked2"}).code, 0);
+    EXPECT_EQ(runCliIn(root.path(), {"rename", "Linked", "Linked2"}).code, 0);
     EXPECT_TRUE(QFileInfo(root.file("PROJECTS/Linked2")).isSymLink());
-    run = run_cli_in(root.path(), {"delete", "Linked2", "--yes"});
+    run = runCliIn(root.path(), {"delete", "Linked2", "--yes"});
     EXPECT_EQ(run.code, 0) << run.err.toStdString();
-    run = run_cli_in(root.path(), {"delete", "--yes", "Other"});
+    run = runCliIn(root.path(), {"delete", "--yes", "Other"});
     EXPECT_EQ(run.code, 0) << run.err.toStdString();
     EXPECT_EQ(root.read("Outside/keep.txt"), QByteArray("keep"));
     EXPECT_EQ(root.read("Outside/ParGen.xml"), kPlant);
@@ -102,29 +102,29 @@ TEST(CliManage, LinksAreNeverFollowedOutOfProjects)
 TEST(CliManage, RenameAndDelete)
 {
     TempRoot root;
-    make_plant(root);
+    makePlant(root);
     for (const NameCase& c : kRefusedNames) {
-        const CliRun run = run_cli_in(root.path(), {"rename", "Plant", c.name});
+        const CliRun run = runCliIn(root.path(), {"rename", "Plant", c.name});
         EXPECT_EQ(run.code, 1) << c.name.toStdString();
         EXPECT_TRUE(run.err.endsWith(c.message)) << run.err.toStdString();
     }
     root.write("PROJECTS/notes.txt", "x");   // something else of that name is in the way
-    EXPECT_EQ(run_cli_in(root.path(), {"rename", "Plant", "notes.txt"}).code, 1);
-    CliRun run = run_cli_in(root.path(), {"rename", "Plant", "North"});
+    EXPECT_EQ(runCliIn(root.path(), {"rename", "Plant", "notes.txt"}).code, 1);
+    CliRun run = runCliIn(root.path(), {"rename", "Plant", "North"});
     EXPECT_EQ(run.code, 0) << run.err.toStdString();
     EXPECT_EQ(root.read("PROJECTS/North/ParGen.xml"), kPlant);
-    EXPECT_EQ(run_cli_in(root.path(), {"rename", "Plant", "South"}).code, 1);
+    EXPECT_EQ(runCliIn(root.path(), {"rename", "Plant", "South"}).code, 1);
 
     // No terminal to ask: refused without --yes.
-    run = run_cli_in(root.path(), {"delete", "North"});
+    run = runCliIn(root.path(), {"delete", "North"});
     EXPECT_EQ(run.code, 1);
     EXPECT_TRUE(run.err.contains("--yes")) << run.err.toStdString();
     EXPECT_TRUE(root.exists("PROJECTS/North/ParGen.xml"));
     for (const char* name : {"Gone", "..", "notes.txt", ""}) {
-        EXPECT_EQ(run_cli_in(root.path(), {"delete", name, "--yes"}).code, 1) << name;
+        EXPECT_EQ(runCliIn(root.path(), {"delete", name, "--yes"}).code, 1) << name;
     }
     EXPECT_TRUE(root.exists("notes.txt") || root.exists("PROJECTS/notes.txt"));
-    run = run_cli_in(root.path(), {"delete", "North", "--yes"});
+    run = runCliIn(root.path(), {"delete", "North", "--yes"});
     EXPECT_EQ(run.code, 0) << run.err.toStdString();
     EXPECT_EQ(projects(root), (QStringList{"Other", "notes.txt"}));
 }
@@ -132,9 +132,9 @@ TEST(CliManage, RenameAndDelete)
 TEST(CliManage, DeleteAsksOnATerminal)
 {
     TempRoot root;
-    make_plant(root);
+    makePlant(root);
     // The real program with a terminal would ask; without one it refuses.
-    CliRun run = run_cli_process({"--root", root.path(), "delete", "Plant"});
+    CliRun run = runCliProcess({"--root", root.path(), "delete", "Plant"});
     EXPECT_EQ(run.code, 1);
     EXPECT_TRUE(root.exists("PROJECTS/Plant/ParGen.xml"));
 }
@@ -142,21 +142,21 @@ TEST(CliManage, DeleteAsksOnATerminal)
 TEST(CliManage, DiffPrintsTheValuesThatDiffer)
 {
     TempRoot root;
-    make_plant(root);
+    makePlant(root);
     root.write("PROJECTS/Same/ParGen.xml", kPlant);
-    CliRun run = run_cli_in(root.path(), {"diff", "Plant", "Other"});
+    CliRun run = runCliIn(root.path(), {"diff", "Plant", "Other"});
     EXPECT_EQ(run.code, 1) << run.err.toStdString();
     // Other has no ParGen.xml: the no-file values, with an Ethernet port; Plant's
     // file lacks the device type: its fallback, without.
     EXPECT_EQ(run.out, QByteArray("Device_Type_Type: Without Ethernet Port -> With Ethernet Port\n"
                                   "Port_0_Baud: 9600 -> 115200\nPort_0_BroadCast: yes -> no\nPort_1_Par: ODD -> NONE\n"));
-    run = run_cli_in(root.path(), {"diff", "Plant", "Same"});
+    run = runCliIn(root.path(), {"diff", "Plant", "Same"});
     EXPECT_EQ(run.code, 0);
     EXPECT_TRUE(run.out.isEmpty());
 
     root.write("elsewhere/saved.xml", "<Par_Gen><Port_0_Baud>3</Port_0_Baud><Port_1_Par>2</Port_1_Par>"
                                       "<Port_0_BroadCast>1</Port_0_BroadCast><Device_Type_Type>1</Device_Type_Type></Par_Gen>");
-    run = run_cli_in(root.path(), {"diff", "Plant", "--file", root.file("elsewhere/saved.xml")});
+    run = runCliIn(root.path(), {"diff", "Plant", "--file", root.file("elsewhere/saved.xml")});
     EXPECT_EQ(run.code, 1);
     EXPECT_EQ(run.out, QByteArray("Device_Type_Type: Without Ethernet Port -> With Ethernet Port\n"));
 
@@ -167,7 +167,7 @@ TEST(CliManage, DiffPrintsTheValuesThatDiffer)
         {"diff", "Plant", "--file", root.file("elsewhere/broken.xml")}, {"diff", "Plant", "Other", "Same"},
     };
     for (const QStringList& args : trouble) {
-        run = run_cli_in(root.path(), args);
+        run = runCliIn(root.path(), args);
         EXPECT_EQ(run.code, 2) << args.join(u' ').toStdString();
         EXPECT_TRUE(run.err.startsWith("cs48213-cli: ")) << run.err.toStdString();
     }
@@ -176,33 +176,33 @@ TEST(CliManage, DiffPrintsTheValuesThatDiffer)
 TEST(CliManage, ExportAndImportRoundTrip)
 {
     TempRoot root;
-    make_plant(root);
+    makePlant(root);
     const QString file = root.file("exported.xml");
     // No ParGen.xml yet: nothing to export.
-    EXPECT_EQ(run_cli_in(root.path(), {"export", "Other", file}).code, 1);
-    EXPECT_EQ(run_cli_in(root.path(), {"set", "Plant"}).code, 0);
+    EXPECT_EQ(runCliIn(root.path(), {"export", "Other", file}).code, 1);
+    EXPECT_EQ(runCliIn(root.path(), {"set", "Plant"}).code, 0);
     const QByteArray written = root.read("PROJECTS/Plant/ParGen.xml");
 
-    CliRun run = run_cli_in(root.path(), {"export", "Plant", file});
+    CliRun run = runCliIn(root.path(), {"export", "Plant", file});
     EXPECT_EQ(run.code, 0) << run.err.toStdString();
     EXPECT_EQ(root.read("exported.xml"), written);
-    EXPECT_EQ(run_cli_in(root.path(), {"export", "Plant", file}).code, 1);   // exists
+    EXPECT_EQ(runCliIn(root.path(), {"export", "Plant", file}).code, 1);   // exists
     root.write("exported.xml", "old");
-    EXPECT_EQ(run_cli_in(root.path(), {"export", "Plant", file, "--replace"}).code, 0);
+    EXPECT_EQ(runCliIn(root.path(), {"export", "Plant", file, "--replace"}).code, 0);
     EXPECT_EQ(root.read("exported.xml"), written);
 
-    run = run_cli_in(root.path(), {"import", file, "Copy"});
+    run = runCliIn(root.path(), {"import", file, "Copy"});
     EXPECT_EQ(run.code, 0) << run.err.toStdString();
     EXPECT_EQ(root.read("PROJECTS/Copy/ParGen.xml"), written);
     EXPECT_TRUE(QFileInfo(root.file("PROJECTS/Copy/bin")).isDir());
-    EXPECT_EQ(run_cli_in(root.path(), {"diff", "Plant", "Copy"}).code, 0);
+    EXPECT_EQ(runCliIn(root.path(), {"diff", "Plant", "Copy"}).code, 0);
 
     // An existing name only with --replace.
-    run = run_cli_in(root.path(), {"import", file, "Other"});
+    run = runCliIn(root.path(), {"import", file, "Other"});
     EXPECT_EQ(run.code, 1);
     EXPECT_TRUE(run.err.endsWith("already exists\n")) << run.err.toStdString();
     EXPECT_FALSE(root.exists("PROJECTS/Other/ParGen.xml"));
-    EXPECT_EQ(run_cli_in(root.path(), {"import", "--replace", file, "Other"}).code, 0);
+    EXPECT_EQ(runCliIn(root.path(), {"import", "--replace", file, "Other"}).code, 0);
     EXPECT_EQ(root.read("PROJECTS/Other/ParGen.xml"), written);
     EXPECT_TRUE(root.exists("PROJECTS/Other/bin"));
 }
@@ -210,7 +210,7 @@ TEST(CliManage, ExportAndImportRoundTrip)
 TEST(CliManage, ImportChecksAsSetDoes)
 {
     TempRoot root;
-    make_plant(root);
+    makePlant(root);
     const QByteArray good = writeParGen(ParGenSet::noFile());
     auto with = [&](const char* element, const char* text) {
         QByteArray bytes = good;
@@ -233,7 +233,7 @@ TEST(CliManage, ImportChecksAsSetDoes)
     };
     for (const Case& c : cases) {
         root.write("in.xml", c.file);
-        const CliRun run = run_cli_in(root.path(), {"import", root.file("in.xml"), "New"});
+        const CliRun run = runCliIn(root.path(), {"import", root.file("in.xml"), "New"});
         EXPECT_EQ(run.code, 1) << c.message;
         EXPECT_TRUE(run.err.startsWith("cs48213-cli: ")) << run.err.toStdString();
         EXPECT_TRUE(run.err.contains(c.message)) << run.err.toStdString();
@@ -241,14 +241,14 @@ TEST(CliManage, ImportChecksAsSetDoes)
     // Values as people write them are taken and stored as the window stores them.
     root.write("in.xml", with("Port_0_Baud", "9600"));
     for (const NameCase& c : kRefusedNames) {
-        const CliRun run = run_cli_in(root.path(), {"import", root.file("in.xml"), c.name});
+        const CliRun run = runCliIn(root.path(), {"import", root.file("in.xml"), c.name});
         EXPECT_EQ(run.code, 1) << c.name.toStdString();
         EXPECT_TRUE(run.err.endsWith(c.message)) << run.err.toStdString();
     }
     EXPECT_EQ(projects(root), (QStringList{"Other", "Plant"}));
-    EXPECT_EQ(run_cli_in(root.path(), {"import", root.file("in.xml"), "New"}).code, 0);
+    EXPECT_EQ(runCliIn(root.path(), {"import", root.file("in.xml"), "New"}).code, 0);
     EXPECT_EQ(root.read("PROJECTS/New/ParGen.xml"), with("Port_0_Baud", "3"));
-    EXPECT_EQ(run_cli_in(root.path(), {"import", root.file("missing.xml"), "New2"}).code, 1);
+    EXPECT_EQ(runCliIn(root.path(), {"import", root.file("missing.xml"), "New2"}).code, 1);
     EXPECT_FALSE(root.exists("PROJECTS/New2"));
 }
 

@@ -16,7 +16,7 @@ namespace {
 
 const QString kPlantFile = QStringLiteral("PROJECTS/Plant/ParGen.xml");
 
-QStringList show_lines(const ParGenSet& set)
+QStringList showLines(const ParGenSet& set)
 {
     QStringList lines;
     for (int i = 0; i < kParCount; ++i) lines << QLatin1String(kParElements[size_t(i)].name) + u'=' + set.text(ParId(i));
@@ -25,7 +25,7 @@ QStringList show_lines(const ParGenSet& set)
 
 // A tool folder whose settings name the language Italiano, with the messages
 // the commands print translated.
-void use_italian(const TempRoot& root)
+void useItalian(const TempRoot& root)
 {
     root.write("LANGUAGE/Italiano.lng",
                "STR105 = Nome rifiutato\nSTR106 = Esiste gia\nSTR107 = Nome vuoto\nSTR476 = ID porta 0 errato\n"
@@ -38,8 +38,8 @@ void use_italian(const TempRoot& root)
 TEST(CliNew, CreatesTheFolderAsTypedAndRefusesInOrder)
 {
     TempRoot root;
-    use_italian(root);
-    CliRun run = run_cli_in(root.path(), {"new", " Plant North "});
+    useItalian(root);
+    CliRun run = runCliIn(root.path(), {"new", " Plant North "});
     EXPECT_EQ(run.code, 0) << run.err.toStdString();
     EXPECT_TRUE(run.out.isEmpty());
     EXPECT_TRUE(QFileInfo(root.file("PROJECTS/ Plant North /bin")).isDir());
@@ -57,7 +57,7 @@ TEST(CliNew, CreatesTheFolderAsTypedAndRefusesInOrder)
         {QStringLiteral("a:b"), "cs48213-cli: Nome rifiutato\n"},
     };
     for (const Case& c : cases) {
-        run = run_cli_in(root.path(), {"new", c.name});
+        run = runCliIn(root.path(), {"new", c.name});
         EXPECT_EQ(run.code, 1) << c.name.toStdString();
         EXPECT_EQ(run.err, QByteArray(c.message)) << c.name.toStdString();
         EXPECT_TRUE(run.out.isEmpty());
@@ -74,11 +74,11 @@ TEST(CliList, ListsAsTheOpenWindowDoes)
     TempRoot root;
     for (const char* dir : {"PROJECTS/zeta", "PROJECTS/Alpha/bin", "PROJECTS/beta", "PROJECTS/.hidden"}) root.mkdir(dir);
     root.write("PROJECTS/notes.txt", "x");
-    const CliRun run = run_cli_in(root.path(), {"list"});
+    const CliRun run = runCliIn(root.path(), {"list"});
     EXPECT_EQ(run.code, 0);
     EXPECT_EQ(run.out, QByteArray("Alpha\nbeta\nzeta\n"));
     TempRoot empty;
-    EXPECT_EQ(run_cli_in(empty.path(), {"list"}).out, QByteArray());
+    EXPECT_EQ(runCliIn(empty.path(), {"list"}).out, QByteArray());
 }
 
 TEST(CliShow, PrintsTheWindowsValuesInFileOrder)
@@ -86,16 +86,16 @@ TEST(CliShow, PrintsTheWindowsValuesInFileOrder)
     TempRoot root;
     root.mkdir("PROJECTS/Plant/bin");
     // No file: the no-file values.
-    CliRun run = run_cli_in(root.path(), {"show", "Plant"});
+    CliRun run = runCliIn(root.path(), {"show", "Plant"});
     EXPECT_EQ(run.code, 0) << run.err.toStdString();
-    EXPECT_EQ(run.lines(), show_lines(ParGenSet::noFile()));
+    EXPECT_EQ(run.lines(), showLines(ParGenSet::noFile()));
     EXPECT_EQ(run.lines().value(0), QStringLiteral("Device_Type_Type=1"));
 
     // A file without the device type, with odd values.
     root.write(kPlantFile, "<Par_Gen><Port_0_Baud>9</Port_0_Baud><Port_1_Baud>abc</Port_1_Baud>"
                            "<Port_0_DevID> $0A</Port_0_DevID><Port_0_BroadCast>true</Port_0_BroadCast>"
                            "<Port_1_BroadCast>1</Port_1_BroadCast><Opt_Off_Reg></Opt_Off_Reg></Par_Gen>");
-    run = run_cli_in(root.path(), {"show", "Plant"});
+    run = runCliIn(root.path(), {"show", "Plant"});
     EXPECT_EQ(run.code, 0);
     const QStringList lines = run.lines();
     ASSERT_EQ(lines.size(), 25);
@@ -117,7 +117,7 @@ TEST(CliShow, NamesThatAreNoConfigurationAndBrokenFiles)
     root.write("Outside/ParGen.xml", "<Par_Gen/>");
     for (const char* command : {"show", "check", "set"}) {
         for (const char* name : {"Gone", "file.txt", "..", ".", "../Outside", ""}) {
-            const CliRun run = run_cli_in(root.path(), {command, name});
+            const CliRun run = runCliIn(root.path(), {command, name});
             EXPECT_EQ(run.code, 1) << command << " " << name;
             EXPECT_TRUE(run.out.isEmpty());
             EXPECT_TRUE(run.err.contains("no configuration")) << run.err.toStdString();
@@ -125,7 +125,7 @@ TEST(CliShow, NamesThatAreNoConfigurationAndBrokenFiles)
     }
     root.write(kPlantFile, "<Par_Gen><Port_0_DevID>");
     for (const char* command : {"show", "check", "set"}) {
-        const CliRun run = run_cli_in(root.path(), {command, "Plant"});
+        const CliRun run = runCliIn(root.path(), {command, "Plant"});
         EXPECT_EQ(run.code, 1) << command;
         EXPECT_TRUE(run.out.isEmpty()) << command;
         EXPECT_TRUE(run.err.contains("ParGen.xml")) << run.err.toStdString();
@@ -137,14 +137,14 @@ TEST(CliSet, WithoutAssignmentsWritesWhatOkWrites)
 {
     TempRoot root;
     root.mkdir("PROJECTS/Plant/bin");
-    CliRun run = run_cli_in(root.path(), {"set", "Plant"});
+    CliRun run = runCliIn(root.path(), {"set", "Plant"});
     EXPECT_EQ(run.code, 0) << run.err.toStdString();
     EXPECT_EQ(root.read(kPlantFile), writeParGen(ParGenSet::noFile()));
 
     // A file with an unknown element and a missing device type is rewritten
     // whole, with the values the window shows.
     root.write(kPlantFile, "<!-- hand made --><Par_Gen><Extra>1</Extra><Port_1_DevID>12</Port_1_DevID></Par_Gen>");
-    run = run_cli_in(root.path(), {"set", "Plant"});
+    run = runCliIn(root.path(), {"set", "Plant"});
     EXPECT_EQ(run.code, 0) << run.err.toStdString();
     ParGenSet expected = ParGenSet::noFile();
     expected.setIndex(ParId::DeviceType, 0);
@@ -156,7 +156,7 @@ TEST(CliSet, AssignmentsOfEveryKindAndTheRoundTrip)
 {
     TempRoot root;
     root.mkdir("PROJECTS/Plant/bin");
-    const CliRun run = run_cli_in(root.path(), {"set", "Plant", "Port_0_Baud=3", "Port_1_Par=2", "Port_0_DevID= 0x10",
+    const CliRun run = runCliIn(root.path(), {"set", "Plant", "Port_0_Baud=3", "Port_1_Par=2", "Port_0_DevID= 0x10",
                                                 "Ethernet_EN_GAT=1", "Ethernet_GAT1=10", "Ethernet_IP4=a=b",
                                                 "Device_Type_Type=0", "Port_0_DevID=$20"});
     EXPECT_EQ(run.code, 0) << run.err.toStdString();
@@ -169,8 +169,8 @@ TEST(CliSet, AssignmentsOfEveryKindAndTheRoundTrip)
     expected.setText(ParId::Ip4, QStringLiteral("a=b"));   // no Ethernet port: not checked
     expected.setIndex(ParId::DeviceType, 0);
     EXPECT_EQ(root.read(kPlantFile), writeParGen(expected));
-    const CliRun shown = run_cli_in(root.path(), {"show", "Plant"});
-    EXPECT_EQ(shown.lines(), show_lines(expected));
+    const CliRun shown = runCliIn(root.path(), {"show", "Plant"});
+    EXPECT_EQ(shown.lines(), showLines(expected));
 }
 
 TEST(CliSet, UsageErrorsWriteNothing)
@@ -199,7 +199,7 @@ TEST(CliSet, UsageErrorsWriteNothing)
         {"list", "extra"},
     };
     for (const QStringList& args : bad) {
-        const CliRun run = run_cli_in(root.path(), args);
+        const CliRun run = runCliIn(root.path(), args);
         EXPECT_EQ(run.code, 2) << args.join(u' ').toStdString();
         EXPECT_TRUE(run.err.contains("usage: cs48213-cli")) << args.join(u' ').toStdString();
     }
@@ -210,7 +210,7 @@ TEST(CliSet, UsageErrorsWriteNothing)
 TEST(CliSet, RefusedValueLeavesTheFileUntouched)
 {
     TempRoot root;
-    use_italian(root);
+    useItalian(root);
     root.mkdir("PROJECTS/Plant/bin");
     const QByteArray before = "<Par_Gen><Device_Type_Type>1</Device_Type_Type></Par_Gen>";
     root.write(kPlantFile, before);
@@ -227,7 +227,7 @@ TEST(CliSet, RefusedValueLeavesTheFileUntouched)
         {{"Ethernet_IP4=300"}, "cs48213-cli: Error Ethernet!! IP Address 4 must be between 0 and 255\n"},
     };
     for (const Case& c : cases) {
-        const CliRun run = run_cli_in(root.path(), QStringList{"set", "Plant"} + c.assignments);
+        const CliRun run = runCliIn(root.path(), QStringList{"set", "Plant"} + c.assignments);
         EXPECT_EQ(run.code, 1) << c.assignments.join(u' ').toStdString();
         EXPECT_EQ(run.err, QByteArray(c.message)) << c.assignments.join(u' ').toStdString();
     }
@@ -262,7 +262,7 @@ TEST(CliCheck, FirstFailingMessageOrNothing)
     for (const Case& c : cases) {
         QFile::remove(root.file(kPlantFile));
         if (c.file) root.write(kPlantFile, c.file);
-        const CliRun run = run_cli_in(root.path(), {"check", "Plant"});
+        const CliRun run = runCliIn(root.path(), {"check", "Plant"});
         EXPECT_EQ(run.code, c.code) << (c.file ? c.file : "no file");
         EXPECT_EQ(run.err, QByteArray(c.message)) << (c.file ? c.file : "no file");
         EXPECT_TRUE(run.out.isEmpty());
@@ -279,11 +279,11 @@ TEST(CliParams, HelpOfEveryCommand)
 {
     TempRoot root;
     for (const char* command : {"new", "list", "show", "set", "check"}) {
-        const CliRun run = run_cli_in(root.path(), {command, "--help"});
+        const CliRun run = runCliIn(root.path(), {command, "--help"});
         EXPECT_EQ(run.code, 0) << command;
         EXPECT_TRUE(run.out.startsWith(QByteArray("usage: cs48213-cli [--root DIR] ") + command)) << command;
     }
-    EXPECT_TRUE(run_cli_in(root.path(), {"set", "--help"}).out.contains("Ethernet_EN_GAT"));
+    EXPECT_TRUE(runCliIn(root.path(), {"set", "--help"}).out.contains("Ethernet_EN_GAT"));
     EXPECT_FALSE(root.exists("PROJECTS"));   // help starts nothing
 }
 
@@ -291,14 +291,14 @@ TEST(CliParams, HelpOfEveryCommand)
 TEST(CliParams, RunsAsAProgram)
 {
     TempRoot root;
-    EXPECT_EQ(run_cli_process({"--root", root.path(), "new", "Plant"}).code, 0);
-    EXPECT_EQ(run_cli_process({"--root", root.path(), "set", "Plant", "Port_1_DevID=250"}).code, 0);
-    const CliRun run = run_cli_process({"--root", root.path(), "show", "Plant"});
+    EXPECT_EQ(runCliProcess({"--root", root.path(), "new", "Plant"}).code, 0);
+    EXPECT_EQ(runCliProcess({"--root", root.path(), "set", "Plant", "Port_1_DevID=250"}).code, 0);
+    const CliRun run = runCliProcess({"--root", root.path(), "show", "Plant"});
     EXPECT_EQ(run.code, 0) << run.err.toStdString();
     EXPECT_EQ(run.lines().value(8), QStringLiteral("Port_1_DevID=250"));
     EXPECT_FALSE(run.out.contains('\r'));
-    EXPECT_EQ(run_cli_process({"--root", root.path(), "set", "Plant", "Bogus=1"}).code, 2);
-    EXPECT_EQ(run_cli_process({"--root", root.path(), "check", "Gone"}).code, 1);
+    EXPECT_EQ(runCliProcess({"--root", root.path(), "set", "Plant", "Bogus=1"}).code, 2);
+    EXPECT_EQ(runCliProcess({"--root", root.path(), "check", "Gone"}).code, 1);
 }
 
 } // namespace

@@ -17,7 +17,7 @@ namespace {
 TEST(CliSettings, EmptyFolderPrintsTheDefaultsAndMakesTheWorkFolders)
 {
     TempRoot root;
-    const CliRun run = run_cli_in(root.path(), {"settings"});
+    const CliRun run = runCliIn(root.path(), {"settings"});
     EXPECT_EQ(run.code, 0) << run.err.toStdString();
     EXPECT_EQ(run.lines(), (QStringList{"ProjectName=", "ProjectDir=", "LastIpAddress=192.168.2.205",
                                         "LanguageName=English", "EnableInternet=0", "EnableUpdateCheck=0",
@@ -40,7 +40,7 @@ TEST(CliSettings, ReadsTheFileReopensTheConfigurationAndNeverWrites)
     const QByteArray file = writeSettings(s);
     root.write(kSettingsFileName, file);
     const QDateTime before = QFileInfo(root.file(kSettingsFileName)).lastModified();
-    const CliRun run = run_cli_in(root.path(), {"settings"});
+    const CliRun run = runCliIn(root.path(), {"settings"});
     EXPECT_EQ(run.code, 0);
     EXPECT_EQ(run.lines(), (QStringList{"ProjectName=Plant North", "ProjectDir=PROJECTS/Plant North",
                                         "LastIpAddress=10.0.0.7", "LanguageName=Deutsch", "EnableInternet=1",
@@ -56,7 +56,7 @@ TEST(CliSettings, MissingLanguageAndConfigurationShowTheFallbacks)
     s.ProjectName = QStringLiteral("Gone");
     s.languageName = QStringLiteral("Klingon");
     root.write(kSettingsFileName, writeSettings(s));
-    const CliRun run = run_cli_in(root.path(), {"settings"});
+    const CliRun run = runCliIn(root.path(), {"settings"});
     EXPECT_EQ(run.lines().value(0), QStringLiteral("ProjectName=Gone"));
     EXPECT_EQ(run.lines().value(1), QStringLiteral("ProjectDir="));
     EXPECT_EQ(run.lines().value(3), QStringLiteral("LanguageName=English"));
@@ -66,7 +66,7 @@ TEST(CliSettings, BrokenSettingsFileWarnsAndUsesDefaults)
 {
     TempRoot root;
     root.write(kSettingsFileName, "<Conf_Settings>");
-    const CliRun run = run_cli_in(root.path(), {"settings"});
+    const CliRun run = runCliIn(root.path(), {"settings"});
     EXPECT_EQ(run.code, 0);
     EXPECT_TRUE(run.err.contains("Cantavo.xml")) << run.err.toStdString();
     EXPECT_EQ(run.lines().value(3), QStringLiteral("LanguageName=English"));
@@ -83,7 +83,7 @@ TEST(CliTexts, PrintsAllEntriesAsALanguageFileThatReadsBackTheSame)
     s.languageName = QStringLiteral("Italiano");
     root.write(kSettingsFileName, writeSettings(s));
 
-    const CliRun run = run_cli_in(root.path(), {"texts"});
+    const CliRun run = runCliIn(root.path(), {"texts"});
     EXPECT_EQ(run.code, 0);
     const QStringList lines = run.lines();
     ASSERT_EQ(lines.size(), 1200);
@@ -110,12 +110,12 @@ TEST(CliTexts, LanguageOptionReplacesTheSettingsLanguage)
 {
     TempRoot root;
     root.write("LANGUAGE/Deutsch.lng", "STR0 = Anfang\n");
-    CliRun run = run_cli_in(root.path(), {"texts", "--language", "Deutsch"});
+    CliRun run = runCliIn(root.path(), {"texts", "--language", "Deutsch"});
     EXPECT_EQ(run.lines().value(0), QStringLiteral("STR0 = \u00B6Anfang\u00B6"));
-    run = run_cli_in(root.path(), {"texts", "--language=Klingon"});
+    run = runCliIn(root.path(), {"texts", "--language=Klingon"});
     EXPECT_EQ(run.code, 0);
     EXPECT_EQ(run.lines().value(0), QStringLiteral("STR0 = \u00B6Begin\u00B6"));
-    run = run_cli_in(root.path(), {"texts", "--bom"});
+    run = runCliIn(root.path(), {"texts", "--bom"});
     EXPECT_TRUE(run.out.startsWith("\xEF\xBB\xBFSTR0 = "));
 }
 
@@ -139,7 +139,7 @@ TEST(CliConventions, ExitCodesOfUsageAndHelp)
         {{"texts", "-h"}, 0},
     };
     for (const UsageCase& c : cases) {
-        const CliRun run = run_cli_in(root.path(), c.args);
+        const CliRun run = runCliIn(root.path(), c.args);
         EXPECT_EQ(run.code, c.code) << c.args.join(u' ').toStdString();
         if (c.code == 2) {
             EXPECT_FALSE(run.err.isEmpty()) << c.args.join(u' ').toStdString();
@@ -151,7 +151,7 @@ TEST(CliConventions, ExitCodesOfUsageAndHelp)
 
 TEST(CliConventions, RootThatDoesNotExistIsRefused)
 {
-    const CliRun run = run_cli_in(QStringLiteral("/nonexistent/cs48213-root"), {"settings"});
+    const CliRun run = runCliIn(QStringLiteral("/nonexistent/cs48213-root"), {"settings"});
     EXPECT_EQ(run.code, 1);
     EXPECT_TRUE(run.err.contains("/nonexistent/cs48213-root"));
 }
@@ -160,10 +160,10 @@ TEST(CliConventions, RootThatDoesNotExistIsRefused)
 TEST(CliProgram, RunsAsAProgramWithRootOption)
 {
     TempRoot root;
-    const CliRun run = run_cli_process({"--root", root.path(), "settings"});
+    const CliRun run = runCliProcess({"--root", root.path(), "settings"});
     EXPECT_EQ(run.code, 0) << run.err.toStdString();
     EXPECT_EQ(run.lines().value(3), QStringLiteral("LanguageName=English"));
-    EXPECT_EQ(run_cli_process({"frobnicate"}).code, 2);
+    EXPECT_EQ(runCliProcess({"frobnicate"}).code, 2);
 }
 
 } // namespace

@@ -16,7 +16,7 @@ QStringList CliRun::lines() const
     return l;
 }
 
-CliRun run_cli_in(const QString& root, const QStringList& args)
+CliRun runCliIn(const QString& root, const QStringList& args)
 {
     CliRun run;
     CliIo io;
@@ -28,7 +28,7 @@ CliRun run_cli_in(const QString& root, const QStringList& args)
 
 namespace {
 
-CliRun run_process(QProcess& p, const QStringList& args, int timeoutMs)
+CliRun runProcess(QProcess& p, const QStringList& args, int timeoutMs)
 {
     CliRun run;
     p.start(QStringLiteral(CS_BIN_DIR "/cs48213-cli"), args);
@@ -41,13 +41,13 @@ CliRun run_process(QProcess& p, const QStringList& args, int timeoutMs)
 
 }  // namespace
 
-CliRun run_cli_process(const QStringList& args, int timeoutMs)
+CliRun runCliProcess(const QStringList& args, int timeoutMs)
 {
     QProcess p;
-    return run_process(p, args, timeoutMs);
+    return runProcess(p, args, timeoutMs);
 }
 
-CliRun run_cli_process_with_file_limit(const QStringList& args, long bytes)
+CliRun runCliProcessWithFileLimit(const QStringList& args, long bytes)
 {
     QProcess p;
     p.setChildProcessModifier([bytes] {
@@ -56,5 +56,5 @@ CliRun run_cli_process_with_file_limit(const QStringList& args, long bytes)
         limit.rlim_cur = rlim_t(bytes);
         setrlimit(RLIMIT_FSIZE, &limit);
     });
-    return run_process(p, args, 60000);
+    return runProcess(p, args, 60000);
 }

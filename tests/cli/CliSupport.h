@@ -13,11 +13,11 @@ struct CliRun {
 };
 
 // Runs `cs48213-cli --root ROOT args...` in-process.
-CliRun run_cli_in(const QString& root, const QStringList& args);
+CliRun runCliIn(const QString& root, const QStringList& args);
 
 // Runs the built cs48213-cli program with `args` (no --root added).
-CliRun run_cli_process(const QStringList& args, int timeoutMs = 60000);
+CliRun runCliProcess(const QStringList& args, int timeoutMs = 60000);
 
 // The same with the program's file-size limit lowered to `bytes`, as a full
 // disk would stop its writes.
-CliRun run_cli_process_with_file_limit(const QStringList& args, long bytes);
+CliRun runCliProcessWithFileLimit(const QStringList& args, long bytes);

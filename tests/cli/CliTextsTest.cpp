@@ -30,22 +30,22 @@ TEST(CliVersionCheck, NewerNoneAndFailure)
     };
     for (const Case& c : cases) {
         server.answer(c.answer);
-        const CliRun run = run_cli_in(root.path(), {"version-check", "--server", server.base_url()});
+        const CliRun run = runCliIn(root.path(), {"version-check", "--server", server.baseUrl()});
         EXPECT_EQ(run.code, 0) << c.answer.toStdString();
         EXPECT_EQ(run.lines(), c.lines) << c.answer.toStdString();
         EXPECT_TRUE(run.err.isEmpty()) << run.err.toStdString();
     }
-    ASSERT_EQ(server.request_count(), int(std::size(cases)));
+    ASSERT_EQ(server.requestCount(), int(std::size(cases)));
     EXPECT_TRUE(server.requests()[0].startsWith("GET /home/download/GetversionSW.asp?nomesw=CS48213 HTTP/1.0\r\n"));
 
     // The --server=URL form, and a path-less URL with a slash.
     server.answer("VER. 2.002");
-    EXPECT_EQ(run_cli_in(root.path(), {"version-check", "--server=" + server.base_url() + "/"}).lines().value(0),
+    EXPECT_EQ(runCliIn(root.path(), {"version-check", "--server=" + server.baseUrl() + "/"}).lines().value(0),
               QStringLiteral("newer"));
 
     // Nobody listening: "none", exit 0, the reason on standard error.
-    const CliRun refused = run_cli_in(
-        root.path(), {"version-check", "--server", QStringLiteral("http://127.0.0.1:%1").arg(LocalHttpServer::closed_port())});
+    const CliRun refused = runCliIn(
+        root.path(), {"version-check", "--server", QStringLiteral("http://127.0.0.1:%1").arg(LocalHttpServer::closedPort())});
     EXPECT_EQ(refused.code, 0);
     EXPECT_EQ(refused.lines(), QStringList{QStringLiteral("none")});
     EXPECT_TRUE(refused.err.startsWith("cs48213-cli: warning: ")) << refused.err.toStdString();
@@ -64,12 +64,12 @@ TEST(CliVersionCheck, UsageErrors)
         {"version-check", "now"},
     };
     for (const QStringList& args : bad) {
-        const CliRun run = run_cli_in(root.path(), args);
+        const CliRun run = runCliIn(root.path(), args);
         EXPECT_EQ(run.code, 2) << args.join(u' ').toStdString();
         EXPECT_TRUE(run.out.isEmpty());
         EXPECT_TRUE(run.err.contains("usage: cs48213-cli [--root DIR] version-check [--server URL]"));
     }
-    const CliRun help = run_cli_in(root.path(), {"version-check", "--help"});
+    const CliRun help = runCliIn(root.path(), {"version-check", "--help"});
     EXPECT_EQ(help.code, 0);
     EXPECT_TRUE(help.out.contains("--server URL"));
 }
@@ -78,11 +78,11 @@ TEST(CliVersionCheck, TheRealProgram)
 {
     LocalHttpServer server;
     server.answer("VER. 3.000");
-    const CliRun run = run_cli_process({"version-check", "--server", server.base_url()});
+    const CliRun run = runCliProcess({"version-check", "--server", server.baseUrl()});
     EXPECT_EQ(run.code, 0) << run.err.toStdString();
     EXPECT_EQ(run.out, "newer\n" + downloadPageAddress().toUtf8() + "\n");
-    EXPECT_EQ(server.request_count(), 1);
-    const CliRun list = run_cli_process({"--help"});
+    EXPECT_EQ(server.requestCount(), 1);
+    const CliRun list = runCliProcess({"--help"});
     EXPECT_TRUE(list.out.contains("version-check [--server URL]"));
 }
 

@@ -30,11 +30,11 @@ struct Tool {
         root.mkdir("PROJECTS/Plant/bin");
         if (!parGen.isNull()) root.write("PROJECTS/Plant/ParGen.xml", parGen);
     }
-    CliRun run(const QStringList& args) const { return run_cli_in(root.path(), args); }
+    CliRun run(const QStringList& args) const { return runCliIn(root.path(), args); }
     QString file(const QString& relative) const { return root.file(relative); }
 };
 
-bool no_icmp_here(const CliRun& run)
+bool noIcmpHere(const CliRun& run)
 {
     return run.err.contains("ping_group_range");
 }
@@ -67,7 +67,7 @@ TEST(CliWrites, AFullDiskChangesNoFileAndFails)
             {"update", "Plant", "--ip", "127.0.0.1", "--dry-run"},
         };
         for (const QStringList& command : commands) {
-            const CliRun run = run_cli_process_with_file_limit(root + command, limit);
+            const CliRun run = runCliProcessWithFileLimit(root + command, limit);
             EXPECT_EQ(run.code, 1) << command.join(u' ').toStdString() << " limit " << limit;
             EXPECT_TRUE(run.err.contains("Cannot write file")) << run.err.toStdString();
             EXPECT_TRUE(run.err.contains("File too large")) << run.err.toStdString();
@@ -172,7 +172,7 @@ TEST(CliPing, LoopbackReplies)
     // Leading zeros are decimal: 0127 is the loopback, not octal 87.
     for (const char* address : {"127.0.0.1", "0127.0.0.1", "127.000.000.001"}) {
         const CliRun run = Tool().run({"ping", address});
-        if (no_icmp_here(run)) GTEST_SKIP() << "this machine allows no ICMP socket";
+        if (noIcmpHere(run)) GTEST_SKIP() << "this machine allows no ICMP socket";
         EXPECT_EQ(run.code, 0) << address << " " << run.err.toStdString();
         EXPECT_EQ(run.lines(), QStringList{QStringLiteral("reply")}) << address;
     }
@@ -282,9 +282,9 @@ TEST(CliUpdate, SerialUpdateRunsTheUpdaterAndPrintsItsExitCode)
     const QString exe = tool.file("Ser_48213_Update.exe");
     ASSERT_TRUE(FakeUpdater::install(exe));
     FakeUpdater fake(exe);
-    fake.exit_with(5);
+    fake.exitWith(5);
     // COM3 is not there and MASTER holds no firmware: --force goes past the checks.
-    const CliRun run = run_cli_process(
+    const CliRun run = runCliProcess(
         {"--root", tool.root.path(), "update", "Plant", "--port", "COM3", "--option", "0", "--force"});
     EXPECT_EQ(run.code, 1);
     // Only the exit code on standard output; the updater's talk and the
@@ -297,7 +297,7 @@ TEST(CliUpdate, SerialUpdateRunsTheUpdaterAndPrintsItsExitCode)
               (QStringList{"\\\\.\\COM3", "FW", "FR", "PW", "PR", tool.file("MASTER/sim48213.sim"),
                            tool.file("PROJECTS/Plant/bin/bank.bin")}));
 
-    fake.exit_with(0);
+    fake.exitWith(0);
     const CliRun ok = tool.run({"update", "Plant", "--port", "COM3", "--force"});
     EXPECT_EQ(ok.code, 0) << ok.err.toStdString();
     EXPECT_EQ(ok.lines(), QStringList{QStringLiteral("0")});
@@ -350,9 +350,9 @@ TEST(CliLog, ATableNewestLastOrTheRecordsAsJson)
     const QString exe = tool.file("Ser_48213_Update.exe");
     ASSERT_TRUE(FakeUpdater::install(exe));
     FakeUpdater fake(exe);
-    fake.exit_with(0);
+    fake.exitWith(0);
     ASSERT_EQ(tool.run({"update", "Plant", "--port", "COM7", "--force"}).code, 0);
-    fake.exit_with(3);
+    fake.exitWith(3);
     ASSERT_EQ(tool.run({"update", "Plant", "--port", "COM8", "--option", "2", "--no-read-back", "--force"}).code, 1);
     QFile::remove(exe);
     ASSERT_EQ(tool.run({"update", "Plant", "--port", "COM9", "--force"}).code, 1);
@@ -409,7 +409,7 @@ TEST(CliUpdate, EthernetUpdateChecksTheDeviceWritesTheJobAndRunsTheUpdater)
     const QString exe = tool.file("Ethernet_Update.exe");
     ASSERT_TRUE(FakeUpdater::install(exe));
     const CliRun run = tool.run({"update", "Plant", "--ip", "127.0.0.1", "--option", "2"});
-    if (no_icmp_here(run)) GTEST_SKIP() << "this machine allows no ICMP socket";
+    if (noIcmpHere(run)) GTEST_SKIP() << "this machine allows no ICMP socket";
     EXPECT_EQ(run.code, 0) << run.err.toStdString();
     EXPECT_EQ(run.lines(), QStringList{QStringLiteral("0")});
     FakeUpdater fake(exe);

@@ -17,7 +17,7 @@ namespace {
 
 const QString kPlantFile = QStringLiteral("PROJECTS/Plant/ParGen.xml");
 
-void use_language(const TempRoot& root, const QString& name, const QByteArray& texts)
+void useLanguage(const TempRoot& root, const QString& name, const QByteArray& texts)
 {
     root.write("LANGUAGE/" + name + ".lng", texts);
     StoredSettings s;
@@ -25,7 +25,7 @@ void use_language(const TempRoot& root, const QString& name, const QByteArray& t
     root.write(kSettingsFileName, writeSettings(s));
 }
 
-QJsonObject json_of(const CliRun& run)
+QJsonObject jsonOf(const CliRun& run)
 {
     QJsonParseError error{};
     const QJsonDocument document = QJsonDocument::fromJson(run.out, &error);
@@ -40,7 +40,7 @@ TEST(CliValues, ShowValuesAsTheWindowShowsThem)
     root.mkdir("PROJECTS/Plant/bin");
     root.write(kPlantFile, "<Par_Gen><Port_0_Baud>3</Port_0_Baud><Port_1_Par>1</Port_1_Par><Port_1_Baud>9</Port_1_Baud>"
                            "<Port_0_BroadCast>1</Port_0_BroadCast><Port_0_DevID> $0A</Port_0_DevID></Par_Gen>");
-    const CliRun run = run_cli_in(root.path(), {"show", "Plant", "--values"});
+    const CliRun run = runCliIn(root.path(), {"show", "Plant", "--values"});
     EXPECT_EQ(run.code, 0) << run.err.toStdString();
     const QStringList lines = run.lines();
     ASSERT_EQ(lines.size(), 25);
@@ -50,7 +50,7 @@ TEST(CliValues, ShowValuesAsTheWindowShowsThem)
     for (int i = 0; i < 10; ++i) EXPECT_EQ(lines[i], QString::fromUtf8(expected[i]));
     EXPECT_EQ(lines[24], QStringLiteral("Ethernet_EN_GAT=no"));
     // Without --values nothing changed.
-    EXPECT_EQ(run_cli_in(root.path(), {"show", "Plant"}).lines().value(1), QStringLiteral("Port_0_Baud=3"));
+    EXPECT_EQ(runCliIn(root.path(), {"show", "Plant"}).lines().value(1), QStringLiteral("Port_0_Baud=3"));
 }
 
 struct SetCase {
@@ -62,7 +62,7 @@ struct SetCase {
 TEST(CliValues, SetTakesBothFormsInBothLanguages)
 {
     TempRoot root;
-    use_language(root, QStringLiteral("Italiano"), "STR1180 = S\xC3\xAC\nSTR1181 = No\n");
+    useLanguage(root, QStringLiteral("Italiano"), "STR1180 = S\xC3\xAC\nSTR1181 = No\n");
     root.mkdir("PROJECTS/Plant/bin");
     const SetCase cases[] = {
         {{"Port_0_Baud=115200"}, ParId::Port0Baud, "7"},
@@ -77,10 +77,10 @@ TEST(CliValues, SetTakesBothFormsInBothLanguages)
         {{"Ethernet_EN_GAT=no"}, ParId::GatewayEnabled, "0"},
     };
     for (const SetCase& c : cases) {
-        const CliRun run = run_cli_in(root.path(), QStringList{"set", "Plant"} + c.assignments);
+        const CliRun run = runCliIn(root.path(), QStringList{"set", "Plant"} + c.assignments);
         const bool refused = c.assignments.first() == u"Port_1_BroadCast=si";
         EXPECT_EQ(run.code, refused ? 2 : 0) << c.assignments.first().toStdString() << run.err.toStdString();
-        const CliRun shown = run_cli_in(root.path(), {"show", "Plant"});
+        const CliRun shown = runCliIn(root.path(), {"show", "Plant"});
         EXPECT_EQ(shown.lines().value(int(c.id)),
                   QLatin1String(kParElements[size_t(c.id)].name) + u'=' + QString::fromLatin1(c.stored))
             << c.assignments.first().toStdString();
@@ -90,7 +90,7 @@ TEST(CliValues, SetTakesBothFormsInBothLanguages)
 TEST(CliValues, AValueThatIsNeitherNamesTheAllowedValues)
 {
     TempRoot root;
-    use_language(root, QStringLiteral("Deutsch"), "STR1180 = ja\nSTR1181 = nein\n");
+    useLanguage(root, QStringLiteral("Deutsch"), "STR1180 = ja\nSTR1181 = nein\n");
     root.mkdir("PROJECTS/Plant/bin");
     const QByteArray before = "<Par_Gen><Port_0_Baud>3</Port_0_Baud></Par_Gen>";
     root.write(kPlantFile, before);
@@ -105,7 +105,7 @@ TEST(CliValues, AValueThatIsNeitherNamesTheAllowedValues)
         {"Device_Type_Type=Ethernet", "Device_Type_Type takes Without Ethernet Port, With Ethernet Port or the index 0 to 1"},
     };
     for (const Case& c : cases) {
-        const CliRun run = run_cli_in(root.path(), {"set", "Plant", "Port_0_Par=1", c.assignment});
+        const CliRun run = runCliIn(root.path(), {"set", "Plant", "Port_0_Par=1", c.assignment});
         EXPECT_EQ(run.code, 2) << c.assignment;
         EXPECT_TRUE(run.err.startsWith("cs48213-cli: set: ")) << run.err.toStdString();
         EXPECT_TRUE(run.err.contains(c.names)) << run.err.toStdString();
@@ -116,7 +116,7 @@ TEST(CliValues, AValueThatIsNeitherNamesTheAllowedValues)
 TEST(CliValues, SetHelpListsEveryElementWithItsValues)
 {
     TempRoot root;
-    const CliRun run = run_cli_in(root.path(), {"set", "--help"});
+    const CliRun run = runCliIn(root.path(), {"set", "--help"});
     EXPECT_EQ(run.code, 0);
     const QString help = QString::fromUtf8(run.out);
     for (int i = 0; i < kParCount; ++i) EXPECT_TRUE(help.contains(QLatin1String(kParElements[size_t(i)].name)));
@@ -136,7 +136,7 @@ TEST(CliJson, ShowListSettingsCheckAsDocuments)
     root.write(kPlantFile, "<Par_Gen><Device_Type_Type>1</Device_Type_Type><Port_0_Baud>4</Port_0_Baud>"
                            "<Ethernet_SM2>300</Ethernet_SM2></Par_Gen>");
 
-    QJsonObject show = json_of(run_cli_in(root.path(), {"show", "--json", "Plant"}));
+    QJsonObject show = jsonOf(runCliIn(root.path(), {"show", "--json", "Plant"}));
     EXPECT_EQ(show.value("configuration").toString(), QStringLiteral("Plant"));
     const QJsonArray parameters = show.value("parameters").toArray();
     ASSERT_EQ(parameters.size(), 25);
@@ -145,17 +145,17 @@ TEST(CliJson, ShowListSettingsCheckAsDocuments)
     EXPECT_EQ(parameters[1].toObject().value("value").toString(), QStringLiteral("19200"));
     EXPECT_EQ(parameters[24].toObject().value("value").toString(), QStringLiteral("no"));
 
-    EXPECT_EQ(json_of(run_cli_in(root.path(), {"list", "--json"})).value("configurations").toArray(),
+    EXPECT_EQ(jsonOf(runCliIn(root.path(), {"list", "--json"})).value("configurations").toArray(),
               (QJsonArray{"beta", "Plant"}));
 
-    const QJsonObject settings = json_of(run_cli_in(root.path(), {"settings", "--json"}));
+    const QJsonObject settings = jsonOf(runCliIn(root.path(), {"settings", "--json"}));
     EXPECT_EQ(settings.value("LanguageName").toString(), QStringLiteral("English"));
     EXPECT_TRUE(settings.value("EnableInternet").isBool());
     EXPECT_EQ(settings.keys().size(), 8);
 
-    const CliRun check = run_cli_in(root.path(), {"check", "Plant", "--json"});
+    const CliRun check = runCliIn(root.path(), {"check", "Plant", "--json"});
     EXPECT_EQ(check.code, 1);
-    const QJsonObject failed = json_of(check);
+    const QJsonObject failed = jsonOf(check);
     EXPECT_FALSE(failed.value("ok").toBool());
     EXPECT_EQ(failed.value("rule").toInt(), 10);
     EXPECT_EQ(failed.value("element").toString(), QStringLiteral("Ethernet_SM2"));
@@ -163,7 +163,7 @@ TEST(CliJson, ShowListSettingsCheckAsDocuments)
     EXPECT_EQ(failed.value("message").toString(), QStringLiteral("Error Ethernet!! SubNet Mask 2 must be between 0 and 255"));
 
     root.write(kPlantFile, "<Par_Gen/>");
-    const QJsonObject passed = json_of(run_cli_in(root.path(), {"check", "Plant", "--json"}));
+    const QJsonObject passed = jsonOf(runCliIn(root.path(), {"check", "Plant", "--json"}));
     EXPECT_TRUE(passed.value("ok").toBool());
     EXPECT_FALSE(passed.contains("rule"));
 }
@@ -172,35 +172,35 @@ TEST(CliJson, BuildInspectPortsAsDocuments)
 {
     TempRoot root;
     root.mkdir("PROJECTS/Plant/bin");
-    const CliRun build = run_cli_in(root.path(), {"build", "Plant", "--json", "Gone"});
+    const CliRun build = runCliIn(root.path(), {"build", "Plant", "--json", "Gone"});
     EXPECT_EQ(build.code, 1);
-    const QJsonArray results = json_of(build).value("results").toArray();
+    const QJsonArray results = jsonOf(build).value("results").toArray();
     ASSERT_EQ(results.size(), 2);
     EXPECT_TRUE(results[0].toObject().value("ok").toBool());
-    const CliRun plain = run_cli_in(root.path(), {"build", "Plant"});
+    const CliRun plain = runCliIn(root.path(), {"build", "Plant"});
     EXPECT_EQ(QString::number(results[0].toObject().value("deviceType").toInt()), plain.lines().value(0));
     EXPECT_EQ(results[0].toObject().value("files").toArray().size(), 2);
     EXPECT_FALSE(results[1].toObject().value("ok").toBool());
     EXPECT_TRUE(results[1].toObject().value("error").toString().contains("Gone"));
 
-    const CliRun inspect = run_cli_in(root.path(), {"inspect", "--json", root.file("PROJECTS/Plant/bin/bankK.bin")});
+    const CliRun inspect = runCliIn(root.path(), {"inspect", "--json", root.file("PROJECTS/Plant/bin/bankK.bin")});
     EXPECT_EQ(inspect.code, 0) << inspect.err.toStdString();
-    const QJsonObject image = json_of(inspect);
+    const QJsonObject image = jsonOf(inspect);
     EXPECT_EQ(image.value("image").toString(), QStringLiteral("bankK"));
     EXPECT_TRUE(image.value("checksumOk").toBool());
     EXPECT_FALSE(image.value("fields").toObject().isEmpty());
     // Every line of the plain output is in the document.
-    const CliRun lines = run_cli_in(root.path(), {"inspect", root.file("PROJECTS/Plant/bin/bankK.bin")});
+    const CliRun lines = runCliIn(root.path(), {"inspect", root.file("PROJECTS/Plant/bin/bankK.bin")});
     for (const QString& line : lines.lines()) {
         const QString field = line.section(u'=', 0, 0);
         if (field == u"image") continue;
         EXPECT_EQ(image.value("fields").toObject().value(field).toString(), line.section(u'=', 1)) << line.toStdString();
     }
 
-    const CliRun ports = run_cli_in(root.path(), {"ports", "--json"});
+    const CliRun ports = runCliIn(root.path(), {"ports", "--json"});
     EXPECT_EQ(ports.code, 0);
-    const QJsonArray list = json_of(ports).value("ports").toArray();
-    EXPECT_EQ(list.size(), run_cli_in(root.path(), {"ports"}).lines().size());
+    const QJsonArray list = jsonOf(ports).value("ports").toArray();
+    EXPECT_EQ(list.size(), runCliIn(root.path(), {"ports"}).lines().size());
     for (const QJsonValue& port : list) {
         EXPECT_EQ(port.toObject().value("name").toString(),
                   QStringLiteral("COM%1").arg(port.toObject().value("number").toInt()));
@@ -214,25 +214,25 @@ TEST(CliBulk, SetAndBuildSeveralConfigurations)
     root.write("PROJECTS/B/ParGen.xml", "<Par_Gen><Device_Type_Type>1</Device_Type_Type><Ethernet_IP1>999</Ethernet_IP1></Par_Gen>");
     const QByteArray brokenB = root.read("PROJECTS/B/ParGen.xml");
 
-    CliRun run = run_cli_in(root.path(), {"set", "A", "B", "Gone", "Port_0_Baud=9600", "Port_0_DevID=7"});
+    CliRun run = runCliIn(root.path(), {"set", "A", "B", "Gone", "Port_0_Baud=9600", "Port_0_DevID=7"});
     EXPECT_EQ(run.code, 1);
     EXPECT_EQ(run.out, QByteArray("A: written\n"));
     EXPECT_TRUE(run.err.contains("cs48213-cli: B: Error Ethernet!! IP Address 1")) << run.err.toStdString();
     EXPECT_TRUE(run.err.contains("no configuration \"Gone\"")) << run.err.toStdString();
-    EXPECT_EQ(run_cli_in(root.path(), {"show", "A"}).lines().value(1), QStringLiteral("Port_0_Baud=3"));
+    EXPECT_EQ(runCliIn(root.path(), {"show", "A"}).lines().value(1), QStringLiteral("Port_0_Baud=3"));
     EXPECT_EQ(root.read("PROJECTS/B/ParGen.xml"), brokenB);   // nothing of it applied
 
     // A name with "=" needs "--".
-    run = run_cli_in(root.path(), {"set", "A", "x=y", "--", "Port_1_Par=ODD"});
+    run = runCliIn(root.path(), {"set", "A", "x=y", "--", "Port_1_Par=ODD"});
     EXPECT_EQ(run.code, 0) << run.err.toStdString();
     EXPECT_EQ(run.out, QByteArray("A: written\nx=y: written\n"));
-    EXPECT_EQ(run_cli_in(root.path(), {"show", "x=y"}).lines().value(7), QStringLiteral("Port_1_Par=2"));
+    EXPECT_EQ(runCliIn(root.path(), {"show", "x=y"}).lines().value(7), QStringLiteral("Port_1_Par=2"));
 
-    run = run_cli_in(root.path(), {"build", "A", "x=y"});
+    run = runCliIn(root.path(), {"build", "A", "x=y"});
     EXPECT_EQ(run.code, 0) << run.err.toStdString();
     EXPECT_EQ(run.out, QByteArray("A: 1\nx=y: 1\n"));
     EXPECT_TRUE(root.exists("PROJECTS/x=y/bin/bankK.bin"));
-    run = run_cli_in(root.path(), {"build", "A", "Gone"});
+    run = runCliIn(root.path(), {"build", "A", "Gone"});
     EXPECT_EQ(run.code, 1);
     EXPECT_EQ(run.out, QByteArray("A: 1\n"));
 }
@@ -240,15 +240,15 @@ TEST(CliBulk, SetAndBuildSeveralConfigurations)
 TEST(CliConventions, VersionDashesAndThePrefix)
 {
     TempRoot root;
-    CliRun run = run_cli_in(root.path(), {"--version"});
+    CliRun run = runCliIn(root.path(), {"--version"});
     EXPECT_EQ(run.code, 0);
     EXPECT_TRUE(run.out.startsWith("cs48213-cli 2.001\nhttp")) << run.out.toStdString();
 
     root.mkdir("PROJECTS/-h/bin");
-    run = run_cli_in(root.path(), {"show", "--", "-h"});
+    run = runCliIn(root.path(), {"show", "--", "-h"});
     EXPECT_EQ(run.code, 0) << run.err.toStdString();
     EXPECT_EQ(run.lines().size(), 25);
-    run = run_cli_in(root.path(), {"--", "show", "-h"});
+    run = runCliIn(root.path(), {"--", "show", "-h"});
     EXPECT_TRUE(run.out.startsWith("usage: cs48213-cli [--root DIR] show"));
 
     const QStringList failing[] = {
@@ -256,7 +256,7 @@ TEST(CliConventions, VersionDashesAndThePrefix)
         {"inspect", "nothing.bin"}, {"copy", "Gone", "New"}, {"delete", "--", "-h"}, {"--bogus"},
     };
     for (const QStringList& args : failing) {
-        run = run_cli_in(root.path(), args);
+        run = runCliIn(root.path(), args);
         EXPECT_NE(run.code, 0) << args.join(u' ').toStdString();
         EXPECT_TRUE(run.err.startsWith("cs48213-cli: ")) << args.join(u' ').toStdString() << ": " << run.err.toStdString();
     }

@@ -20,11 +20,11 @@ public:
 
     explicit FakeUpdater(QString path) : path_(std::move(path)) {}
 
-    void exit_with(int code) const { put(".exit", QByteArray::number(code)); }
-    void kill_itself() const { put(".exit", "kill"); }
-    void sleep_ms(int ms) const { put(".sleep", QByteArray::number(ms)); }
+    void exitWith(int code) const { put(".exit", QByteArray::number(code)); }
+    void killItself() const { put(".exit", "kill"); }
+    void sleepMs(int ms) const { put(".sleep", QByteArray::number(ms)); }
     // Numbered lines "output line <k>" after its usual two.
-    void print_lines(long count) const { put(".lines", QByteArray::number(qlonglong(count))); }
+    void printLines(long count) const { put(".lines", QByteArray::number(qlonglong(count))); }
 
     bool ran() const { return QFileInfo::exists(path_ + QStringLiteral(".args")); }
     bool done() const { return QFileInfo::exists(path_ + QStringLiteral(".done")); }

@@ -19,7 +19,7 @@
 
 namespace {
 
-std::string read_text(const std::string& path)
+std::string readText(const std::string& path)
 {
     std::ifstream f(path, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>());
@@ -41,17 +41,17 @@ int main(int argc, char** argv)
     std::ifstream job(dir + "Ethernet_Update.xml", std::ios::binary);
     if (job) std::ofstream(self + ".job", std::ios::binary) << job.rdbuf();
 
-    const std::string sleep = read_text(self + ".sleep");
+    const std::string sleep = readText(self + ".sleep");
     if (!sleep.empty()) std::this_thread::sleep_for(std::chrono::milliseconds(std::stoi(sleep)));
     std::printf("fake updater was here\n");
     std::fflush(stdout);
     std::fprintf(stderr, "fake updater speaks on standard error\n");
-    const std::string lines = read_text(self + ".lines");
+    const std::string lines = readText(self + ".lines");
     const long count = lines.empty() ? 0 : std::stol(lines);
     for (long k = 1; k <= count; ++k) std::printf("output line %ld\n", k);
     std::fflush(stdout);
     std::ofstream(self + ".done") << "done";
-    const std::string exit = read_text(self + ".exit");
+    const std::string exit = readText(self + ".exit");
     if (exit.rfind("kill", 0) == 0) std::raise(SIGKILL);
     return exit.empty() ? 0 : std::stoi(exit);
 }

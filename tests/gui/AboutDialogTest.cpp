@@ -23,7 +23,7 @@ static void PrintTo(const QString& text, std::ostream* out)
 
 namespace {
 
-QString text_of(QDialog& d, const char* name)
+QString textOf(QDialog& d, const char* name)
 {
     auto* label = d.findChild<QLabel*>(QString::fromLatin1(name));
     EXPECT_NE(label, nullptr) << name;
@@ -34,7 +34,7 @@ TEST(About, ShownFromTheMainWindowWithItsFixedTexts)
 {
     GuiApp app;
     MainWindow& w = app.start();
-    with_modal([&] { QTest::mouseClick(find<QPushButton>(w, "Btn_Info"), Qt::LeftButton); },
+    withModal([&] { QTest::mouseClick(find<QPushButton>(w, "Btn_Info"), Qt::LeftButton); },
                [&](QDialog& d) {
                    EXPECT_EQ(&d, &app.main->aboutDialog());
                    EXPECT_EQ(d.windowTitle(), QStringLiteral("About..."));
@@ -49,7 +49,7 @@ TEST(About, ShownFromTheMainWindowWithItsFixedTexts)
                        {"Label12", "CM48213"},
                        {"Label4", kWebHost},
                    };
-                   for (const auto& [name, text] : texts) EXPECT_EQ(text_of(d, name), QString::fromUtf8(text)) << name;
+                   for (const auto& [name, text] : texts) EXPECT_EQ(textOf(d, name), QString::fromUtf8(text)) << name;
                    EXPECT_EQ(d.findChild<QPushButton*>(QStringLiteral("LbButton1"))->text(), QStringLiteral("OK"));
                    EXPECT_EQ(d.size(), QSize(425, 148));
                    // Everything fits the client area, and no two labels overlap.

@@ -23,7 +23,7 @@ using namespace cs48213::gui;
 
 namespace {
 
-QStringList list_lines(QListWidget* list)
+QStringList listLines(QListWidget* list)
 {
     QStringList lines;
     for (int i = 0; i < list->count(); ++i) lines << list->item(i)->text();
@@ -32,11 +32,11 @@ QStringList list_lines(QListWidget* list)
 
 // Creates `name` through the main window's step-1 button; `how` finishes the
 // window (click OK, press Enter, ...). Returns the messages shown.
-QStringList create_through_window(GuiApp& app, const QString& name,
+QStringList createThroughWindow(GuiApp& app, const QString& name,
                                   const std::function<void(NewConfigurationDialog&)>& how)
 {
     app.dialogs.shown.clear();
-    with_modal([&] { QTest::mouseClick(find<QPushButton>(*app.main, "Btn_New"), Qt::LeftButton); },
+    withModal([&] { QTest::mouseClick(find<QPushButton>(*app.main, "Btn_New"), Qt::LeftButton); },
                [&](QDialog& d) {
                    auto& w = static_cast<NewConfigurationDialog&>(d);
                    EXPECT_EQ(&d, &app.main->newConfigurationDialog());
@@ -49,7 +49,7 @@ QStringList create_through_window(GuiApp& app, const QString& name,
     return app.dialogs.texts();
 }
 
-void click_ok(NewConfigurationDialog& w)
+void clickOk(NewConfigurationDialog& w)
 {
     QTest::mouseClick(find<QPushButton>(w, "Btn_OK"), Qt::LeftButton);
 }
@@ -72,8 +72,8 @@ TEST(NewProjectWindow, ErrorsInTheirOrderKeepTheWindowAndTheText)
         {QStringLiteral(".cfg"), QStringLiteral("Error! Name project is not valid")},
     };
     for (const Case& c : cases) {
-        const QStringList shown = create_through_window(app, c.name, [&](NewConfigurationDialog& w) {
-            click_ok(w);
+        const QStringList shown = createThroughWindow(app, c.name, [&](NewConfigurationDialog& w) {
+            clickOk(w);
             EXPECT_TRUE(w.isVisible()) << c.name.toStdString();
             EXPECT_EQ(find<QLineEdit>(w, "E_New_Proj")->text(), c.name);
         });
@@ -93,8 +93,8 @@ TEST(NewProjectWindow, FolderThatCannotBeMadeIsNotCalledAnInvalidName)
     app.start();
     ASSERT_TRUE(QDir(app.root.file("PROJECTS")).removeRecursively());
     app.root.write("PROJECTS", "a plain file where the folder belongs");
-    const QStringList shown = create_through_window(app, QStringLiteral("Plant"), [](NewConfigurationDialog& w) {
-        click_ok(w);
+    const QStringList shown = createThroughWindow(app, QStringLiteral("Plant"), [](NewConfigurationDialog& w) {
+        clickOk(w);
         EXPECT_TRUE(w.isVisible());
     });
     EXPECT_EQ(shown, QStringList{QStringLiteral("Cannot create folder \"%1\": Not a directory")
@@ -106,14 +106,14 @@ TEST(NewProjectWindow, EnterActsExactlyLikeOk)
     GuiApp app;
     app.start();
     // Enter with an empty name: the same error box, the window stays.
-    QStringList shown = create_through_window(app, QString(), [](NewConfigurationDialog& w) {
+    QStringList shown = createThroughWindow(app, QString(), [](NewConfigurationDialog& w) {
         QTest::keyClick(find<QLineEdit>(w, "E_New_Proj"), Qt::Key_Return);
         EXPECT_TRUE(w.isVisible());
     });
     EXPECT_EQ(shown, QStringList{QStringLiteral("Error! Name Project is not valid")});
 
     // The keypad's Enter creates the configuration and closes the window.
-    shown = create_through_window(app, QStringLiteral(" Line 2 "), [](NewConfigurationDialog& w) {
+    shown = createThroughWindow(app, QStringLiteral(" Line 2 "), [](NewConfigurationDialog& w) {
         QTest::keyClick(find<QLineEdit>(w, "E_New_Proj"), Qt::Key_Enter, Qt::KeypadModifier);
         EXPECT_FALSE(w.isVisible());
     });
@@ -126,7 +126,7 @@ TEST(NewProjectWindow, EnterOnAButtonReachedByTabPressesIt)
 {
     GuiApp app;
     app.start();
-    QStringList shown = create_through_window(app, QStringLiteral("Line 3"), [](NewConfigurationDialog& w) {
+    QStringList shown = createThroughWindow(app, QStringLiteral("Line 3"), [](NewConfigurationDialog& w) {
         QTest::keyClick(find<QLineEdit>(w, "E_New_Proj"), Qt::Key_Tab);
         ASSERT_TRUE(find<QPushButton>(w, "Btn_OK")->hasFocus());
         QTest::keyClick(find<QPushButton>(w, "Btn_OK"), Qt::Key_Return);
@@ -137,7 +137,7 @@ TEST(NewProjectWindow, EnterOnAButtonReachedByTabPressesIt)
     EXPECT_EQ(app.ctx.state.ProjectName, QStringLiteral("Line 3"));
 
     // On OK with a refused name: the error box, the window stays.
-    shown = create_through_window(app, QStringLiteral("Line 3"), [](NewConfigurationDialog& w) {
+    shown = createThroughWindow(app, QStringLiteral("Line 3"), [](NewConfigurationDialog& w) {
         QTest::keyClick(find<QLineEdit>(w, "E_New_Proj"), Qt::Key_Tab);
         QTest::keyClick(find<QPushButton>(w, "Btn_OK"), Qt::Key_Enter, Qt::KeypadModifier);
         EXPECT_TRUE(w.isVisible());
@@ -145,7 +145,7 @@ TEST(NewProjectWindow, EnterOnAButtonReachedByTabPressesIt)
     EXPECT_EQ(shown, QStringList{QStringLiteral("Error! Name project is not valid because directory already exists")});
 
     // On Cancel: closed, nothing created.
-    shown = create_through_window(app, QStringLiteral("Other"), [](NewConfigurationDialog& w) {
+    shown = createThroughWindow(app, QStringLiteral("Other"), [](NewConfigurationDialog& w) {
         QTest::keyClick(find<QLineEdit>(w, "E_New_Proj"), Qt::Key_Tab);
         QTest::keyClick(find<QPushButton>(w, "Btn_OK"), Qt::Key_Tab);
         ASSERT_TRUE(find<QPushButton>(w, "Btn_Cancel")->hasFocus());
@@ -161,7 +161,7 @@ TEST(NewProjectWindow, CreatedConfigurationBecomesTheOpenOne)
 {
     GuiApp app;
     MainWindow& main = app.start();
-    create_through_window(app, QStringLiteral("Plant North"), click_ok);
+    createThroughWindow(app, QStringLiteral("Plant North"), clickOk);
     EXPECT_TRUE(app.dialogs.shown.empty());
     const ToolState& s = app.ctx.state;
     EXPECT_EQ(s.ProjectName, QStringLiteral("Plant North"));
@@ -176,10 +176,10 @@ TEST(NewProjectWindow, CreatedConfigurationBecomesTheOpenOne)
 
     // The open window shown next pre-selects it.
     app.root.mkdir("PROJECTS/Alpha");
-    with_modal([&] { QTest::mouseClick(find<QPushButton>(main, "Btn_Open"), Qt::LeftButton); },
+    withModal([&] { QTest::mouseClick(find<QPushButton>(main, "Btn_Open"), Qt::LeftButton); },
                [&](QDialog& d) {
                    auto& w = static_cast<OpenConfigurationDialog&>(d);
-                   EXPECT_EQ(list_lines(find<QListWidget>(w, "ListBox1")), (QStringList{"Alpha", "Plant North"}));
+                   EXPECT_EQ(listLines(find<QListWidget>(w, "ListBox1")), (QStringList{"Alpha", "Plant North"}));
                    EXPECT_EQ(find<QListWidget>(w, "ListBox1")->currentRow(), 1);
                    EXPECT_EQ(w.chosenName(), QStringLiteral("Plant North"));
                });
@@ -194,7 +194,7 @@ TEST(NewProjectWindow, CancelChangesNothing)
     app.root.write(kSettingsFileName, writeSettings(settings));
     MainWindow& main = app.start();
     for (const bool byCloseBox : {false, true}) {
-        create_through_window(app, QStringLiteral("Other"), [&](NewConfigurationDialog& w) {
+        createThroughWindow(app, QStringLiteral("Other"), [&](NewConfigurationDialog& w) {
             if (byCloseBox) {
                 w.close();
             } else {
@@ -238,13 +238,13 @@ TEST(NewProjectWindow, LayoutTextsAndLanguage)
                                     "Annulla la creazione"}));
     // The refusals come in the language in use.
     app.ctx.catalogue.set(107, QStringLiteral("Nome non valido"));
-    EXPECT_EQ(create_through_window(app, QString(), click_ok), QStringList{"Nome non valido"});
+    EXPECT_EQ(createThroughWindow(app, QString(), clickOk), QStringList{"Nome non valido"});
 }
 
 // Shows the open window through the main window and runs `script` in it.
-void in_open_window(GuiApp& app, const std::function<void(OpenConfigurationDialog&)>& script)
+void inOpenWindow(GuiApp& app, const std::function<void(OpenConfigurationDialog&)>& script)
 {
-    with_modal([&] { QTest::mouseClick(find<QPushButton>(*app.main, "Btn_Open"), Qt::LeftButton); },
+    withModal([&] { QTest::mouseClick(find<QPushButton>(*app.main, "Btn_Open"), Qt::LeftButton); },
                [&](QDialog& d) {
                    ASSERT_EQ(&d, &app.main->openConfigurationDialog());
                    script(static_cast<OpenConfigurationDialog&>(d));
@@ -259,9 +259,9 @@ TEST(OpenConfWindow, ListsFoldersSortedAndPreSelectsTheFirstWhenNoneIsOpen)
     }
     app.root.write("PROJECTS/readme.txt", "not a configuration");
     MainWindow& main = app.start();
-    in_open_window(app, [&](OpenConfigurationDialog& w) {
+    inOpenWindow(app, [&](OpenConfigurationDialog& w) {
         EXPECT_EQ(w.configurations(), (QStringList{"Alpha", "beta", "zeta"}));
-        EXPECT_EQ(list_lines(find<QListWidget>(w, "ListBox1")), w.configurations());
+        EXPECT_EQ(listLines(find<QListWidget>(w, "ListBox1")), w.configurations());
         EXPECT_EQ(find<QListWidget>(w, "ListBox1")->currentRow(), 0);
         EXPECT_EQ(w.chosenName(), QStringLiteral("Alpha"));
         EXPECT_TRUE(QTest::qWaitForWindowActive(&w));
@@ -277,7 +277,7 @@ TEST(OpenConfWindow, ListsFoldersSortedAndPreSelectsTheFirstWhenNoneIsOpen)
     EXPECT_EQ(app.ctx.state.ParGenFile, app.root.file("PROJECTS/zeta/ParGen.xml"));
     EXPECT_EQ(label(main, "L_Name_Conf_L2"), QStringLiteral("zeta"));
     // The next showing pre-selects the open configuration; arrow keys choose too.
-    in_open_window(app, [&](OpenConfigurationDialog& w) {
+    inOpenWindow(app, [&](OpenConfigurationDialog& w) {
         EXPECT_EQ(find<QListWidget>(w, "ListBox1")->currentRow(), 2);
         QTest::keyClick(find<QListWidget>(w, "ListBox1"), Qt::Key_Up);
         EXPECT_EQ(w.chosenName(), QStringLiteral("beta"));
@@ -310,7 +310,7 @@ TEST(OpenConfWindow, OpenNameDifferingOnlyInAsciiCaseIsFound)
         }
         app.start();
         app.ctx.state.ProjectDir = joinPath(app.ctx.state.projectsDir, QString::fromUtf8(c.openFolder));
-        in_open_window(app, [&](OpenConfigurationDialog& w) {
+        inOpenWindow(app, [&](OpenConfigurationDialog& w) {
             EXPECT_EQ(find<QListWidget>(w, "ListBox1")->currentRow(), c.row) << c.openFolder;
             EXPECT_EQ(w.chosenName(), w.configurations().value(c.row)) << c.openFolder;
         });
@@ -331,7 +331,7 @@ TEST(OpenConfWindow, ExactNameIsPreSelectedBeforeOneDifferingInCase)
         for (const char* dir : {"PROJECTS/Alpha", "PROJECTS/alpha", "PROJECTS/beta"}) app.root.mkdir(dir);
         app.start();
         openConfiguration(app.ctx.state, QString::fromUtf8(c.openFolder));
-        in_open_window(app, [&](OpenConfigurationDialog& w) {
+        inOpenWindow(app, [&](OpenConfigurationDialog& w) {
             ASSERT_EQ(w.configurations(), (QStringList{"Alpha", "alpha", "beta"}));
             EXPECT_EQ(find<QListWidget>(w, "ListBox1")->currentItem()->text(), QString::fromUtf8(c.chosen));
             QTest::keyClick(find<QListWidget>(w, "ListBox1"), Qt::Key_Return);
@@ -344,7 +344,7 @@ TEST(OpenConfWindow, EmptyListAndOkLeavesNoConfigurationOpenWhenNoneWasChosen)
 {
     GuiApp app;
     MainWindow& main = app.start();
-    in_open_window(app, [&](OpenConfigurationDialog& w) {
+    inOpenWindow(app, [&](OpenConfigurationDialog& w) {
         EXPECT_EQ(find<QListWidget>(w, "ListBox1")->count(), 0);
         EXPECT_TRUE(w.chosenName().isEmpty());
         QTest::mouseClick(find<QPushButton>(w, "Btn_OK"), Qt::LeftButton);
@@ -359,13 +359,13 @@ TEST(OpenConfWindow, NameConfIsKeptBetweenShowingsWhenTheListIsEmpty)
     GuiApp app;
     app.root.mkdir("PROJECTS/Plant");
     app.start();
-    in_open_window(app, [&](OpenConfigurationDialog& w) {
+    inOpenWindow(app, [&](OpenConfigurationDialog& w) {
         QTest::mouseClick(find<QPushButton>(w, "Btn_Cancel"), Qt::LeftButton);
     });
     EXPECT_TRUE(app.ctx.state.ProjectDir.isEmpty());   // Cancel opened nothing
     EXPECT_EQ(app.main->openConfigurationDialog().chosenName(), QStringLiteral("Plant"));
     QDir(app.root.file("PROJECTS/Plant")).removeRecursively();
-    in_open_window(app, [&](OpenConfigurationDialog& w) {
+    inOpenWindow(app, [&](OpenConfigurationDialog& w) {
         EXPECT_EQ(find<QListWidget>(w, "ListBox1")->count(), 0);
         EXPECT_EQ(find<QListWidget>(w, "ListBox1")->selectedItems().size(), 0);
         EXPECT_EQ(w.chosenName(), QStringLiteral("Plant"));
@@ -378,12 +378,12 @@ TEST(OpenConfWindow, CancelChangesNothingIncludingTheLabels)
     app.root.mkdir("PROJECTS/Alpha");
     app.root.mkdir("PROJECTS/Beta");
     MainWindow& main = app.start();
-    in_open_window(app, [&](OpenConfigurationDialog& w) {
+    inOpenWindow(app, [&](OpenConfigurationDialog& w) {
         QTest::mouseClick(find<QPushButton>(w, "Btn_OK"), Qt::LeftButton);
     });
     ASSERT_EQ(app.ctx.state.ProjectName, QStringLiteral("Alpha"));
     for (const bool byCloseBox : {false, true}) {
-        in_open_window(app, [&](OpenConfigurationDialog& w) {
+        inOpenWindow(app, [&](OpenConfigurationDialog& w) {
             find<QListWidget>(w, "ListBox1")->setCurrentRow(1);
             if (byCloseBox) {
                 w.close();
@@ -403,7 +403,7 @@ TEST(OpenConfWindow, DoubleClickOpensTheLine)
     app.root.mkdir("PROJECTS/Alpha");
     app.root.mkdir("PROJECTS/Beta");
     app.start();
-    in_open_window(app, [&](OpenConfigurationDialog& w) {
+    inOpenWindow(app, [&](OpenConfigurationDialog& w) {
         const QRect line = find<QListWidget>(w, "ListBox1")->visualItemRect(find<QListWidget>(w, "ListBox1")->item(1));
         // As the window system sends it: a click, then the second press
         // as a double click, then its release.

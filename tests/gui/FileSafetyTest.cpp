@@ -31,7 +31,7 @@ using namespace cs48213::gui;
 
 namespace {
 
-void open_plant(GuiApp& app)
+void openPlant(GuiApp& app)
 {
     app.root.mkdir("PROJECTS/Plant/bin");
     StoredSettings settings;
@@ -41,7 +41,7 @@ void open_plant(GuiApp& app)
 
 // Clicks a button that must not open a window; one that opens anyway is
 // closed again so the test fails instead of hanging.
-void click_expecting_no_window(QWidget& main, const char* button)
+void clickExpectingNoWindow(QWidget& main, const char* button)
 {
     bool opened = false;
     QTimer guard;
@@ -85,13 +85,13 @@ TEST(GuiSpecialFiles, AFlagThatIsAFifoOrALinkToDevZeroIsReportedNotRead)
 TEST(GuiLocks, AConfigurationLockedByAnotherWriterSaysWhoHoldsItAndOpensNothing)
 {
     GuiApp app;
-    open_plant(app);
+    openPlant(app);
     MainWindow& w = app.start();
     FileLock held(configurationLockPath(app.root.file("PROJECTS/Plant")), app.root.file("PROJECTS/Plant"));
     ASSERT_TRUE(held.acquire(0));
     for (const char* button : {"Btn_Prm_Gen", "Btn_CreateBin"}) {
         app.dialogs.shown.clear();
-        click_expecting_no_window(w, button);
+        clickExpectingNoWindow(w, button);
         ASSERT_EQ(app.dialogs.shown.size(), 1u) << button;
         EXPECT_EQ(app.dialogs.shown[0].kind, FakeDialogs::Kind::Error);
         EXPECT_TRUE(app.dialogs.shown[0].text.contains(QString::number(QCoreApplication::applicationPid())))
@@ -102,7 +102,7 @@ TEST(GuiLocks, AConfigurationLockedByAnotherWriterSaysWhoHoldsItAndOpensNothing)
     // Released, the window opens and holds the lock while it is open.
     held.release();
     app.dialogs.shown.clear();
-    with_modal([&] { QTest::mouseClick(find<QPushButton>(w, "Btn_Prm_Gen"), Qt::LeftButton); },
+    withModal([&] { QTest::mouseClick(find<QPushButton>(w, "Btn_Prm_Gen"), Qt::LeftButton); },
                [&](QDialog& d) {
                    EXPECT_EQ(&d, &app.main->parametersDialog());
                    FileLock other(configurationLockPath(app.root.file("PROJECTS/Plant")),
@@ -117,17 +117,17 @@ TEST(GuiLocks, AConfigurationLockedByAnotherWriterSaysWhoHoldsItAndOpensNothing)
 TEST(GuiLinks, ALinkedConfigurationIsNotListedAndALinkedFileIsRefusedWithAMessage)
 {
     GuiApp app;
-    open_plant(app);
+    openPlant(app);
     app.root.mkdir("elsewhere/bin");
     app.root.write("victim.xml", "victim");
     ASSERT_TRUE(QFile::link(app.root.file("elsewhere"), app.root.file("PROJECTS/Link")));
     ASSERT_TRUE(QFile::link(app.root.file("victim.xml"), app.root.file("PROJECTS/Plant/ParGen.xml")));
     MainWindow& w = app.start();
-    with_modal([&] { QTest::mouseClick(find<QPushButton>(w, "Btn_Open"), Qt::LeftButton); },
+    withModal([&] { QTest::mouseClick(find<QPushButton>(w, "Btn_Open"), Qt::LeftButton); },
                [&](QDialog& d) {
                    EXPECT_EQ(static_cast<OpenConfigurationDialog&>(d).configurations(), QStringList{"Plant"});
                });
-    with_modal([&] { QTest::mouseClick(find<QPushButton>(w, "Btn_Prm_Gen"), Qt::LeftButton); },
+    withModal([&] { QTest::mouseClick(find<QPushButton>(w, "Btn_Prm_Gen"), Qt::LeftButton); },
                [&](QDialog& d) {
                    app.dialogs.shown.clear();
                    QTest::mouseClick(find<QPushButton>(d, "Btn_OK"), Qt::LeftButton);
@@ -160,9 +160,9 @@ TEST(GuiNames, TheNewWindowRefusesLookAlikeNamesAndAddsTheSystemsReason)
 {
     GuiApp app;
     MainWindow& w = app.start();
-    const auto try_name = [&](const QString& name) {
+    const auto tryName = [&](const QString& name) {
         app.dialogs.shown.clear();
-        with_modal([&] { QTest::mouseClick(find<QPushButton>(w, "Btn_New"), Qt::LeftButton); },
+        withModal([&] { QTest::mouseClick(find<QPushButton>(w, "Btn_New"), Qt::LeftButton); },
                    [&](QDialog& d) {
                        find<QLineEdit>(d, "E_New_Proj")->setText(name);
                        QTest::mouseClick(find<QPushButton>(d, "Btn_OK"), Qt::LeftButton);
@@ -171,9 +171,9 @@ TEST(GuiNames, TheNewWindowRefusesLookAlikeNamesAndAddsTheSystemsReason)
         return app.dialogs.texts();
     };
     for (const char16_t c : {u'\u202E', u'\u200B', u'\uFEFF'}) {
-        EXPECT_EQ(try_name(QStringLiteral("Plant") + QChar(c)), QStringList{"Error! Name project is not valid"}) << int(c);
+        EXPECT_EQ(tryName(QStringLiteral("Plant") + QChar(c)), QStringList{"Error! Name project is not valid"}) << int(c);
     }
-    const QStringList shown = try_name(QString(300, u'n'));
+    const QStringList shown = tryName(QString(300, u'n'));
     ASSERT_EQ(shown.size(), 1);
     const QStringList lines = shown[0].split(u'\n');
     ASSERT_EQ(lines.size(), 2) << shown[0].toStdString();

@@ -28,7 +28,7 @@ using namespace cs48213::gui;
 
 namespace {
 
-void write_settings_file(GuiApp& app, std::function<void(StoredSettings&)> change)
+void writeSettingsFile(GuiApp& app, std::function<void(StoredSettings&)> change)
 {
     StoredSettings s;
     change(s);
@@ -126,7 +126,7 @@ TEST(MainWindow, StepsTwoAndThreeAreGuardedWhileNoConfigurationIsOpen)
 TEST(MainWindow, RememberedConfigurationWhoseFolderIsGone)
 {
     GuiApp app;
-    write_settings_file(app, [](StoredSettings& s) { s.ProjectName = QStringLiteral("Gone"); });
+    writeSettingsFile(app, [](StoredSettings& s) { s.ProjectName = QStringLiteral("Gone"); });
     MainWindow& w = app.start();
     EXPECT_EQ(label(w, "L_Name_Conf"), QStringLiteral("None Configuration Opened "));
     QTest::mouseClick(find<QPushButton>(w, "Btn_Prm_Gen"), Qt::LeftButton);
@@ -139,11 +139,11 @@ TEST(MainWindow, OpenConfigurationShowsItsNameAndOpensStepTwo)
 {
     GuiApp app;
     app.root.mkdir("PROJECTS/Plant/bin");
-    write_settings_file(app, [](StoredSettings& s) { s.ProjectName = QStringLiteral("Plant"); });
+    writeSettingsFile(app, [](StoredSettings& s) { s.ProjectName = QStringLiteral("Plant"); });
     MainWindow& w = app.start();
     EXPECT_EQ(label(w, "L_Name_Conf"), QStringLiteral("Opened Configuration of the Converter : "));
     EXPECT_EQ(label(w, "L_Name_Conf_L2"), QStringLiteral("Plant"));
-    with_modal([&] { QTest::mouseClick(find<QPushButton>(w, "Btn_Prm_Gen"), Qt::LeftButton); },
+    withModal([&] { QTest::mouseClick(find<QPushButton>(w, "Btn_Prm_Gen"), Qt::LeftButton); },
                [&](QDialog& d) { EXPECT_EQ(&d, &app.main->parametersDialog()); });
     EXPECT_TRUE(app.dialogs.shown.empty());
 }
@@ -154,7 +154,7 @@ TEST(MainWindow, TimerFollowsBothInternetOptions)
     for (const auto& [internet, update] : flags) {
         GuiApp app;
         // Copied into the lambda by name: clang before 16 cannot capture structured bindings.
-        write_settings_file(app, [internet = internet, update = update](StoredSettings& s) {
+        writeSettingsFile(app, [internet = internet, update = update](StoredSettings& s) {
             s.enableInternet = internet;
             s.enableUpdateCheck = update;
         });
@@ -167,7 +167,7 @@ TEST(MainWindow, TimerFollowsBothInternetOptions)
 TEST(MainWindow, TimerTickShowsOrHidesTheLinkAndWaitsTwoHours)
 {
     GuiApp app;
-    write_settings_file(app, [](StoredSettings& s) { s.enableInternet = s.enableUpdateCheck = true; });
+    writeSettingsFile(app, [](StoredSettings& s) { s.enableInternet = s.enableUpdateCheck = true; });
     MainWindow& w = app.start();
     w.show();
 
@@ -203,7 +203,7 @@ TEST(MainWindow, TimerTickShowsOrHidesTheLinkAndWaitsTwoHours)
 TEST(MainWindow, TheRealTimerDrivesTheCheck)
 {
     GuiApp app;
-    write_settings_file(app, [](StoredSettings& s) { s.enableInternet = s.enableUpdateCheck = true; });
+    writeSettingsFile(app, [](StoredSettings& s) { s.enableInternet = s.enableUpdateCheck = true; });
     MainWindow& w = app.start();
     app.versionCheck.answer = true;
     find<QTimer>(w, "Timer_Update")->setInterval(5);   // instead of a minute
@@ -215,7 +215,7 @@ TEST(MainWindow, TheRealTimerDrivesTheCheck)
 TEST(MainWindow, EnablingARunningTimerKeepsItsCountdown)
 {
     GuiApp app;
-    write_settings_file(app, [](StoredSettings& s) { s.enableInternet = s.enableUpdateCheck = true; });
+    writeSettingsFile(app, [](StoredSettings& s) { s.enableInternet = s.enableUpdateCheck = true; });
     MainWindow& w = app.start();
     QTest::qWait(30);
     const int before = find<QTimer>(w, "Timer_Update")->remainingTime();
@@ -334,12 +334,12 @@ TEST(MainWindow, OptionsOkSavesAndCancelDoesNot)
 {
     GuiApp app;
     MainWindow& w = app.start();
-    with_modal([&] { QTest::mouseClick(find<QPushButton>(w, "Btn_Opz"), Qt::LeftButton); },
+    withModal([&] { QTest::mouseClick(find<QPushButton>(w, "Btn_Opz"), Qt::LeftButton); },
                [](QDialog& d) { d.reject(); });
     EXPECT_FALSE(app.root.exists(kSettingsFileName));
     EXPECT_FALSE(find<QTimer>(w, "Timer_Update")->isActive());
 
-    with_modal([&] { QTest::mouseClick(find<QPushButton>(w, "Btn_Opz"), Qt::LeftButton); },
+    withModal([&] { QTest::mouseClick(find<QPushButton>(w, "Btn_Opz"), Qt::LeftButton); },
                [&](QDialog& d) {
                    app.ctx.state.enableInternet = app.ctx.state.enableUpdateCheck = true;
                    d.accept();
@@ -348,7 +348,7 @@ TEST(MainWindow, OptionsOkSavesAndCancelDoesNot)
     EXPECT_TRUE(find<QTimer>(w, "Timer_Update")->isActive());
 }
 
-QStringList dialog_names(MainWindow& w)
+QStringList dialogNames(MainWindow& w)
 {
     QStringList names;
     for (QObject* child : w.children()) {
@@ -361,9 +361,9 @@ TEST(MainWindow, EachDialogIsMadeOnItsFirstUseOnly)
 {
     GuiApp app;
     app.root.mkdir("PROJECTS/Plant/bin");
-    write_settings_file(app, [](StoredSettings& s) { s.ProjectName = QStringLiteral("Plant"); });
+    writeSettingsFile(app, [](StoredSettings& s) { s.ProjectName = QStringLiteral("Plant"); });
     MainWindow& w = app.start();
-    EXPECT_TRUE(dialog_names(w).isEmpty());
+    EXPECT_TRUE(dialogNames(w).isEmpty());
     EXPECT_EQ(app.ctx.versionCheck, &app.versionCheck);
 
     const std::pair<const char*, const char*> steps[] = {
@@ -376,11 +376,11 @@ TEST(MainWindow, EachDialogIsMadeOnItsFirstUseOnly)
         const char* const button = step.first;
         const char* const dialog = step.second;
         for (int showing = 0; showing < 2; ++showing) {
-            with_modal([&] { QTest::mouseClick(find<QPushButton>(w, button), Qt::LeftButton); },
+            withModal([&] { QTest::mouseClick(find<QPushButton>(w, button), Qt::LeftButton); },
                        [&](QDialog& d) { EXPECT_EQ(d.objectName(), QLatin1String(dialog)); });
         }
         made << QLatin1String(dialog);
-        EXPECT_EQ(dialog_names(w), made) << button;
+        EXPECT_EQ(dialogNames(w), made) << button;
     }
     EXPECT_TRUE(app.dialogs.shown.empty());
 }
@@ -395,7 +395,7 @@ TEST(MainWindow, ADialogMadeAfterALanguageSwitchSpeaksTheNewLanguage)
     app.ctx.state.languageName = QStringLiteral("Italiano");
     loadLanguage(app.ctx.catalogue, app.ctx.state);
     app.main->retranslateWindows();
-    EXPECT_TRUE(dialog_names(*app.main).isEmpty()) << "a language switch makes no dialog";
+    EXPECT_TRUE(dialogNames(*app.main).isEmpty()) << "a language switch makes no dialog";
     EXPECT_EQ(app.main->newConfigurationDialog().windowTitle(), QStringLiteral("Nuova"));
     EXPECT_EQ(app.main->openConfigurationDialog().windowTitle(), QStringLiteral("Apri"));
     EXPECT_EQ(app.main->optionsDialog().windowTitle(), QStringLiteral("Opzioni"));

@@ -50,13 +50,13 @@ OptionsDialog& options(GuiApp& app)
     return app.main->optionsDialog();
 }
 
-void write_language(GuiApp& app, const QString& name, const QByteArray& content = "STR0 = x\n")
+void writeLanguage(GuiApp& app, const QString& name, const QByteArray& content = "STR0 = x\n")
 {
     app.root.write(QStringLiteral("LANGUAGE/") + name + QStringLiteral(".lng"), content);
 }
 
 // A flag picture: `colour` inside a one-pixel frame of `frame`.
-void write_flag(GuiApp& app, const QString& file, QColor colour, QColor frame = QColor(0xFF, 0x00, 0xFF))
+void writeFlag(GuiApp& app, const QString& file, QColor colour, QColor frame = QColor(0xFF, 0x00, 0xFF))
 {
     QImage image(24, 16, QImage::Format_RGB32);
     image.fill(frame);
@@ -67,20 +67,20 @@ void write_flag(GuiApp& app, const QString& file, QColor colour, QColor frame = 
     ASSERT_TRUE(image.save(app.root.file(QStringLiteral("LANGUAGE/") + file), "BMP"));
 }
 
-void write_settings_file(GuiApp& app, const std::function<void(StoredSettings&)>& change)
+void writeSettingsFile(GuiApp& app, const std::function<void(StoredSettings&)>& change)
 {
     StoredSettings s;
     change(s);
     app.root.write(kSettingsFileName, writeSettings(s));
 }
 
-QColor flag_centre(const ClickLabel* image)
+QColor flagCentre(const ClickLabel* image)
 {
     const QImage picture = image->pixmap().toImage();
     return picture.pixelColor(picture.width() / 2, picture.height() / 2);
 }
 
-QStringList shown_names(OptionsDialog& o)
+QStringList shownNames(OptionsDialog& o)
 {
     QStringList names;
     for (int k = 1; k <= 6; ++k) {
@@ -92,7 +92,7 @@ QStringList shown_names(OptionsDialog& o)
 
 // Italian texts for every entry of the options window, a few of the main
 // window and of the configuration windows: "I<index>" or a text with blanks.
-QByteArray italian_file()
+QByteArray italianFile()
 {
     QString text = QStringLiteral("\uFEFF");
     for (int i = 300; i <= 321; ++i) text += QStringLiteral("STR%1 = I%1\n").arg(i);
@@ -126,7 +126,7 @@ TEST(SoftOptions, PagesOfLanguages)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.count);
         GuiApp app;
-        for (int n = 1; n <= c.count; ++n) write_language(app, QStringLiteral("Lang%1").arg(n, 2, 10, QChar(u'0')));
+        for (int n = 1; n <= c.count; ++n) writeLanguage(app, QStringLiteral("Lang%1").arg(n, 2, 10, QChar(u'0')));
         app.start();
         OptionsDialog& o = options(app);
         o.show();
@@ -141,7 +141,7 @@ TEST(SoftOptions, PagesOfLanguages)
             for (int n = 0; n < v.shown; ++n) {
                 expected << QStringLiteral("Lang%1").arg(v.firstName + n, 2, 10, QChar(u'0'));
             }
-            EXPECT_EQ(shown_names(o), expected);
+            EXPECT_EQ(shownNames(o), expected);
             for (int k = 0; k < 6; ++k) {
                 EXPECT_EQ(!find<ClickLabel>(o, QStringLiteral("L_L%1").arg(k + 1))->isHidden(), k < v.shown) << k;
                 EXPECT_TRUE(find<ClickLabel>(o, QStringLiteral("I_L%1").arg(k + 1))->isHidden())
@@ -163,20 +163,20 @@ TEST(SoftOptions, PagesOfLanguages)
 TEST(SoftOptions, FlagsOwnDefaultNoneAndUnreadable)
 {
     GuiApp app;
-    for (const char* name : {"Deutsch", "English", "Italiano", "Norsk"}) write_language(app, QLatin1String(name));
-    write_flag(app, "Italiano.bmp", Qt::green);
-    write_flag(app, "Deutsch.bmp", Qt::black);
+    for (const char* name : {"Deutsch", "English", "Italiano", "Norsk"}) writeLanguage(app, QLatin1String(name));
+    writeFlag(app, "Italiano.bmp", Qt::green);
+    writeFlag(app, "Deutsch.bmp", Qt::black);
     app.root.write("LANGUAGE/Norsk.bmp", "this is not a picture");
     app.start();
     OptionsDialog& o = options(app);
 
     // Without DefaultFlag.bmp a language with no flag shows only its name.
     o.show();
-    ASSERT_EQ(shown_names(o), (QStringList{"Deutsch", "English", "Italiano", "Norsk"}));
+    ASSERT_EQ(shownNames(o), (QStringList{"Deutsch", "English", "Italiano", "Norsk"}));
     EXPECT_FALSE(find<ClickLabel>(o, "I_L1")->isHidden());
     EXPECT_TRUE(find<ClickLabel>(o, "I_L2")->isHidden());
     EXPECT_FALSE(find<ClickLabel>(o, "L_L2")->isHidden());
-    EXPECT_EQ(flag_centre(find<ClickLabel>(o, "I_L3")), QColor(Qt::green));
+    EXPECT_EQ(flagCentre(find<ClickLabel>(o, "I_L3")), QColor(Qt::green));
     // The magenta frame is see-through, the flag itself is not.
     const QImage italy = find<ClickLabel>(o, "I_L3")->pixmap().toImage();
     EXPECT_EQ(qAlpha(italy.pixel(0, italy.height() - 1)), 0);
@@ -191,14 +191,14 @@ TEST(SoftOptions, FlagsOwnDefaultNoneAndUnreadable)
     EXPECT_TRUE(app.dialogs.shown[0].text.contains(QStringLiteral("Norsk.bmp")));
     o.hide();
 
-    write_flag(app, "DefaultFlag.bmp", Qt::blue);
+    writeFlag(app, "DefaultFlag.bmp", Qt::blue);
     o.show();
     // Every showing reports it again, the file being still unreadable.
     EXPECT_EQ(app.dialogs.shown.size(), 2u);
     EXPECT_FALSE(find<ClickLabel>(o, "I_L2")->isHidden());
-    EXPECT_EQ(flag_centre(find<ClickLabel>(o, "I_L2")), QColor(Qt::blue));
-    EXPECT_EQ(flag_centre(find<ClickLabel>(o, "I_L1")), QColor(Qt::black));
-    EXPECT_EQ(flag_centre(find<ClickLabel>(o, "I_L3")), QColor(Qt::green));
+    EXPECT_EQ(flagCentre(find<ClickLabel>(o, "I_L2")), QColor(Qt::blue));
+    EXPECT_EQ(flagCentre(find<ClickLabel>(o, "I_L1")), QColor(Qt::black));
+    EXPECT_EQ(flagCentre(find<ClickLabel>(o, "I_L3")), QColor(Qt::green));
     o.hide();
 }
 
@@ -208,8 +208,8 @@ TEST(SoftOptions, InstalledLanguagesAreOfferedWithTheirFlags)
 {
     GuiApp app;
     app.ctx.state.installedLanguageDir = app.root.file("share/LANGUAGE");
-    write_language(app, QStringLiteral("English"), "STR0 = Own begin\n");
-    write_flag(app, "English.bmp", Qt::black);
+    writeLanguage(app, QStringLiteral("English"), "STR0 = Own begin\n");
+    writeFlag(app, "English.bmp", Qt::black);
     app.root.write("share/LANGUAGE/English.lng", "STR0 = Installed begin\n");
     app.root.write("share/LANGUAGE/Deutsch.lng", "STR0 = Anfang\n");
     QImage german(24, 16, QImage::Format_RGB32);
@@ -219,9 +219,9 @@ TEST(SoftOptions, InstalledLanguagesAreOfferedWithTheirFlags)
     EXPECT_EQ(find<QLabel>(w, "L_Begin")->text(), QStringLiteral("Own begin"));
     OptionsDialog& o = options(app);
     o.show();
-    ASSERT_EQ(shown_names(o), (QStringList{"Deutsch", "English"}));
-    EXPECT_EQ(flag_centre(find<ClickLabel>(o, "I_L1")), QColor(Qt::yellow));
-    EXPECT_EQ(flag_centre(find<ClickLabel>(o, "I_L2")), QColor(Qt::black));
+    ASSERT_EQ(shownNames(o), (QStringList{"Deutsch", "English"}));
+    EXPECT_EQ(flagCentre(find<ClickLabel>(o, "I_L1")), QColor(Qt::yellow));
+    EXPECT_EQ(flagCentre(find<ClickLabel>(o, "I_L2")), QColor(Qt::black));
     QTest::mouseClick(find<ClickLabel>(o, "L_L1"), Qt::LeftButton);
     EXPECT_EQ(o.languageInUse(), QStringLiteral("Deutsch"));
     EXPECT_EQ(find<QLabel>(w, "L_Begin")->text(), QStringLiteral("Anfang"));
@@ -232,7 +232,7 @@ TEST(SoftOptions, AnUnreadableFlagIsReportedOnceAShowingWhateverThePaging)
 {
     GuiApp app;
     for (const char* name : {"Dansk", "Deutsch", "English", "Espanol", "Italiano", "Norsk", "Svenska"}) {
-        write_language(app, QLatin1String(name));
+        writeLanguage(app, QLatin1String(name));
     }
     app.root.write("LANGUAGE/Norsk.bmp", "this is not a picture");
     app.start();
@@ -248,8 +248,8 @@ TEST(SoftOptions, AnUnreadableFlagIsReportedOnceAShowingWhateverThePaging)
 TEST(SoftOptions, TheFlagBoxComesUpOnAFullyTurnedPage)
 {
     GuiApp app;
-    for (int n = 1; n <= 6; ++n) write_language(app, QStringLiteral("Lang%1").arg(n));
-    write_language(app, QStringLiteral("Svenska"));
+    for (int n = 1; n <= 6; ++n) writeLanguage(app, QStringLiteral("Lang%1").arg(n));
+    writeLanguage(app, QStringLiteral("Svenska"));
     app.root.write("LANGUAGE/Svenska.bmp", "this is not a picture");
     app.start();
     OptionsDialog& o = options(app);
@@ -257,7 +257,7 @@ TEST(SoftOptions, TheFlagBoxComesUpOnAFullyTurnedPage)
     QStringList namesBehindTheBox;
     QString pageBehindTheBox;
     app.dialogs.whileErrorShown = [&](const QString&) {
-        namesBehindTheBox = shown_names(o);
+        namesBehindTheBox = shownNames(o);
         pageBehindTheBox = find<QLabel>(o, "L_Page_Lang")->text();
     };
     QTest::mouseClick(find<QPushButton>(o, "Btn_Next"), Qt::LeftButton);
@@ -268,7 +268,7 @@ TEST(SoftOptions, TheFlagBoxComesUpOnAFullyTurnedPage)
 }
 
 // The vertical middle of a control in the language page's coordinates.
-int middle_of(QWidget* w)
+int middleOf(QWidget* w)
 {
     return w->geometry().center().y();
 }
@@ -276,8 +276,8 @@ int middle_of(QWidget* w)
 TEST(SoftOptions, TurnedPagesKeepNamesLevelWithTheirFlags)
 {
     GuiApp app;
-    for (int n = 1; n <= 13; ++n) write_language(app, QStringLiteral("Lang%1").arg(n, 2, 10, QChar(u'0')));
-    write_flag(app, "DefaultFlag.bmp", Qt::blue);
+    for (int n = 1; n <= 13; ++n) writeLanguage(app, QStringLiteral("Lang%1").arg(n, 2, 10, QChar(u'0')));
+    writeFlag(app, "DefaultFlag.bmp", Qt::blue);
     app.start();
     OptionsDialog& o = options(app);
     o.show();
@@ -287,7 +287,7 @@ TEST(SoftOptions, TurnedPagesKeepNamesLevelWithTheirFlags)
             auto* name = find<ClickLabel>(o, QStringLiteral("L_L%1").arg(k));
             auto* flag = find<ClickLabel>(o, QStringLiteral("I_L%1").arg(k));
             if (name->isHidden()) continue;
-            EXPECT_LE(std::abs(middle_of(name) - middle_of(flag)), 1) << when << ", slot " << k;
+            EXPECT_LE(std::abs(middleOf(name) - middleOf(flag)), 1) << when << ", slot " << k;
         }
     };
     expectLevel("first showing");
@@ -317,19 +317,19 @@ TEST(SoftOptions, PageCaptionStaysInPlaceWhenItsTextStays)
 TEST(SoftOptions, ReadOnlyFilesAreNotOfferedAndCaseIsIgnored)
 {
     GuiApp app;
-    for (const char* name : {"English", "deutsch", "Italiano", "Locked"}) write_language(app, QLatin1String(name));
+    for (const char* name : {"English", "deutsch", "Italiano", "Locked"}) writeLanguage(app, QLatin1String(name));
     ASSERT_TRUE(QFile::setPermissions(app.root.file("LANGUAGE/Locked.lng"), QFile::ReadOwner | QFile::ReadGroup));
     app.start();
     OptionsDialog& o = options(app);
     o.show();
     EXPECT_EQ(o.languageFiles(), (QStringList{"deutsch.lng", "English.lng", "Italiano.lng"}));
-    EXPECT_EQ(shown_names(o), (QStringList{"deutsch", "English", "Italiano"}));
+    EXPECT_EQ(shownNames(o), (QStringList{"deutsch", "English", "Italiano"}));
 }
 
 TEST(SoftOptions, FirstShowingReadsTheOptionsAndAppliesTheRule)
 {
     GuiApp app;
-    write_settings_file(app, [](StoredSettings& s) {
+    writeSettingsFile(app, [](StoredSettings& s) {
         s.enableInternet = false;
         s.enableUpdateCheck = true;
         s.jumpFieldTables = true;
@@ -403,7 +403,7 @@ TEST(SoftOptions, OkStoresTheUpdateCheckEvenWhileItIsDisabled)
 {
     GuiApp app;
     MainWindow& w = app.start();
-    with_modal([&] { QTest::mouseClick(find<QPushButton>(w, "Btn_Opz"), Qt::LeftButton); },
+    withModal([&] { QTest::mouseClick(find<QPushButton>(w, "Btn_Opz"), Qt::LeftButton); },
                [&](QDialog& d) {
                    auto& o = static_cast<OptionsDialog&>(d);
                    find<QCheckBox>(o, "CB_En_Con")->click();
@@ -432,7 +432,7 @@ TEST(SoftOptions, OkWithBothInternetOptionsStartsTheTimerAndCancelCommitsNothing
     MainWindow& w = app.start();
     // Cancel, and the close box, after changing every box.
     for (const bool closeBox : {false, true}) {
-        with_modal([&] { QTest::mouseClick(find<QPushButton>(w, "Btn_Opz"), Qt::LeftButton); },
+        withModal([&] { QTest::mouseClick(find<QPushButton>(w, "Btn_Opz"), Qt::LeftButton); },
                    [&](QDialog& d) {
                        auto& o = static_cast<OptionsDialog&>(d);
                        for (QCheckBox* b : findAll<QCheckBox>(o, {"CB_En_Con", "CB_Update", "CB_Soft_Set_Jump_Table",
@@ -448,7 +448,7 @@ TEST(SoftOptions, OkWithBothInternetOptionsStartsTheTimerAndCancelCommitsNothing
         EXPECT_FALSE(app.root.exists(kSettingsFileName));
         EXPECT_FALSE(find<QTimer>(w, "Timer_Update")->isActive());
     }
-    with_modal([&] { QTest::mouseClick(find<QPushButton>(w, "Btn_Opz"), Qt::LeftButton); },
+    withModal([&] { QTest::mouseClick(find<QPushButton>(w, "Btn_Opz"), Qt::LeftButton); },
                [&](QDialog& d) {
                    auto& o = static_cast<OptionsDialog&>(d);
                    find<QCheckBox>(o, "CB_En_Con")->click();
@@ -466,11 +466,11 @@ TEST(SoftOptions, OkWithBothInternetOptionsStartsTheTimerAndCancelCommitsNothing
 TEST(SoftOptions, PickingALanguageSwitchesEveryWindowAndCancelKeepsTheSetting)
 {
     GuiApp app;
-    write_language(app, QStringLiteral("English"), "STR0 = Begin\n");
-    write_language(app, QStringLiteral("Italiano"), italian_file());
+    writeLanguage(app, QStringLiteral("English"), "STR0 = Begin\n");
+    writeLanguage(app, QStringLiteral("Italiano"), italianFile());
     MainWindow& w = app.start();
 
-    with_modal([&] { QTest::mouseClick(find<QPushButton>(w, "Btn_Opz"), Qt::LeftButton); },
+    withModal([&] { QTest::mouseClick(find<QPushButton>(w, "Btn_Opz"), Qt::LeftButton); },
                [&](QDialog& d) {
                    auto& o = static_cast<OptionsDialog&>(d);
                    ASSERT_EQ(find<ClickLabel>(o, "L_L2")->text(), QStringLiteral("Italiano"));
@@ -496,7 +496,7 @@ TEST(SoftOptions, PickingALanguageSwitchesEveryWindowAndCancelKeepsTheSetting)
     EXPECT_EQ(find<QLabel>(w, "L_Begin")->text(), QStringLiteral("Inizio"));
 
     // The next showing names the earlier language, in the new texts.
-    with_modal([&] { QTest::mouseClick(find<QPushButton>(w, "Btn_Opz"), Qt::LeftButton); },
+    withModal([&] { QTest::mouseClick(find<QPushButton>(w, "Btn_Opz"), Qt::LeftButton); },
                [&](QDialog& d) {
                    auto& o = static_cast<OptionsDialog&>(d);
                    EXPECT_EQ(o.languageInUse(), QStringLiteral("English"));
@@ -514,7 +514,7 @@ TEST(SoftOptions, PickingALanguageSwitchesEveryWindowAndCancelKeepsTheSetting)
 TEST(SoftOptions, AnsweringNoChangesNothing)
 {
     GuiApp app;
-    write_language(app, QStringLiteral("Italiano"), italian_file());
+    writeLanguage(app, QStringLiteral("Italiano"), italianFile());
     MainWindow& w = app.start();
     app.dialogs.confirmAnswer = false;
     OptionsDialog& o = options(app);
@@ -532,7 +532,7 @@ TEST(SoftOptions, AnsweringNoChangesNothing)
 TEST(SoftOptions, TheKeyboardPicksALanguageToo)
 {
     GuiApp app;
-    write_language(app, QStringLiteral("Italiano"), italian_file());
+    writeLanguage(app, QStringLiteral("Italiano"), italianFile());
     app.start();
     app.dialogs.confirmAnswer = false;
     OptionsDialog& o = options(app);
@@ -546,7 +546,7 @@ TEST(SoftOptions, TheKeyboardPicksALanguageToo)
 TEST(SoftOptions, TheSameLanguageIsAskedAboutAsWell)
 {
     GuiApp app;
-    write_language(app, QStringLiteral("English"));
+    writeLanguage(app, QStringLiteral("English"));
     app.start();
     OptionsDialog& o = options(app);
     o.show();
@@ -558,7 +558,7 @@ TEST(SoftOptions, TheSameLanguageIsAskedAboutAsWell)
 TEST(SoftOptions, LanguageOnALaterPage)
 {
     GuiApp app;
-    for (int n = 1; n <= 7; ++n) write_language(app, QStringLiteral("L%1").arg(n));
+    for (int n = 1; n <= 7; ++n) writeLanguage(app, QStringLiteral("L%1").arg(n));
     app.start();
     app.dialogs.confirmAnswer = false;
     OptionsDialog& o = options(app);
@@ -572,7 +572,7 @@ TEST(SoftOptions, LanguageOnALaterPage)
 TEST(SoftOptions, ALanguageFileRemovedAfterListingFallsBackToEnglish)
 {
     GuiApp app;
-    write_language(app, QStringLiteral("Italiano"), italian_file());
+    writeLanguage(app, QStringLiteral("Italiano"), italianFile());
     MainWindow& w = app.start();
     OptionsDialog& o = options(app);
     o.show();
@@ -587,9 +587,9 @@ TEST(SoftOptions, AnUnreadableLanguageFileIsReportedAndTheLanguageInUseStays)
 {
     if (geteuid() == 0) GTEST_SKIP() << "root reads every file";
     GuiApp app;
-    write_language(app, QStringLiteral("Deutsch"), "STR0 = Anfang\n");
-    write_language(app, QStringLiteral("Italiano"), italian_file());
-    write_settings_file(app, [](StoredSettings& s) { s.languageName = QStringLiteral("Deutsch"); });
+    writeLanguage(app, QStringLiteral("Deutsch"), "STR0 = Anfang\n");
+    writeLanguage(app, QStringLiteral("Italiano"), italianFile());
+    writeSettingsFile(app, [](StoredSettings& s) { s.languageName = QStringLiteral("Deutsch"); });
     MainWindow& w = app.start();
     ASSERT_EQ(find<QLabel>(w, "L_Begin")->text(), QStringLiteral("Anfang"));
     OptionsDialog& o = options(app);
@@ -607,8 +607,8 @@ TEST(SoftOptions, AnUnreadableLanguageFileIsReportedAndTheLanguageInUseStays)
 TEST(SoftOptions, SetLangTakesEveryTextFromTheCatalogue)
 {
     GuiApp app;
-    write_language(app, QStringLiteral("Italiano"), italian_file());
-    write_settings_file(app, [](StoredSettings& s) { s.languageName = QStringLiteral("Italiano"); });
+    writeLanguage(app, QStringLiteral("Italiano"), italianFile());
+    writeSettingsFile(app, [](StoredSettings& s) { s.languageName = QStringLiteral("Italiano"); });
     app.start();
     OptionsDialog& o = options(app);
     QTabWidget* tabs = find<QTabWidget>(o, "PC_Options");
@@ -651,7 +651,7 @@ TEST(SoftOptions, ManualCheckShowsTheLinkOrNoUpdate)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         GuiApp app;
-        write_settings_file(app, [](StoredSettings& s) { s.enableInternet = s.enableUpdateCheck = true; });
+        writeSettingsFile(app, [](StoredSettings& s) { s.enableInternet = s.enableUpdateCheck = true; });
         app.start();
         c.setUp(app.http);
         OptionsDialog& o = options(app);
@@ -694,9 +694,9 @@ TEST(SoftOptions, CheckButtonIsInertWhileDisabled)
 TEST(SoftOptions, LinkTextFromALanguageFileStaysText)
 {
     GuiApp app;
-    write_language(app, QStringLiteral("Evil"),
+    writeLanguage(app, QStringLiteral("Evil"),
                    "STR314 = <a href=\"file:///etc/passwd\">x</a>\nSTR315 = <b>no</b>\n");
-    write_settings_file(app, [](StoredSettings& s) {
+    writeSettingsFile(app, [](StoredSettings& s) {
         s.languageName = QStringLiteral("Evil");
         s.enableInternet = s.enableUpdateCheck = true;
     });
@@ -721,18 +721,18 @@ TEST(SoftOptionsVersionCheck, ManualCheckAgainstALocalServer)
     CurlHttpGet http;
     GuiApp app;
     app.ctx.platform.http = &http;
-    write_settings_file(app, [](StoredSettings& s) { s.enableInternet = s.enableUpdateCheck = true; });
+    writeSettingsFile(app, [](StoredSettings& s) { s.enableInternet = s.enableUpdateCheck = true; });
     app.start();
     OptionsDialog& o = options(app);
-    app.main->serverVersionCheck().setServer(server.base_url());
+    app.main->serverVersionCheck().setServer(server.baseUrl());
     o.show();
     QTest::mouseClick(find<QPushButton>(o, "Btn_Check_Update"), Qt::LeftButton);
-    EXPECT_EQ(server.request_count(), 1);
+    EXPECT_EQ(server.requestCount(), 1);
     EXPECT_TRUE(find<QLabel>(o, "LL_Check_Update")
                     ->text()
                     .startsWith(QStringLiteral("<a href=\"%1\">").arg(downloadPageAddress())));
 
-    app.main->serverVersionCheck().setServer(QStringLiteral("http://127.0.0.1:%1").arg(LocalHttpServer::closed_port()));
+    app.main->serverVersionCheck().setServer(QStringLiteral("http://127.0.0.1:%1").arg(LocalHttpServer::closedPort()));
     QTest::mouseClick(find<QPushButton>(o, "Btn_Check_Update"), Qt::LeftButton);
     EXPECT_EQ(find<QLabel>(o, "LL_Check_Update")->text(), QStringLiteral("No Update Available"));
     EXPECT_TRUE(app.dialogs.shown.empty()) << "a failed query is not reported";
@@ -745,14 +745,14 @@ TEST(SoftOptionsVersionCheck, TheTimersRealCheckShowsTheLink)
     CurlHttpGet http;
     GuiApp app;
     app.ctx.platform.http = &http;
-    write_settings_file(app, [](StoredSettings& s) { s.enableInternet = s.enableUpdateCheck = true; });
+    writeSettingsFile(app, [](StoredSettings& s) { s.enableInternet = s.enableUpdateCheck = true; });
     MainWindow& w = app.start(/*realVersionCheck=*/true);
     ASSERT_EQ(app.ctx.versionCheck, static_cast<VersionCheck*>(&app.main->serverVersionCheck()));
-    app.main->serverVersionCheck().setServer(server.base_url());
+    app.main->serverVersionCheck().setServer(server.baseUrl());
     w.show();
     find<QTimer>(w, "Timer_Update")->setInterval(5);   // instead of a minute
     QTRY_VERIFY_WITH_TIMEOUT(!find<QLabel>(w, "LL_Update")->isHidden(), 10000);
-    EXPECT_EQ(server.request_count(), 1);
+    EXPECT_EQ(server.requestCount(), 1);
     EXPECT_TRUE(
         find<QLabel>(w, "LL_Update")->text().contains(QStringLiteral("href=\"%1\"").arg(downloadPageAddress())));
     EXPECT_EQ(find<QTimer>(w, "Timer_Update")->interval(), 7200000);
@@ -761,7 +761,7 @@ TEST(SoftOptionsVersionCheck, TheTimersRealCheckShowsTheLink)
     server.answer("VER. 0.000");
     w.checkForUpdate();
     EXPECT_TRUE(find<QLabel>(w, "LL_Update")->isHidden());
-    EXPECT_EQ(server.request_count(), 2);
+    EXPECT_EQ(server.requestCount(), 2);
 }
 
 // Holds every request until the test lets it go, so a second check can
@@ -783,7 +783,7 @@ TEST(SoftOptionsVersionCheck, ATimerTickDuringTheManualCheckSharesItsQuery)
     HeldHttpGet http;
     GuiApp app;
     app.ctx.platform.http = &http;
-    write_settings_file(app, [](StoredSettings& s) { s.enableInternet = s.enableUpdateCheck = true; });
+    writeSettingsFile(app, [](StoredSettings& s) { s.enableInternet = s.enableUpdateCheck = true; });
     MainWindow& w = app.start(/*realVersionCheck=*/true);
     OptionsDialog& o = options(app);
     o.show();
@@ -808,7 +808,7 @@ TEST(SoftOptionsVersionCheck, ANewManualCheckClearsTheEarlierResultFirst)
     http.release = true;
     GuiApp app;
     app.ctx.platform.http = &http;
-    write_settings_file(app, [](StoredSettings& s) { s.enableInternet = s.enableUpdateCheck = true; });
+    writeSettingsFile(app, [](StoredSettings& s) { s.enableInternet = s.enableUpdateCheck = true; });
     app.start();
     OptionsDialog& o = options(app);
     o.show();

@@ -32,7 +32,7 @@ const QString kFile = QStringLiteral("PROJECTS/Plant/ParGen.xml");
 
 // The tool started with the configuration "Plant" open, its ParGen.xml
 // holding `file` (none when null).
-ParametersDialog& start_with_plant(GuiApp& app, const char* file = nullptr)
+ParametersDialog& startWithPlant(GuiApp& app, const char* file = nullptr)
 {
     app.root.mkdir("PROJECTS/Plant/bin");
     if (file) app.root.write(kFile, file);
@@ -44,9 +44,9 @@ ParametersDialog& start_with_plant(GuiApp& app, const char* file = nullptr)
 }
 
 // Opens the window as the main window's step-2 button does and runs `script`.
-void in_window(GuiApp& app, const std::function<void(ParametersDialog&)>& script)
+void inWindow(GuiApp& app, const std::function<void(ParametersDialog&)>& script)
 {
-    with_modal([&] { QTest::mouseClick(find<QPushButton>(*app.main, "Btn_Prm_Gen"), Qt::LeftButton); },
+    withModal([&] { QTest::mouseClick(find<QPushButton>(*app.main, "Btn_Prm_Gen"), Qt::LeftButton); },
                [&](QDialog& d) {
                    ASSERT_EQ(&d, &app.main->parametersDialog());
                    script(static_cast<ParametersDialog&>(d));
@@ -56,7 +56,7 @@ void in_window(GuiApp& app, const std::function<void(ParametersDialog&)>& script
 TEST(ParGenWindow, ControlsBeforeTheFirstReading)
 {
     GuiApp app;
-    ParametersDialog& w = start_with_plant(app);
+    ParametersDialog& w = startWithPlant(app);
     ParGenSet expected = ParGenSet::noFile();
     expected.setIndex(ParId::DeviceType, 0);
     expected.setIndex(ParId::Port1Interface, 0);
@@ -74,8 +74,8 @@ TEST(ParGenWindow, ControlsBeforeTheFirstReading)
 TEST(ParGenWindow, NoFileShowsTheDefaultsAndFivePanels)
 {
     GuiApp app;
-    start_with_plant(app);
-    in_window(app, [&](ParametersDialog& w) {
+    startWithPlant(app);
+    inWindow(app, [&](ParametersDialog& w) {
         EXPECT_EQ(w.values(), ParGenSet::noFile());
         EXPECT_EQ(find<QComboBox>(w, "CB_Device_Type_Type")->currentText(), QStringLiteral("With Ethernet Port"));
         EXPECT_EQ(find<QComboBox>(w, "CB_Port0_Baudrate")->currentText(), QStringLiteral("115200"));
@@ -96,8 +96,8 @@ TEST(ParGenWindow, NoFileShowsTheDefaultsAndFivePanels)
 TEST(ParGenWindow, FileWithoutDeviceTypeShowsNoEthernetPort)
 {
     GuiApp app;
-    start_with_plant(app, "<Par_Gen><Port_0_Baud>9</Port_0_Baud><Port_1_DevID>abc</Port_1_DevID></Par_Gen>");
-    in_window(app, [&](ParametersDialog& w) {
+    startWithPlant(app, "<Par_Gen><Port_0_Baud>9</Port_0_Baud><Port_1_DevID>abc</Port_1_DevID></Par_Gen>");
+    inWindow(app, [&](ParametersDialog& w) {
         EXPECT_EQ(find<QComboBox>(w, "CB_Device_Type_Type")->currentIndex(), 0);
         EXPECT_FALSE(find<CategoryPanel>(w, "CP_Ethernet")->isVisible());
         EXPECT_EQ(find<QComboBox>(w, "CB_Port0_Baudrate")->currentIndex(), -1);
@@ -108,8 +108,8 @@ TEST(ParGenWindow, FileWithoutDeviceTypeShowsNoEthernetPort)
 TEST(ParGenWindow, OkWritesTheFileExactlyAndItReadsBack)
 {
     GuiApp app;
-    start_with_plant(app, "<Par_Gen><Port_0_Baud>9</Port_0_Baud><Extra>gone after saving</Extra></Par_Gen>");
-    in_window(app, [&](ParametersDialog& w) {
+    startWithPlant(app, "<Par_Gen><Port_0_Baud>9</Port_0_Baud><Extra>gone after saving</Extra></Par_Gen>");
+    inWindow(app, [&](ParametersDialog& w) {
         find<QComboBox>(w, "CB_Device_Type_Type")->setCurrentIndex(1);
         find<QComboBox>(w, "CB_Port1_Parity")->setCurrentIndex(2);
         find<QLineEdit>(w, "E_Port0_Device_ID")->setText(QStringLiteral(" $0A"));   // passes and is kept as typed
@@ -135,7 +135,7 @@ TEST(ParGenWindow, OkWritesTheFileExactlyAndItReadsBack)
                          "<Ethernet_GAT4>1</Ethernet_GAT4><Ethernet_EN_GAT>0</Ethernet_EN_GAT></Par_Gen>"
                          "<!--SW_VERSION = 2.001-->"));
     // Read back on the next opening: the same values.
-    in_window(app, [&](ParametersDialog& w) {
+    inWindow(app, [&](ParametersDialog& w) {
         EXPECT_EQ(find<QLineEdit>(w, "E_Port0_Device_ID")->text(), QStringLiteral(" $0A"));
         EXPECT_EQ(find<QComboBox>(w, "CB_Port0_Baudrate")->currentIndex(), -1);
         EXPECT_TRUE(find<QCheckBox>(w, "CB_Port1_Enable_Broadcast")->isChecked());
@@ -146,10 +146,10 @@ TEST(ParGenWindow, OkWritesTheFileExactlyAndItReadsBack)
 TEST(ParGenWindow, CancelAfterEditingThenReopeningShowsTheFile)
 {
     GuiApp app;
-    start_with_plant(app, "<Par_Gen><Device_Type_Type>1</Device_Type_Type><Port_0_DevID>42</Port_0_DevID></Par_Gen>");
+    startWithPlant(app, "<Par_Gen><Device_Type_Type>1</Device_Type_Type><Port_0_DevID>42</Port_0_DevID></Par_Gen>");
     const QByteArray before = app.root.read(kFile);
     for (const bool byCloseBox : {false, true}) {
-        in_window(app, [&](ParametersDialog& w) {
+        inWindow(app, [&](ParametersDialog& w) {
             EXPECT_EQ(find<QLineEdit>(w, "E_Port0_Device_ID")->text(), QStringLiteral("42"));
             find<QLineEdit>(w, "E_Port0_Device_ID")->setText(QStringLiteral("7"));
             find<QComboBox>(w, "CB_Device_Type_Type")->setCurrentIndex(0);
@@ -162,7 +162,7 @@ TEST(ParGenWindow, CancelAfterEditingThenReopeningShowsTheFile)
         });
         EXPECT_EQ(app.root.read(kFile), before);
     }
-    in_window(app, [&](ParametersDialog& w) {
+    inWindow(app, [&](ParametersDialog& w) {
         EXPECT_EQ(find<QLineEdit>(w, "E_Port0_Device_ID")->text(), QStringLiteral("42"));
         EXPECT_TRUE(find<CategoryPanel>(w, "CP_Ethernet")->isVisible());
     });
@@ -171,8 +171,8 @@ TEST(ParGenWindow, CancelAfterEditingThenReopeningShowsTheFile)
 TEST(ParGenWindow, RefusedValueKeepsEverythingAndWritesNothing)
 {
     GuiApp app;
-    start_with_plant(app);
-    in_window(app, [&](ParametersDialog& w) {
+    startWithPlant(app);
+    inWindow(app, [&](ParametersDialog& w) {
         find<QLineEdit>(w, "E_Port0_Device_ID")->setText(QStringLiteral("0"));
         find<QLineEdit>(w, "E_Ethernet_IP1")->setText(QStringLiteral("256"));
         find<CategoryPanel>(w, "CP_Port1")->setCollapsed(true);
@@ -213,8 +213,8 @@ TEST(ParGenWindow, RefusedFieldTakesTheFocusWithItsTextSelected)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.field);
         GuiApp app;
-        start_with_plant(app);
-        in_window(app, [&](ParametersDialog& w) {
+        startWithPlant(app);
+        inWindow(app, [&](ParametersDialog& w) {
             // A short window, the field's panel folded, the focus elsewhere.
             w.resize(w.width(), 300);
             find<QCheckBox>(w, "CB_Ethernet_En_GAT")->setChecked(true);
@@ -254,8 +254,8 @@ TEST(ParGenWindow, EthernetRulesFollowTheShownPanelAndTheGatewayBox)
     };
     for (const Case& c : cases) {
         GuiApp app;
-        start_with_plant(app);
-        in_window(app, [&](ParametersDialog& w) {
+        startWithPlant(app);
+        inWindow(app, [&](ParametersDialog& w) {
             find<QComboBox>(w, "CB_Device_Type_Type")->setCurrentIndex(c.deviceType);
             find<QCheckBox>(w, "CB_Ethernet_En_GAT")->setChecked(c.gateway);
             find<QLineEdit>(w, "E_Ethernet_IP4")->setText(QString::fromLatin1(c.ip4));
@@ -278,7 +278,7 @@ TEST(ParGenWindow, EthernetRulesFollowTheShownPanelAndTheGatewayBox)
 TEST(ParGenWindow, TheGatewayBoxDoesNotLockTheGatewayFields)
 {
     GuiApp app;
-    ParametersDialog& w = start_with_plant(app);
+    ParametersDialog& w = startWithPlant(app);
     w.show();
     for (const bool on : {false, true}) {
         find<QCheckBox>(w, "CB_Ethernet_En_GAT")->setChecked(on);
@@ -293,7 +293,7 @@ TEST(ParGenWindow, TheGatewayBoxDoesNotLockTheGatewayFields)
 TEST(ParGenWindow, FullStopMovesAlongTheByteFields)
 {
     GuiApp app;
-    ParametersDialog& w = start_with_plant(app);
+    ParametersDialog& w = startWithPlant(app);
     w.show();
     std::array<QLineEdit*, 12> chain;
     for (int n = 0; n < 4; ++n) {
@@ -345,8 +345,8 @@ TEST(ParGenWindow, FullStopMovesAlongTheByteFields)
 TEST(ParGenWindow, EnterMeansNothing)
 {
     GuiApp app;
-    start_with_plant(app);
-    in_window(app, [&](ParametersDialog& w) {
+    startWithPlant(app);
+    inWindow(app, [&](ParametersDialog& w) {
         find<QLineEdit>(w, "E_Port0_Device_ID")->setFocus();
         QTest::keyClick(find<QLineEdit>(w, "E_Port0_Device_ID"), Qt::Key_Return);
         QTest::keyClick(find<QLineEdit>(w, "E_Ethernet_IP1"), Qt::Key_Enter, Qt::KeypadModifier);
@@ -356,7 +356,7 @@ TEST(ParGenWindow, EnterMeansNothing)
 }
 
 // The bottom of a panel's last control, in the panel's coordinates, plus 12.
-int fitted_height(CategoryPanel* panel, QWidget* last)
+int fittedHeight(CategoryPanel* panel, QWidget* last)
 {
     return last->mapTo(panel, QPoint(0, last->height())).y() + 12;
 }
@@ -364,7 +364,7 @@ int fitted_height(CategoryPanel* panel, QWidget* last)
 TEST(ParGenWindow, PanelHeightsAndTheEthernetPanelFollowingTheDeviceType)
 {
     GuiApp app;
-    ParametersDialog& w = start_with_plant(app);
+    ParametersDialog& w = startWithPlant(app);
     w.show();
     QApplication::processEvents();
     const std::pair<CategoryPanel*, QWidget*> panels[] = {
@@ -375,7 +375,7 @@ TEST(ParGenWindow, PanelHeightsAndTheEthernetPanelFollowingTheDeviceType)
         {find<CategoryPanel>(w, "CP_Ethernet"), find<QLineEdit>(w, "E_Ethernet_GAT4")},
     };
     for (const auto& [panel, last] : panels) {
-        EXPECT_EQ(panel->height(), fitted_height(panel, last)) << panel->objectName().toStdString();
+        EXPECT_EQ(panel->height(), fittedHeight(panel, last)) << panel->objectName().toStdString();
         EXPECT_EQ(panel->expandedHeight(), panel->height());
     }
     ASSERT_TRUE(find<CategoryPanel>(w, "CP_Ethernet")->isVisible());   // no file: with Ethernet port
@@ -411,9 +411,9 @@ TEST(ParGenWindow, PanelHeightsAndTheEthernetPanelFollowingTheDeviceType)
 TEST(ParGenWindow, PanelsFoldByTheirHeaderAndStaySoAcrossOpenings)
 {
     GuiApp app;
-    start_with_plant(app);
+    startWithPlant(app);
     int fullHeight = 0;
-    in_window(app, [&](ParametersDialog& w) {
+    inWindow(app, [&](ParametersDialog& w) {
         fullHeight = find<CategoryPanel>(w, "CP_Port0")->height();
         QTest::mouseClick(find<CategoryPanel>(w, "CP_Port0")->header(), Qt::LeftButton);
         EXPECT_TRUE(find<CategoryPanel>(w, "CP_Port0")->isCollapsed());
@@ -423,7 +423,7 @@ TEST(ParGenWindow, PanelsFoldByTheirHeaderAndStaySoAcrossOpenings)
         EXPECT_EQ(find<CategoryPanel>(w, "CP_Port1")->y(),
                   find<CategoryPanel>(w, "CP_Port0")->y() + ParametersDialog::kHeaderHeight);
     });
-    in_window(app, [&](ParametersDialog& w) {
+    inWindow(app, [&](ParametersDialog& w) {
         EXPECT_TRUE(find<CategoryPanel>(w, "CP_Port0")->isCollapsed());
         EXPECT_EQ(find<CategoryPanel>(w, "CP_Port0")->height(), ParametersDialog::kHeaderHeight);
         EXPECT_EQ(find<CategoryPanel>(w, "CP_Port0")->heading(), QStringLiteral("2. Port 0 (RS485)"));
@@ -437,7 +437,7 @@ TEST(ParGenWindow, PanelsFoldByTheirHeaderAndStaySoAcrossOpenings)
 TEST(ParGenWindow, FoldedPanelStopsTheFullStopChain)
 {
     GuiApp app;
-    ParametersDialog& w = start_with_plant(app);
+    ParametersDialog& w = startWithPlant(app);
     w.show();
     // The chain leaves the panel only at its end, so fold the panel under a
     // field that still has the focus: the next field is hidden with it.
@@ -453,7 +453,7 @@ TEST(ParGenWindow, FoldedPanelStopsTheFullStopChain)
 TEST(ParGenWindow, TabOrderRunsRowByRowThenTheButtons)
 {
     GuiApp app;
-    ParametersDialog& w = start_with_plant(app);
+    ParametersDialog& w = startWithPlant(app);
     w.show();
     find<QComboBox>(w, "CB_Device_Type_Type")->setFocus();
     QStringList order{w.focusWidget()->objectName()};
@@ -474,14 +474,14 @@ TEST(ParGenWindow, TabOrderRunsRowByRowThenTheButtons)
 }
 
 // Sends a wheel turn to the widget under `global`, as the window system does.
-void turn_wheel(QWidget* target, const QPoint& global, int delta, Qt::ScrollPhase phase = Qt::NoScrollPhase)
+void turnWheel(QWidget* target, const QPoint& global, int delta, Qt::ScrollPhase phase = Qt::NoScrollPhase)
 {
     const QPointF local = target->mapFromGlobal(global);
     QWheelEvent event(local, global, QPoint(), QPoint(0, delta), Qt::NoButton, Qt::NoModifier, phase, false);
     QApplication::sendEvent(target, &event);
 }
 
-QPoint centre_of(QWidget* w)
+QPoint centreOf(QWidget* w)
 {
     return w->mapToGlobal(w->rect().center());
 }
@@ -489,7 +489,7 @@ QPoint centre_of(QWidget* w)
 TEST(ParGenWindow, WheelScrollsThePanelGroupOnlyOverIt)
 {
     GuiApp app;
-    ParametersDialog& w = start_with_plant(app);
+    ParametersDialog& w = startWithPlant(app);
     w.show();
     w.resize(600, 400);   // smaller than the panels; the width stays
     QApplication::processEvents();
@@ -501,24 +501,24 @@ TEST(ParGenWindow, WheelScrollsThePanelGroupOnlyOverIt)
 
     // Over a list: the group scrolls, the list keeps its choice.
     find<QComboBox>(w, "CB_Port1_Baudrate")->setFocus();
-    turn_wheel(find<QComboBox>(w, "CB_Device_Type_Type"), centre_of(find<QComboBox>(w, "CB_Device_Type_Type")), -120);
+    turnWheel(find<QComboBox>(w, "CB_Device_Type_Type"), centreOf(find<QComboBox>(w, "CB_Device_Type_Type")), -120);
     EXPECT_EQ(bar->value(), 2 * ParametersDialog::kLineStep);
     EXPECT_EQ(find<QComboBox>(w, "CB_Device_Type_Type")->currentIndex(), 1);
     EXPECT_EQ(find<QComboBox>(w, "CB_Port1_Baudrate")->currentIndex(), 7);
     // Only the sign counts; 0 scrolls down.
-    turn_wheel(find<QScrollArea>(w, "CPG")->viewport(), centre_of(find<QScrollArea>(w, "CPG")->viewport()), 1);
+    turnWheel(find<QScrollArea>(w, "CPG")->viewport(), centreOf(find<QScrollArea>(w, "CPG")->viewport()), 1);
     EXPECT_EQ(bar->value(), 0);
-    turn_wheel(find<QScrollArea>(w, "CPG")->viewport(), centre_of(find<QScrollArea>(w, "CPG")->viewport()), 0);
+    turnWheel(find<QScrollArea>(w, "CPG")->viewport(), centreOf(find<QScrollArea>(w, "CPG")->viewport()), 0);
     EXPECT_EQ(bar->value(), 2 * ParametersDialog::kLineStep);
 
     // Over the title and the buttons: nothing scrolls.
     for (QWidget* outside : findAll(w, {"L_SW_Code", "Btn_OK"})) {
-        turn_wheel(outside, centre_of(outside), -120);
+        turnWheel(outside, centreOf(outside), -120);
         EXPECT_EQ(bar->value(), 2 * ParametersDialog::kLineStep) << outside->objectName().toStdString();
     }
     // The start of a touchpad gesture is no turn.
     QWidget* group = find<QScrollArea>(w, "CPG")->viewport();
-    turn_wheel(group, centre_of(group), 0, Qt::ScrollBegin);
+    turnWheel(group, centreOf(group), 0, Qt::ScrollBegin);
     EXPECT_EQ(bar->value(), 2 * ParametersDialog::kLineStep);
 
     QApplication::setWheelScrollLines(lines);
@@ -528,7 +528,7 @@ TEST(ParGenWindow, WheelScrollsThePanelGroupOnlyOverIt)
 TEST(ParGenWindow, WindowSizeFontAndColours)
 {
     GuiApp app;
-    ParametersDialog& w = start_with_plant(app);
+    ParametersDialog& w = startWithPlant(app);
     EXPECT_EQ(w.size(), QSize(460, 700));
     EXPECT_EQ(w.minimumWidth(), 460);
     EXPECT_EQ(w.maximumWidth(), 460);
@@ -605,7 +605,7 @@ TEST(ParGenWindow, LanguageChangeReachesEveryCaptionButNotThePanelHeadings)
     for (int n = 400; n <= 456; ++n) file += "STR" + QByteArray::number(n) + " = Testo " + QByteArray::number(n) + "\n";
     GuiApp app;
     app.root.write("LANGUAGE/Italiano.lng", file);
-    ParametersDialog& w = start_with_plant(app);
+    ParametersDialog& w = startWithPlant(app);
 
     const auto caption = [&](const TextCase& c) {
         QWidget* control = find(w, QString::fromLatin1(c.control));
@@ -627,7 +627,7 @@ TEST(ParGenWindow, LanguageChangeReachesEveryCaptionButNotThePanelHeadings)
     check([&](int n) { return app.ctx.catalogue[n]; });
     const QStringList headings = {"1. Device Type", "2. Port 0 (RS485)", "3. Port 1 (RS232 / RS485)", "4. Options",
                                   "5. Ethernet"};
-    const auto current_headings = [&] {
+    const auto currentHeadings = [&] {
         QStringList current;
         for (CategoryPanel* p :
              findAll<CategoryPanel>(w, {"CP_Device_Type", "CP_Port0", "CP_Port1", "CP_Options", "CP_Ethernet"})) {
@@ -635,19 +635,19 @@ TEST(ParGenWindow, LanguageChangeReachesEveryCaptionButNotThePanelHeadings)
         }
         return current;
     };
-    EXPECT_EQ(current_headings(), headings);
+    EXPECT_EQ(currentHeadings(), headings);
 
     app.ctx.state.languageName = QStringLiteral("Italiano");
     loadLanguage(app.ctx.catalogue, app.ctx.state);
     app.main->retranslateWindows();
     check([](int n) { return QStringLiteral("Testo %1").arg(n); });
-    EXPECT_EQ(current_headings(), headings);
+    EXPECT_EQ(currentHeadings(), headings);
     // The fixed list entries and the full stops are never translated.
     EXPECT_EQ(find<QComboBox>(w, "CB_Device_Type_Type")->itemText(1), QStringLiteral("With Ethernet Port"));
     EXPECT_EQ(find<QLabel>(w, "L_Ethernet_IP_Dot1")->text(), QStringLiteral("."));
     // The rules speak the language in use too.
     app.ctx.catalogue.set(476, QStringLiteral("ID fuori campo"));
-    in_window(app, [&](ParametersDialog& d) {
+    inWindow(app, [&](ParametersDialog& d) {
         find<QLineEdit>(d, "E_Port0_Device_ID")->setText(QStringLiteral("0"));
         QTest::mouseClick(find<QPushButton>(d, "Btn_OK"), Qt::LeftButton);
     });
@@ -657,13 +657,13 @@ TEST(ParGenWindow, LanguageChangeReachesEveryCaptionButNotThePanelHeadings)
 TEST(ParGenWindow, FileThatCannotBeParsedIsReportedAndOkWritesOverIt)
 {
     GuiApp app;
-    start_with_plant(app, "<Par_Gen><Port_0_DevID>42</Port_0_DevID></Par_Gen>");
+    startWithPlant(app, "<Par_Gen><Port_0_DevID>42</Port_0_DevID></Par_Gen>");
     // A first opening shows the file's values.
-    in_window(app, [&](ParametersDialog& w) {
+    inWindow(app, [&](ParametersDialog& w) {
         EXPECT_EQ(find<QLineEdit>(w, "E_Port0_Device_ID")->text(), QStringLiteral("42"));
     });
     app.root.write(kFile, "<Par_Gen><Port_0_DevID>7</Port_0_DevID>");
-    in_window(app, [&](ParametersDialog& w) {
+    inWindow(app, [&](ParametersDialog& w) {
         // The error is shown and the window still opens with what it showed.
         ASSERT_EQ(app.dialogs.shown.size(), 1u);
         EXPECT_EQ(app.dialogs.shown[0].kind, FakeDialogs::Kind::Error);
@@ -684,8 +684,8 @@ TEST(ParGenWindow, FileThatCannotBeParsedIsReportedAndOkWritesOverIt)
 TEST(ParGenWindow, SaveThatFailsKeepsTheWindowOpenWithTheUsersValues)
 {
     GuiApp app;
-    start_with_plant(app);
-    in_window(app, [&](ParametersDialog& w) {
+    startWithPlant(app);
+    inWindow(app, [&](ParametersDialog& w) {
         // The configuration's folder disappears while the window is open.
         QDir(app.root.file("PROJECTS/Plant")).removeRecursively();
         find<QLineEdit>(w, "E_Port0_Device_ID")->setText(QStringLiteral("17"));
@@ -702,20 +702,20 @@ TEST(ParGenWindow, SaveThatFailsKeepsTheWindowOpenWithTheUsersValues)
 TEST(ParGenWindow, AnotherConfigurationReadsItsOwnFile)
 {
     GuiApp app;
-    start_with_plant(app, "<Par_Gen><Port_0_DevID>42</Port_0_DevID></Par_Gen>");
+    startWithPlant(app, "<Par_Gen><Port_0_DevID>42</Port_0_DevID></Par_Gen>");
     app.root.mkdir("PROJECTS/Other/bin");
     app.root.write("PROJECTS/Other/ParGen.xml", "<Par_Gen><Device_Type_Type>1</Device_Type_Type></Par_Gen>");
-    in_window(app, [&](ParametersDialog& w) {
+    inWindow(app, [&](ParametersDialog& w) {
         EXPECT_EQ(find<QLineEdit>(w, "E_Port0_Device_ID")->text(), QStringLiteral("42"));
     });
-    with_modal([&] { QTest::mouseClick(find<QPushButton>(*app.main, "Btn_Open"), Qt::LeftButton); },
+    withModal([&] { QTest::mouseClick(find<QPushButton>(*app.main, "Btn_Open"), Qt::LeftButton); },
                [&](QDialog& d) {
                    auto* list = d.findChild<QListWidget*>(QStringLiteral("ListBox1"));
                    list->setCurrentRow(0);   // "Other"
                    d.accept();
                });
     ASSERT_EQ(app.ctx.state.ProjectName, QStringLiteral("Other"));
-    in_window(app, [&](ParametersDialog& w) {
+    inWindow(app, [&](ParametersDialog& w) {
         EXPECT_EQ(find<QLineEdit>(w, "E_Port0_Device_ID")->text(), QStringLiteral("1"));
         EXPECT_TRUE(find<CategoryPanel>(w, "CP_Ethernet")->isVisible());
         QTest::mouseClick(find<QPushButton>(w, "Btn_OK"), Qt::LeftButton);

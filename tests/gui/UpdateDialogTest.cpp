@@ -61,7 +61,7 @@ struct UpdateApp : GuiApp {
     // Clicks step 3 and runs `script` in the update window.
     void step3(const std::function<void(UpdateDialog&)>& script)
     {
-        with_modal([&] { QTest::mouseClick(find<QPushButton>(*main, "Btn_CreateBin"), Qt::LeftButton); },
+        withModal([&] { QTest::mouseClick(find<QPushButton>(*main, "Btn_CreateBin"), Qt::LeftButton); },
                    [&](QDialog& d) {
                        ASSERT_EQ(&d, &boot());
                        d.activateWindow();
@@ -76,7 +76,7 @@ const char* const kEthernetParGen = "<Par_Gen><Device_Type_Type>1</Device_Type_T
 
 // Runs `action`, failing (instead of hanging) when it leaves a modal window
 // open: such a window is closed after two seconds.
-bool opens_no_window(const std::function<void()>& action)
+bool opensNoWindow(const std::function<void()>& action)
 {
     bool opened = false;
     QTimer guard;
@@ -148,7 +148,7 @@ TEST(UpdateRoad, AnUnparsableParGenIsShownAndNoWindowOpens)
 {
     UpdateApp app("<Par_Gen><Device_Type_Type>1</Par_Gen>");
     app.root.write("PROJECTS/Plant/bin/bankK.bin", "stale");
-    EXPECT_TRUE(opens_no_window(
+    EXPECT_TRUE(opensNoWindow(
         [&] { QTest::mouseClick(find<QPushButton>(*app.main, "Btn_CreateBin"), Qt::LeftButton); }));
     ASSERT_EQ(app.dialogs.shown.size(), 1u);
     EXPECT_EQ(app.dialogs.shown[0].kind, FakeDialogs::Kind::Error);
@@ -161,7 +161,7 @@ TEST(UpdateRoad, AnImageThatCannotBeWrittenIsShownAndNoWindowOpens)
 {
     UpdateApp app;
     QDir(app.project("bin")).removeRecursively();
-    EXPECT_TRUE(opens_no_window(
+    EXPECT_TRUE(opensNoWindow(
         [&] { QTest::mouseClick(find<QPushButton>(*app.main, "Btn_CreateBin"), Qt::LeftButton); }));
     ASSERT_EQ(app.dialogs.shown.size(), 1u);
     EXPECT_TRUE(app.dialogs.shown[0].text.contains(QStringLiteral("bank.bin")))
@@ -223,7 +223,7 @@ TEST(UpdateWindow, ALanguageChangeReachesTheWindow)
     EXPECT_EQ(app.boot().windowTitle(), QStringLiteral("Aggiorna via Ethernet"));
 }
 
-QStringList tab_walk(QDialog& d, int steps)
+QStringList tabWalk(QDialog& d, int steps)
 {
     QStringList names;
     for (int i = 0; i < steps; ++i) {
@@ -239,13 +239,13 @@ TEST(UpdateWindow, TabOrderFollowsThePanelsOfEachMode)
 {
     UpdateApp serial;
     serial.step3([&](UpdateDialog& w) {
-        EXPECT_EQ(tab_walk(w, 8), (QStringList{"CB_COM_Port", "Btn_COM_List", "CB_Update_Options",
+        EXPECT_EQ(tabWalk(w, 8), (QStringList{"CB_COM_Port", "Btn_COM_List", "CB_Update_Options",
                                                "CB_Update_Option_Read_Back", "Btn_History", "Btn_Cancel",
                                                "Btn_Update", "CB_COM_Port"}));
     });
     UpdateApp ethernet(kEthernetParGen);
     ethernet.step3([&](UpdateDialog& w) {
-        EXPECT_EQ(tab_walk(w, 10), (QStringList{"E_IP1", "E_IP2", "E_IP3", "E_IP4", "CB_Update_Options",
+        EXPECT_EQ(tabWalk(w, 10), (QStringList{"E_IP1", "E_IP2", "E_IP3", "E_IP4", "CB_Update_Options",
                                                 "CB_Update_Option_Read_Back", "Btn_History", "Btn_Cancel",
                                                 "Btn_Update", "E_IP1"}));
     });
@@ -487,8 +487,8 @@ TEST(StartProgram, TheRealUpdaterRunsAndTheToolKeepsPainting)
     const QString exe = app.root.file("Ser_48213_Update.exe");
     ASSERT_TRUE(FakeUpdater::install(exe));
     FakeUpdater fake(exe);
-    fake.sleep_ms(900);
-    fake.exit_with(4);
+    fake.sleepMs(900);
+    fake.exitWith(4);
 
     int ticks = 0;
     bool progressSeen = false;
@@ -524,7 +524,7 @@ TEST(StartProgram, TheWaitEndsAtTheLimitAndTheUpdaterGoesOn)
     const QString exe = app.root.file("Ser_48213_Update.exe");
     ASSERT_TRUE(FakeUpdater::install(exe));
     FakeUpdater fake(exe);
-    fake.sleep_ms(1500);
+    fake.sleepMs(1500);
     app.main->setProgramWaitLimit(200);
     QElapsedTimer clock;
     clock.start();
@@ -633,9 +633,9 @@ TEST(HandOffVerdict, TheWindowShowsHowTheUpdateEnded)
         const QString exe = app.root.file("Ser_48213_Update.exe");
         ASSERT_TRUE(FakeUpdater::install(exe));
         FakeUpdater fake(exe);
-        fake.exit_with(c.exitCode);
-        fake.sleep_ms(c.sleepMs);
-        fake.print_lines(c.lines);
+        fake.exitWith(c.exitCode);
+        fake.sleepMs(c.sleepMs);
+        fake.printLines(c.lines);
         app.main->setProgramWaitLimit(1000);
         app.step3([&](UpdateDialog& w) {
             EXPECT_FALSE(find<QWidget>(w, "P_Verdict")->isVisible());
@@ -651,7 +651,7 @@ TEST(HandOffVerdict, TheWindowShowsHowTheUpdateEnded)
                 EXPECT_FALSE(verdict->text().contains(QStringLiteral("output line 1\n")));
             }
             if (c.sleepMs == 0) {
-                with_modal([&] { QTest::mouseClick(find<QPushButton>(w, "Btn_Details"), Qt::LeftButton); },
+                withModal([&] { QTest::mouseClick(find<QPushButton>(w, "Btn_Details"), Qt::LeftButton); },
                            [&](QDialog& d) {
                                const QString output = find<QPlainTextEdit>(d, "M_Output")->toPlainText();
                                EXPECT_TRUE(output.contains(QStringLiteral("fake updater was here")));
@@ -853,7 +853,7 @@ TEST(UpdateHistory, TheLogIsShownNewestFirst)
 {
     UpdateApp app;
     app.step3([&](UpdateDialog& w) {
-        with_modal([&] { QTest::mouseClick(find<QPushButton>(w, "Btn_History"), Qt::LeftButton); },
+        withModal([&] { QTest::mouseClick(find<QPushButton>(w, "Btn_History"), Qt::LeftButton); },
                    [&](QDialog& d) {
                        EXPECT_EQ(find<QTableWidget>(d, "TW_History")->rowCount(), 0);
                        EXPECT_EQ(find<QLabel>(d, "L_History_Empty")->text(),
@@ -863,7 +863,7 @@ TEST(UpdateHistory, TheLogIsShownNewestFirst)
         app.runner.endsWith = ProgramEnd{3, false};
         find<QComboBox>(w, "CB_Update_Options")->setCurrentIndex(2);
         QTest::mouseClick(find<QPushButton>(w, "Btn_Update"), Qt::LeftButton);
-        with_modal([&] { QTest::mouseClick(find<QPushButton>(w, "Btn_History"), Qt::LeftButton); },
+        withModal([&] { QTest::mouseClick(find<QPushButton>(w, "Btn_History"), Qt::LeftButton); },
                    [&](QDialog& d) {
                        EXPECT_EQ(d.windowTitle(), QStringLiteral("Update history"));
                        auto* table = find<QTableWidget>(d, "TW_History");

@@ -28,7 +28,7 @@ namespace {
 
 const QByteArray kPayload = "127.0.0.1";
 
-bool write_proc(const char* path, const char* value)
+bool writeProc(const char* path, const char* value)
 {
     std::ofstream f(path);
     f << value;
@@ -36,7 +36,7 @@ bool write_proc(const char* path, const char* value)
     return bool(f);
 }
 
-bool loopback_up()
+bool loopbackUp()
 {
     const int s = ::socket(AF_INET, SOCK_DGRAM, 0);
     if (s < 0) return false;
@@ -50,7 +50,7 @@ bool loopback_up()
 }
 
 // Capabilities belong to the thread, so only the test's own thread loses it.
-bool drop_net_raw()
+bool dropNetRaw()
 {
     __user_cap_header_struct header{_LINUX_CAPABILITY_VERSION_3, 0};
     __user_cap_data_struct data[2]{};
@@ -67,7 +67,7 @@ struct Namespace {
 
 // Runs `body` on a thread inside a fresh network namespace set up as asked.
 // Returns an empty text, or why the machine does not allow it.
-QString in_own_namespace(const Namespace& ns, const std::function<void()>& body)
+QString inOwnNamespace(const Namespace& ns, const std::function<void()>& body)
 {
     QString problem;
     std::thread worker([&] {
@@ -75,19 +75,19 @@ QString in_own_namespace(const Namespace& ns, const std::function<void()>& body)
             problem = QStringLiteral("no network namespace can be created here (needs CAP_SYS_ADMIN)");
             return;
         }
-        if (!loopback_up()) {
+        if (!loopbackUp()) {
             problem = QStringLiteral("the namespace's loopback cannot be brought up");
             return;
         }
-        if (ns.echoIgnored && !write_proc("/proc/sys/net/ipv4/icmp_echo_ignore_all", "1")) {
+        if (ns.echoIgnored && !writeProc("/proc/sys/net/ipv4/icmp_echo_ignore_all", "1")) {
             problem = QStringLiteral("icmp_echo_ignore_all cannot be set in the namespace");
             return;
         }
-        if (ns.pingGroupRange && !write_proc("/proc/sys/net/ipv4/ping_group_range", ns.pingGroupRange)) {
+        if (ns.pingGroupRange && !writeProc("/proc/sys/net/ipv4/ping_group_range", ns.pingGroupRange)) {
             problem = QStringLiteral("ping_group_range cannot be set in the namespace");
             return;
         }
-        if (ns.withoutRawSockets && !drop_net_raw()) {
+        if (ns.withoutRawSockets && !dropNetRaw()) {
             problem = QStringLiteral("CAP_NET_RAW cannot be dropped");
             return;
         }
@@ -125,7 +125,7 @@ TEST(IcmpPinger, ASilentHostIsNoReplyAfterTheTimeOut)
 {
     EchoReply reply;
     qint64 waited = 0;
-    const QString problem = in_own_namespace({.echoIgnored = true}, [&] {
+    const QString problem = inOwnNamespace({.echoIgnored = true}, [&] {
         IcmpPinger pinger;
         QElapsedTimer clock;
         clock.start();
@@ -143,7 +143,7 @@ TEST(IcmpPinger, TheCheckOfASilentHostEndsWithDeviceNotFound)
     bool result = true;
     qint32 pingRes = -1;
     bool notPermitted = false;
-    const QString problem = in_own_namespace({.echoIgnored = true}, [&] {
+    const QString problem = inOwnNamespace({.echoIgnored = true}, [&] {
         IcmpPinger pinger;
         EchoCheck check(pinger);
         result = check.sendPing(QStringLiteral("127.0.0.1"));
@@ -162,7 +162,7 @@ TEST(IcmpPinger, AnAddressWithoutARouteFailsAtOnce)
     // The namespace has only its loopback: 203.0.113.1 (an address kept for
     // documentation) has no route there, so the request never leaves the
     // sending call.
-    const QString problem = in_own_namespace({}, [&] {
+    const QString problem = inOwnNamespace({}, [&] {
         IcmpPinger pinger;
         reply = pinger.echo(QStringLiteral("203.0.113.1"), "203.0.113.1", 400);
     });
@@ -175,7 +175,7 @@ TEST(IcmpPinger, AnAddressWithoutARouteFailsAtOnce)
 TEST(IcmpPinger, UnprivilegedPingSocketWithoutRawSockets)
 {
     EchoReply reply;
-    const QString problem = in_own_namespace({.pingGroupRange = "0 2147483647", .withoutRawSockets = true}, [&] {
+    const QString problem = inOwnNamespace({.pingGroupRange = "0 2147483647", .withoutRawSockets = true}, [&] {
         IcmpPinger pinger;
         reply = pinger.echo(QStringLiteral("127.0.0.1"), kPayload, 400);
     });
@@ -187,7 +187,7 @@ TEST(IcmpPinger, UnprivilegedPingSocketWithoutRawSockets)
 TEST(IcmpPinger, NeitherSocketAllowedSaysHowToAllowOne)
 {
     EchoReply reply;
-    const QString problem = in_own_namespace({.pingGroupRange = "1 0", .withoutRawSockets = true}, [&] {
+    const QString problem = inOwnNamespace({.pingGroupRange = "1 0", .withoutRawSockets = true}, [&] {
         IcmpPinger pinger;
         reply = pinger.echo(QStringLiteral("127.0.0.1"), kPayload, 400);
     });

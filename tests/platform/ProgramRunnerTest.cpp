@@ -12,7 +12,7 @@ using namespace cs48213;
 
 namespace {
 
-std::optional<ProgramEnd> wait_end(RunningProgram& p)
+std::optional<ProgramEnd> waitEnd(RunningProgram& p)
 {
     return p.waitForEnd(30000);
 }
@@ -23,13 +23,13 @@ TEST(QtProgramRunner, TheProgramGetsTheArgumentsTheWindowsRuntimeWouldSplit)
     const QString exe = root.file("Ser_48213_Update.exe");
     ASSERT_TRUE(FakeUpdater::install(exe));
     FakeUpdater fake(exe);
-    fake.exit_with(3);
+    fake.exitWith(3);
     QtProgramRunner runner;
     const QString line = QStringLiteral("\\\\.\\COM3 FW FR PW PR \"/x/MASTER/sim48213.sim\" "
                                         "\"/x/PROJECTS/a \\\"b\\\"/bin/bank.bin\" $HOME `id` ; x>y");
     ProgramStart start = runner.start(exe, line, false);
     ASSERT_TRUE(start.program) << start.error.toStdString();
-    const std::optional<ProgramEnd> end = wait_end(*start.program);
+    const std::optional<ProgramEnd> end = waitEnd(*start.program);
     ASSERT_TRUE(end);
     EXPECT_EQ(end->exitCode, 3);
     EXPECT_FALSE(end->crashed);
@@ -48,7 +48,7 @@ TEST(QtProgramRunner, AnEmptyCommandLineGivesNoArguments)
     QtProgramRunner runner;
     ProgramStart start = runner.start(exe, QString(), false);
     ASSERT_TRUE(start.program);
-    ASSERT_TRUE(wait_end(*start.program));
+    ASSERT_TRUE(waitEnd(*start.program));
     EXPECT_TRUE(FakeUpdater(exe).ran());
     EXPECT_TRUE(FakeUpdater(exe).arguments().isEmpty());
 }
@@ -58,11 +58,11 @@ TEST(QtProgramRunner, AProgramKilledBySignalIsACrash)
     TempRoot root;
     const QString exe = root.file("u");
     ASSERT_TRUE(FakeUpdater::install(exe));
-    FakeUpdater(exe).kill_itself();
+    FakeUpdater(exe).killItself();
     QtProgramRunner runner;
     ProgramStart start = runner.start(exe, QString(), false);
     ASSERT_TRUE(start.program);
-    const std::optional<ProgramEnd> end = wait_end(*start.program);
+    const std::optional<ProgramEnd> end = waitEnd(*start.program);
     ASSERT_TRUE(end);
     EXPECT_TRUE(end->crashed);
 }
@@ -105,7 +105,7 @@ TEST(QtProgramRunner, TheOutputOfBothChannelsIsCaptured)
     TempRoot root;
     const QString exe = root.file("u");
     ASSERT_TRUE(FakeUpdater::install(exe));
-    FakeUpdater(exe).print_lines(100000);
+    FakeUpdater(exe).printLines(100000);
     QtProgramRunner runner;
     ProgramStart start = runner.start(exe, QString(), false);
     ASSERT_TRUE(start.program) << start.error.toStdString();
@@ -154,7 +154,7 @@ TEST(QtProgramRunner, WindowsProgramsGoThroughWine)
     const PathOverride path(root.file("bin"));
     ProgramStart start = runner.start(root.file("Ethernet_Update.exe"), QStringLiteral("\"a b\" c"), false);
     ASSERT_TRUE(start.program) << start.error.toStdString();
-    ASSERT_TRUE(wait_end(*start.program));
+    ASSERT_TRUE(waitEnd(*start.program));
     EXPECT_EQ(FakeUpdater(root.file("bin/wine")).arguments(),
               (QStringList{root.file("Ethernet_Update.exe"), "a b", "c"}));
 }
@@ -165,7 +165,7 @@ TEST(QtProgramRunner, AProgramLeftBehindGoesOnRunning)
     const QString exe = root.file("slow");
     ASSERT_TRUE(FakeUpdater::install(exe));
     FakeUpdater fake(exe);
-    fake.sleep_ms(300);
+    fake.sleepMs(300);
     QtProgramRunner runner;
     {
         ProgramStart start = runner.start(exe, QString(), false);

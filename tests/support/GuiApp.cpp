@@ -24,7 +24,7 @@ cs48213::gui::MainWindow& GuiApp::start(bool realVersionCheck)
     return *main;
 }
 
-void with_modal(const std::function<void()>& trigger, const std::function<void(QDialog&)>& script)
+void withModal(const std::function<void()>& trigger, const std::function<void(QDialog&)>& script)
 {
     bool ran = false;
     auto attempt = std::make_shared<std::function<void(int)>>();

@@ -37,4 +37,4 @@ struct GuiApp {
 // that window once its event loop runs. A window still open after the script
 // is rejected, and a window that never appears fails the test, so a test
 // never hangs on exec().
-void with_modal(const std::function<void()>& trigger, const std::function<void(QDialog&)>& script);
+void withModal(const std::function<void()>& trigger, const std::function<void(QDialog&)>& script);

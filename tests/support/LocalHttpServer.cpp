@@ -61,12 +61,12 @@ LocalHttpServer::~LocalHttpServer()
     if (listener_ >= 0) ::close(listener_);
 }
 
-QString LocalHttpServer::base_url() const
+QString LocalHttpServer::baseUrl() const
 {
     return QStringLiteral("http://127.0.0.1:%1").arg(port_);
 }
 
-void LocalHttpServer::set_reply(const Reply& reply)
+void LocalHttpServer::setReply(const Reply& reply)
 {
     std::lock_guard lock(mutex_);
     reply_ = reply;
@@ -76,7 +76,7 @@ void LocalHttpServer::answer(const QByteArray& body)
 {
     Reply reply;
     reply.body = body;
-    set_reply(reply);
+    setReply(reply);
 }
 
 QList<QByteArray> LocalHttpServer::requests() const
@@ -85,13 +85,13 @@ QList<QByteArray> LocalHttpServer::requests() const
     return requests_;
 }
 
-int LocalHttpServer::request_count() const
+int LocalHttpServer::requestCount() const
 {
     std::lock_guard lock(mutex_);
     return int(requests_.size());
 }
 
-quint16 LocalHttpServer::closed_port()
+quint16 LocalHttpServer::closedPort()
 {
     quint16 port = 0;
     const int fd = bind_loopback(&port);

@@ -28,16 +28,16 @@ public:
     LocalHttpServer& operator=(const LocalHttpServer&) = delete;
 
     quint16 port() const { return port_; }
-    QString base_url() const;   // "http://127.0.0.1:<port>"
+    QString baseUrl() const;   // "http://127.0.0.1:<port>"
 
-    void set_reply(const Reply& reply);
+    void setReply(const Reply& reply);
     void answer(const QByteArray& body);   // 200 OK with this body
 
     QList<QByteArray> requests() const;   // request line, headers and anything sent after them
-    int request_count() const;
+    int requestCount() const;
 
     // A port on 127.0.0.1 where nothing listens: a connection is refused.
-    static quint16 closed_port();
+    static quint16 closedPort();
 
 private:
     void run();

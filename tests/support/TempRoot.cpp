@@ -41,7 +41,7 @@ void TempRoot::mkdir(const QString& relative) const
     QDir().mkpath(file(relative));
 }
 
-QByteArray test_data(const QString& relative)
+QByteArray testData(const QString& relative)
 {
     QFile f(QStringLiteral(CS_TEST_DATA_DIR "/") + relative);
     EXPECT_TRUE(f.open(QIODevice::ReadOnly)) << relative.toStdString();

@@ -21,4 +21,4 @@ private:
 };
 
 // The content of a fixture file in tests/data.
-QByteArray test_data(const QString& relative);
+QByteArray testData(const QString& relative);

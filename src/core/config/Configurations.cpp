@@ -45,7 +45,7 @@ bool isConfigurationName(const QString& name)
     return true;
 }
 
-int create_configuration(const QString& projectsDir, const QString& name, QString* reason)
+int createConfiguration(const QString& projectsDir, const QString& name, QString* reason)
 {
     if (reason) reason->clear();
     if (name.isEmpty()) return kNewNameEmpty;

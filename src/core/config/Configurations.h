@@ -42,7 +42,7 @@ bool isConfigurationName(const QString& name);
 // system's reason>" in `reason`; a name longer than the file system takes is
 // the name's fault: 105 with that reason). A symbolic link of that name counts
 // as an existing folder. A `bin` folder that cannot be created is not a failure.
-int create_configuration(const QString& projectsDir, const QString& name, QString* reason = nullptr);
+int createConfiguration(const QString& projectsDir, const QString& name, QString* reason = nullptr);
 
 // Makes `name` the open configuration: ProjectName, ProjectDir, ParGenFile.
 void openConfiguration(ToolState& state, const QString& name);

@@ -52,7 +52,7 @@ TEST(NewConfiguration, RefusalsInTheirOrder)
         {QStringLiteral("Plant/."), 105},
     };
     for (const NameCase& c : cases) {
-        EXPECT_EQ(create_configuration(projects, c.name), c.expected) << c.name.toStdString();
+        EXPECT_EQ(createConfiguration(projects, c.name), c.expected) << c.name.toStdString();
     }
     // Nothing was created by any refusal.
     EXPECT_EQ(QDir(projects).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
@@ -68,7 +68,7 @@ TEST(NewConfiguration, EveryOtherNameIsCreatedExactlyAsTyped)
     for (const QString& name : {QStringLiteral(" Plant North "), QStringLiteral("Impianto Città"),
                                 QStringLiteral(" .x"), QStringLiteral("x."), QStringLiteral("a.b&c;d'e"),
                                 QStringLiteral("日本")}) {
-        EXPECT_EQ(create_configuration(projects, name), 0) << name.toStdString();
+        EXPECT_EQ(createConfiguration(projects, name), 0) << name.toStdString();
         EXPECT_TRUE(folderExists(joinPath(projects, name))) << name.toStdString();
         EXPECT_TRUE(folderExists(joinPath(joinPath(projects, name), QStringLiteral("bin")))) << name.toStdString();
     }
@@ -82,7 +82,7 @@ TEST(NewConfiguration, ExistenceIsAskedOfTheFileSystem)
     // Where the file system ignores letter case, "PLANT" is the existing
     // folder; where it does not, it is a new one.
     const bool ignoresCase = QFile::exists(joinPath(projects, QStringLiteral("PLANT")));
-    const int result = create_configuration(projects, QStringLiteral("PLANT"));
+    const int result = createConfiguration(projects, QStringLiteral("PLANT"));
     if (ignoresCase) {
         EXPECT_EQ(result, 106);
     } else {
@@ -104,7 +104,7 @@ TEST(NewConfiguration, FolderThatCannotBeMadeIsNamedWithTheReason)
         TempRoot root;
         if (c.setUp) root.write(c.setUp, "a plain file");
         QString problem;
-        EXPECT_EQ(create_configuration(root.file("PROJECTS"), QStringLiteral("Plant"), &problem), kNewFolderFailed);
+        EXPECT_EQ(createConfiguration(root.file("PROJECTS"), QStringLiteral("Plant"), &problem), kNewFolderFailed);
         const QString folder = QDir::toNativeSeparators(root.file("PROJECTS/Plant"));
         EXPECT_EQ(problem, QStringLiteral("Cannot create folder \"%1\": %2").arg(folder, QLatin1String(c.reason)));
         EXPECT_FALSE(root.exists("PROJECTS/Plant"));

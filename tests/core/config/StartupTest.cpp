@@ -27,7 +27,7 @@ std::unique_ptr<Started> start(const TempRoot& root)
     return s;
 }
 
-void write_settings_with(const TempRoot& root, std::function<void(StoredSettings&)> change)
+void writeSettingsWith(const TempRoot& root, std::function<void(StoredSettings&)> change)
 {
     StoredSettings s;
     change(s);
@@ -70,7 +70,7 @@ TEST(Startup, RemembersTheConfigurationWhenItsFolderExists)
 {
     TempRoot root;
     root.mkdir("PROJECTS/Plant North");
-    write_settings_with(root, [](StoredSettings& s) { s.ProjectName = QStringLiteral("Plant North"); });
+    writeSettingsWith(root, [](StoredSettings& s) { s.ProjectName = QStringLiteral("Plant North"); });
     const auto s = start(root);
     EXPECT_EQ(s->state.ProjectName, QStringLiteral("Plant North"));
     EXPECT_EQ(s->state.ProjectDir, root.file("PROJECTS/Plant North"));
@@ -80,7 +80,7 @@ TEST(Startup, RemembersTheConfigurationWhenItsFolderExists)
 TEST(Startup, DeletedConfigurationIsNotOpenButItsNameIsKept)
 {
     TempRoot root;
-    write_settings_with(root, [](StoredSettings& s) { s.ProjectName = QStringLiteral("Gone"); });
+    writeSettingsWith(root, [](StoredSettings& s) { s.ProjectName = QStringLiteral("Gone"); });
     const auto s = start(root);
     EXPECT_EQ(s->state.ProjectName, QStringLiteral("Gone"));
     EXPECT_EQ(s->state.ProjectDir, QString());
@@ -94,7 +94,7 @@ TEST(Startup, RememberedNamesNeverReachOutsideTheirFolders)
     root.mkdir("PROJECTS");
     for (const QString& name : {QStringLiteral("../outside"), QStringLiteral(".."), QStringLiteral("."),
                                root.file("outside")}) {
-        write_settings_with(root, [&](StoredSettings& s) {
+        writeSettingsWith(root, [&](StoredSettings& s) {
             s.ProjectName = name;
             s.languageName = QStringLiteral("../outside");
         });
@@ -110,7 +110,7 @@ TEST(Startup, LanguageOfTheSettingsFileIsLoaded)
 {
     TempRoot root;
     root.write("LANGUAGE/Italiano.lng", "STR0 = Inizio\n");
-    write_settings_with(root, [](StoredSettings& s) { s.languageName = QStringLiteral("Italiano"); });
+    writeSettingsWith(root, [](StoredSettings& s) { s.languageName = QStringLiteral("Italiano"); });
     const auto s = start(root);
     EXPECT_EQ(s->state.languageName, QStringLiteral("Italiano"));
     EXPECT_EQ(s->catalogue[0], QStringLiteral("Inizio"));

@@ -26,7 +26,7 @@ ParGenSource parse(const QByteArray& xml)
 }
 
 // A Par_Gen root holding `children`, given as element/text pairs.
-ParGenSource with_elements(std::initializer_list<std::pair<const char*, const char*>> children)
+ParGenSource withElements(std::initializer_list<std::pair<const char*, const char*>> children)
 {
     QByteArray xml = "<Par_Gen>";
     for (const auto& [name, text] : children) xml += QByteArray("<") + name + ">" + text + "</" + name + ">";
@@ -47,7 +47,7 @@ Built build(const ParGenSource& source)
     return {image.bank(), image.bankK(), image.record};
 }
 
-quint32 u32_at(const QByteArray& b, int offset)
+quint32 u32At(const QByteArray& b, int offset)
 {
     return quint32(quint8(b[offset])) | quint32(quint8(b[offset + 1])) << 8 | quint32(quint8(b[offset + 2])) << 16
            | quint32(quint8(b[offset + 3])) << 24;
@@ -55,7 +55,7 @@ quint32 u32_at(const QByteArray& b, int offset)
 
 // The record of all defaults, written out byte by byte from the field map:
 // every byte not listed is zero.
-QByteArray default_record_bytes()
+QByteArray defaultRecordBytes()
 {
     QByteArray r(kBankKSize, '\0');
     const auto put = [&](int offset, const char* bytes) { r.replace(offset, hex(bytes).size(), hex(bytes)); };
@@ -76,13 +76,13 @@ TEST(DeviceImage, WithoutParGenTheBankIsTheHeaderAndBankKTheDefaults)
 {
     const Built b = build(std::nullopt);
     EXPECT_EQ(b.bank, hex("04 00 00 00"));
-    EXPECT_EQ(b.bankK, default_record_bytes());
-    EXPECT_EQ(u32_at(b.bankK, 0x7FC), 3458u);
+    EXPECT_EQ(b.bankK, defaultRecordBytes());
+    EXPECT_EQ(u32At(b.bankK, 0x7FC), 3458u);
 }
 
 TEST(DeviceImage, FirstExampleOfTheField)
 {
-    const Built b = build(with_elements({{"Port_0_Baud", "7"},
+    const Built b = build(withElements({{"Port_0_Baud", "7"},
                                          {"Port_0_Par", "0"},
                                          {"Port_0_DevID", "1"},
                                          {"Port_0_BroadCast", "0"},
@@ -112,7 +112,7 @@ TEST(DeviceImage, EmptyParGenGivesTheBuilderFallbacks)
     EXPECT_EQ(b.bank, hex("04 00 00 00 07 00 0A 01 07 00 0A 00 00 00 00 00 00"));
 
     // Everything but the configured fields is the default record.
-    QByteArray expected = default_record_bytes();
+    QByteArray expected = defaultRecordBytes();
     expected.replace(0x028, 4, hex("C0 A8 00 0A"));                // 192.168.0.10
     expected.replace(0x190, 4, hex("00 C2 01 00"));                // slot 0: 115200
     expected.replace(0x190 + 4 * 3, 4, hex("00 C2 01 00"));        // slot 3: 115200 (bit 0 clear)
@@ -120,12 +120,12 @@ TEST(DeviceImage, EmptyParGenGivesTheBuilderFallbacks)
     expected.replace(0x7FC, 4, hex("57 0E 00 00"));                // 3671
     EXPECT_EQ(b.bankK, expected);
     EXPECT_EQ(b.record.u8(bankk::kPortFlags), 0);
-    EXPECT_EQ(u32_at(b.bankK, 0x7FC), 3671u);
+    EXPECT_EQ(u32At(b.bankK, 0x7FC), 3671u);
 }
 
 TEST(DeviceImage, Port1OnRs485MovesToSlotTwo)
 {
-    const Built b = build(with_elements({{"Port_1_Port", "1"}, {"Port_1_Baud", "4"}, {"Port_1_Par", "2"}}));
+    const Built b = build(withElements({{"Port_1_Port", "1"}, {"Port_1_Baud", "4"}, {"Port_1_Par", "2"}}));
     const BankKRecord& r = b.record;
     EXPECT_EQ(r.u32(bankk::kSerBaud + 4 * 2), 19200u);
     EXPECT_EQ(r.u8(bankk::kSerParity + 2), 2);
@@ -153,7 +153,7 @@ struct FieldCase {
     qint64 recordValue;
 };
 
-qint64 read_le(const QByteArray& b, int offset, int width)
+qint64 readLe(const QByteArray& b, int offset, int width)
 {
     qint64 v = 0;
     for (int i = width - 1; i >= 0; --i) v = v << 8 | quint8(b[offset + i]);
@@ -185,14 +185,14 @@ TEST(DeviceImage, EachValueKeepsItsLowOrderBitsAndItsOwnFallback)
         {"Ethernet_SM1", "", -1, 0, 0, bankk::kEthMask, 1, 255},
     };
     for (const FieldCase& c : cases) {
-        const Built b = build(with_elements({{c.element, c.text}}));
+        const Built b = build(withElements({{c.element, c.text}}));
         const std::string what = std::string(c.element) + "=\"" + c.text + "\"";
         ASSERT_EQ(b.bank.size(), kBankSize);
         if (c.bankOffset >= 0) {
-            EXPECT_EQ(read_le(b.bank, c.bankOffset, c.bankWidth), c.bankValue) << what;
+            EXPECT_EQ(readLe(b.bank, c.bankOffset, c.bankWidth), c.bankValue) << what;
         }
-        EXPECT_EQ(read_le(b.bankK, c.recordOffset, c.recordWidth), c.recordValue) << what;
-        EXPECT_EQ(u32_at(b.bankK, bankk::kChecksum), b.record.sum()) << what;
+        EXPECT_EQ(readLe(b.bankK, c.recordOffset, c.recordWidth), c.recordValue) << what;
+        EXPECT_EQ(u32At(b.bankK, bankk::kChecksum), b.record.sum()) << what;
     }
 }
 
@@ -202,29 +202,29 @@ TEST(DeviceImage, GatewayOnlyWhenEnabledByExactlyOne)
                                                   {" 1", false}, {"", false}, {nullptr, false}};
     for (const auto& [flag, kept] : cases) {
         const ParGenSource source =
-            flag ? with_elements({{"Ethernet_GAT1", "10"}, {"Ethernet_GAT2", "1"}, {"Ethernet_GAT3", "2"},
+            flag ? withElements({{"Ethernet_GAT1", "10"}, {"Ethernet_GAT2", "1"}, {"Ethernet_GAT3", "2"},
                                   {"Ethernet_GAT4", "254"}, {"Ethernet_EN_GAT", flag}})
-                 : with_elements({{"Ethernet_GAT1", "10"}, {"Ethernet_GAT2", "1"}, {"Ethernet_GAT3", "2"},
+                 : withElements({{"Ethernet_GAT1", "10"}, {"Ethernet_GAT2", "1"}, {"Ethernet_GAT3", "2"},
                                   {"Ethernet_GAT4", "254"}});
         const Built b = build(source);
         EXPECT_EQ(b.bankK.mid(bankk::kEthGateway, 4), kept ? hex("0A 01 02 FE") : hex("FF FF FF FF"))
             << (flag ? flag : "(missing)");
     }
     // Enabled without octets: the builder's own gateway fallback.
-    const Built b = build(with_elements({{"Ethernet_EN_GAT", "1"}}));
+    const Built b = build(withElements({{"Ethernet_EN_GAT", "1"}}));
     EXPECT_EQ(b.bankK.mid(bankk::kEthGateway, 4), hex("C0 A8 00 01"));
 }
 
 TEST(DeviceImage, ARebuildKeepsNothingOfThePreviousOne)
 {
     DeviceImage image;
-    const ParGenSource busy = with_elements({{"Port_1_Port", "1"}, {"Port_0_BroadCast", "1"}, {"Opt_Off_Reg", "77"}});
+    const ParGenSource busy = withElements({{"Port_1_Port", "1"}, {"Port_0_BroadCast", "1"}, {"Opt_Off_Reg", "77"}});
     image.buildBank(busy);
     image.buildBankK(busy);
     image.buildBank(std::nullopt);
     image.buildBankK(std::nullopt);
     EXPECT_EQ(image.bank(), hex("04 00 00 00"));
-    EXPECT_EQ(image.bankK(), default_record_bytes());
+    EXPECT_EQ(image.bankK(), defaultRecordBytes());
 }
 
 TEST(DeviceImage, AppendReturnsThePositionAfterTheRecord)
@@ -248,7 +248,7 @@ TEST(DeviceImage, DeviceTypeIsOneOnlyForExactlyOne)
     EXPECT_EQ(deviceTypeOf(std::nullopt), 0);
     const std::pair<const char*, int> cases[] = {{"1", 1}, {"0", 0}, {" 1", 0}, {"01", 0}, {"", 0}};
     for (const auto& [text, type] : cases) {
-        EXPECT_EQ(deviceTypeOf(with_elements({{"Device_Type_Type", text}})), type) << text;
+        EXPECT_EQ(deviceTypeOf(withElements({{"Device_Type_Type", text}})), type) << text;
     }
     EXPECT_EQ(deviceTypeOf(parse("<Par_Gen/>")), 0);
     // A root of another name reads the same; a comment before it takes the
@@ -280,7 +280,7 @@ TEST(DeviceImageFiles, NoParGenWritesTheHeaderAndTheDefaultRecord)
     EXPECT_TRUE(build.error.isEmpty());
     EXPECT_EQ(build.deviceType, 0);
     EXPECT_EQ(root.read("P/bin/bank.bin"), hex("04 00 00 00"));
-    EXPECT_EQ(root.read("P/bin/bankK.bin"), default_record_bytes());
+    EXPECT_EQ(root.read("P/bin/bankK.bin"), defaultRecordBytes());
 }
 
 TEST(DeviceImageFiles, UnparsableParGenWritesNothing)
@@ -315,7 +315,7 @@ TEST(DeviceImageFiles, AnImageThatCannotBeWrittenIsReported)
 
 TEST(ImageInspection, DecodesWhatTheBuilderWrote)
 {
-    const Built b = build(with_elements({{"Port_0_DevID", "5"}, {"Port_1_Port", "1"}, {"Ethernet_IP3", "7"},
+    const Built b = build(withElements({{"Port_0_DevID", "5"}, {"Port_1_Port", "1"}, {"Ethernet_IP3", "7"},
                                          {"Opt_Off_Status", "513"}}));
     ImageReport bank = inspectImage(b.bank);
     EXPECT_EQ(bank.kind, ImageReport::Kind::Bank);

@@ -7,7 +7,7 @@ using namespace cs48213;
 namespace {
 
 // A set every rule accepts, with the gateway in use.
-ParGenSet valid_set()
+ParGenSet validSet()
 {
     ParGenSet set = ParGenSet::noFile();
     set.setFlag(ParId::GatewayEnabled, true);
@@ -36,7 +36,7 @@ TEST(ParCheck, BoundsOfEveryRule)
         {ParId::OffsetStatus, "65535", 479},
     };
     for (const BoundCase& c : cases) {
-        ParGenSet set = valid_set();
+        ParGenSet set = validSet();
         set.setText(c.field, QString::fromLatin1(c.text));
         EXPECT_EQ(firstFailedRule(set, true), c.expected) << kParElements[size_t(c.field)].name << "=" << c.text;
     }
@@ -47,12 +47,12 @@ TEST(ParCheck, EveryByteFieldHasItsOwnMessage)
     for (size_t n = 0; n < kByteFieldChain.size(); ++n) {
         const ParId field = kByteFieldChain[n];
         for (const char* good : {"0", "255"}) {
-            ParGenSet set = valid_set();
+            ParGenSet set = validSet();
             set.setText(field, QString::fromLatin1(good));
             EXPECT_EQ(firstFailedRule(set, true), 0) << kParElements[size_t(field)].name << "=" << good;
         }
         for (const char* bad : {"256", "-1", "", "1.2", "300"}) {
-            ParGenSet set = valid_set();
+            ParGenSet set = validSet();
             set.setText(field, QString::fromLatin1(bad));
             EXPECT_EQ(firstFailedRule(set, true), 480 + int(n)) << kParElements[size_t(field)].name << "=" << bad;
         }
@@ -63,7 +63,7 @@ TEST(ParCheck, TheFirstFailingRuleInOrderIsReported)
 {
     // Every checked field wrong at once: correcting them one at a time in
     // rule order walks through the messages 476 to 491.
-    ParGenSet set = valid_set();
+    ParGenSet set = validSet();
     const ParId order[] = {ParId::Port0DevId, ParId::Port1DevId, ParId::OffsetRegisters, ParId::OffsetStatus};
     for (ParId id : order) set.setText(id, QStringLiteral("70000"));
     for (ParId id : kByteFieldChain) set.setText(id, QStringLiteral("300"));

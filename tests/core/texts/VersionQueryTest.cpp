@@ -100,11 +100,11 @@ TEST(VersionQuery, AnswersOfTheServer)
     CurlHttpGet http;
     for (const Case& c : cases) {
         server.answer(c.body);
-        const VersionCheckResult result = queryVersion(http, server.base_url());
+        const VersionCheckResult result = queryVersion(http, server.baseUrl());
         EXPECT_EQ(result.newer, c.newer) << c.what;
         EXPECT_TRUE(result.failure.isEmpty()) << c.what << ": " << result.failure.toStdString();
     }
-    EXPECT_EQ(server.request_count(), int(std::size(cases)));
+    EXPECT_EQ(server.requestCount(), int(std::size(cases)));
 }
 
 TEST(VersionQuery, RequestOnTheWire)
@@ -113,10 +113,10 @@ TEST(VersionQuery, RequestOnTheWire)
     LocalHttpServer::Reply reply;
     reply.body = "VER. 2.002";
     reply.extraHeaders = "Set-Cookie: session=abc; Path=/\r\n";
-    server.set_reply(reply);
+    server.setReply(reply);
     CurlHttpGet http;
-    ASSERT_TRUE(queryVersion(http, server.base_url()).newer);
-    ASSERT_TRUE(queryVersion(http, server.base_url()).newer);
+    ASSERT_TRUE(queryVersion(http, server.baseUrl()).newer);
+    ASSERT_TRUE(queryVersion(http, server.baseUrl()).newer);
 
     const QList<QByteArray> requests = server.requests();
     ASSERT_EQ(requests.size(), 2);
@@ -147,7 +147,7 @@ TEST(VersionQuery, FailuresCountAsNoNewerVersion)
     CurlHttpGet http;
     // Nobody listens.
     const VersionCheckResult refused =
-        queryVersion(http, QStringLiteral("http://127.0.0.1:%1").arg(LocalHttpServer::closed_port()));
+        queryVersion(http, QStringLiteral("http://127.0.0.1:%1").arg(LocalHttpServer::closedPort()));
     EXPECT_FALSE(refused.newer);
     EXPECT_FALSE(refused.failure.isEmpty());
 
@@ -157,8 +157,8 @@ TEST(VersionQuery, FailuresCountAsNoNewerVersion)
     notFound.status = 404;
     notFound.reason = "Not Found";
     notFound.body = "VER. 9.999";
-    server.set_reply(notFound);
-    const VersionCheckResult missing = queryVersion(http, server.base_url());
+    server.setReply(notFound);
+    const VersionCheckResult missing = queryVersion(http, server.baseUrl());
     EXPECT_FALSE(missing.newer);
     EXPECT_TRUE(missing.failure.contains(QStringLiteral("404"))) << missing.failure.toStdString();
 
@@ -166,8 +166,8 @@ TEST(VersionQuery, FailuresCountAsNoNewerVersion)
     LocalHttpServer::Reply broken = notFound;
     broken.status = 500;
     broken.reason = "Internal Server Error";
-    server.set_reply(broken);
-    EXPECT_FALSE(queryVersion(http, server.base_url()).newer);
+    server.setReply(broken);
+    EXPECT_FALSE(queryVersion(http, server.baseUrl()).newer);
 }
 
 TEST(VersionQuery, ARedirectIsNotFollowed)
@@ -178,13 +178,13 @@ TEST(VersionQuery, ARedirectIsNotFollowed)
     LocalHttpServer::Reply moved;
     moved.status = 302;
     moved.reason = "Found";
-    moved.extraHeaders = "Location: " + elsewhere.base_url().toLatin1() + "/\r\n";
+    moved.extraHeaders = "Location: " + elsewhere.baseUrl().toLatin1() + "/\r\n";
     moved.body = "VER. 9.999";
-    server.set_reply(moved);
+    server.setReply(moved);
     CurlHttpGet http;
-    EXPECT_FALSE(queryVersion(http, server.base_url()).newer);
-    EXPECT_EQ(server.request_count(), 1);
-    EXPECT_EQ(elsewhere.request_count(), 0);
+    EXPECT_FALSE(queryVersion(http, server.baseUrl()).newer);
+    EXPECT_EQ(server.requestCount(), 1);
+    EXPECT_EQ(elsewhere.requestCount(), 0);
 }
 
 TEST(VersionQuery, ProxySettingsOfTheEnvironmentAreIgnored)
@@ -193,7 +193,7 @@ TEST(VersionQuery, ProxySettingsOfTheEnvironmentAreIgnored)
     proxy.answer("VER. 0.000");
     LocalHttpServer server;
     server.answer("VER. 2.002");
-    const QByteArray proxyUrl = proxy.base_url().toLatin1();
+    const QByteArray proxyUrl = proxy.baseUrl().toLatin1();
     const char* names[] = {"http_proxy", "HTTP_PROXY", "https_proxy", "HTTPS_PROXY", "all_proxy", "ALL_PROXY"};
     QList<QPair<QByteArray, QByteArray>> saved;
     for (const char* n : names) {
@@ -210,9 +210,9 @@ TEST(VersionQuery, ProxySettingsOfTheEnvironmentAreIgnored)
         if (!savedNoProxy.isNull()) qputenv("no_proxy", savedNoProxy);
     });
     CurlHttpGet http;
-    EXPECT_TRUE(queryVersion(http, server.base_url()).newer);
-    EXPECT_EQ(server.request_count(), 1);
-    EXPECT_EQ(proxy.request_count(), 0);
+    EXPECT_TRUE(queryVersion(http, server.baseUrl()).newer);
+    EXPECT_EQ(server.requestCount(), 1);
+    EXPECT_EQ(proxy.requestCount(), 0);
 }
 
 TEST(VersionQuery, AnOverlongAnswerIsAFailure)
@@ -221,13 +221,13 @@ TEST(VersionQuery, AnOverlongAnswerIsAFailure)
     // Would read as newer if it were taken whole.
     server.answer("VER. 2.002" + QByteArray(kVersionAnswerCap, ' '));
     CurlHttpGet http;
-    const VersionCheckResult result = queryVersion(http, server.base_url());
+    const VersionCheckResult result = queryVersion(http, server.baseUrl());
     EXPECT_FALSE(result.newer);
     EXPECT_FALSE(result.failure.isEmpty());
 
     // Just within the cap it is read.
     server.answer("VER. 2.002" + QByteArray(kVersionAnswerCap - 10, ' '));
-    EXPECT_TRUE(queryVersion(http, server.base_url()).newer);
+    EXPECT_TRUE(queryVersion(http, server.baseUrl()).newer);
 }
 
 TEST(CurlHttpGet, AServerThatNeverAnswersRunsIntoTheTimeLimit)
@@ -235,16 +235,16 @@ TEST(CurlHttpGet, AServerThatNeverAnswersRunsIntoTheTimeLimit)
     LocalHttpServer server;
     LocalHttpServer::Reply silent;
     silent.silent = true;
-    server.set_reply(silent);
+    server.setReply(silent);
     CurlHttpGet http;
     HttpRequest request;
-    request.url = server.base_url() + QStringLiteral("/x");
+    request.url = server.baseUrl() + QStringLiteral("/x");
     request.timeoutMs = 300;
     const HttpResponse response = http.get(request);
     EXPECT_FALSE(response.ok);
     EXPECT_TRUE(response.body.isEmpty());
     EXPECT_FALSE(response.error.isEmpty());
-    EXPECT_EQ(server.request_count(), 1);
+    EXPECT_EQ(server.requestCount(), 1);
 }
 
 TEST(CurlHttpGet, OnlyWebAddressesAreFetched)
@@ -261,7 +261,7 @@ TEST(CurlHttpGet, OnlyWebAddressesAreFetched)
         EXPECT_FALSE(response.ok) << url.toStdString();
         EXPECT_TRUE(response.body.isEmpty()) << url.toStdString();
     }
-    EXPECT_EQ(server.request_count(), 0);
+    EXPECT_EQ(server.requestCount(), 0);
 }
 
 // Without libcurl only the query fails, and it says why.
@@ -272,15 +272,15 @@ TEST(CurlHttpGet, AMissingLibraryFailsTheQueryWithItsReason)
     const QString missing = QStringLiteral("libcs48213-no-such-curl.so.4");
     CurlHttpGet http(missing);
     for (int attempt = 0; attempt < 2; ++attempt) {
-        const VersionCheckResult result = queryVersion(http, server.base_url());
+        const VersionCheckResult result = queryVersion(http, server.baseUrl());
         EXPECT_FALSE(result.newer);
         EXPECT_TRUE(result.failure.contains(missing)) << result.failure.toStdString();
         EXPECT_TRUE(result.failure.contains(QStringLiteral("could not be loaded"))) << result.failure.toStdString();
     }
-    EXPECT_EQ(server.request_count(), 0);
+    EXPECT_EQ(server.requestCount(), 0);
     // The library the programs use still answers in the same process.
     CurlHttpGet real;
-    EXPECT_TRUE(queryVersion(real, server.base_url()).newer);
+    EXPECT_TRUE(queryVersion(real, server.baseUrl()).newer);
 }
 
 TEST(CurlHttpGet, BodyOfASuccessfulAnswer)
@@ -290,7 +290,7 @@ TEST(CurlHttpGet, BodyOfASuccessfulAnswer)
     server.answer(body);
     CurlHttpGet http;
     HttpRequest request;
-    request.url = server.base_url() + QStringLiteral("/page");
+    request.url = server.baseUrl() + QStringLiteral("/page");
     const HttpResponse response = http.get(request);
     ASSERT_TRUE(response.ok) << response.error.toStdString();
     EXPECT_EQ(response.status, 200);

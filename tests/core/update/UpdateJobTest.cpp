@@ -110,7 +110,7 @@ struct OperationView {
     QString fileName, readBack, writeCss, goToAppAfter;
 };
 
-std::vector<OperationView> operations_of(const QByteArray& bytes)
+std::vector<OperationView> operationsOf(const QByteArray& bytes)
 {
     pugi::xml_document doc;
     EXPECT_TRUE(doc.load_buffer(bytes.constData(), size_t(bytes.size())));
@@ -142,7 +142,7 @@ TEST(EthernetJobFile, OperationsOfEachOption)
         {-1, true, {}},
     };
     for (const Case& c : cases) {
-        const std::vector<OperationView> ops = operations_of(ethernetUpdateJob(job(c.option, c.readBack)));
+        const std::vector<OperationView> ops = operationsOf(ethernetUpdateJob(job(c.option, c.readBack)));
         ASSERT_EQ(ops.size(), c.ops.size()) << c.option;
         for (size_t i = 0; i < ops.size(); ++i) {
             EXPECT_EQ(ops[i].fileName, c.ops[i][0]) << c.option;

@@ -19,7 +19,7 @@ using namespace cs48213;
 
 namespace {
 
-QStringList folder_entries(const QString& folder)
+QStringList folderEntries(const QString& folder)
 {
     return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
 }
@@ -39,7 +39,7 @@ TEST(AtomicWrite, AFailedWriteKeepsTheOldFileAndSaysWhy)
         EXPECT_TRUE(error.contains(QString::fromLocal8Bit(std::strerror(EFBIG)))) << error.toStdString();
         EXPECT_TRUE(error.contains(QStringLiteral("Cantavo.xml")));
         EXPECT_EQ(root.read("Cantavo.xml"), old) << limit;
-        EXPECT_EQ(folder_entries(root.path()), QStringList{QStringLiteral("Cantavo.xml")}) << limit;
+        EXPECT_EQ(folderEntries(root.path()), QStringList{QStringLiteral("Cantavo.xml")}) << limit;
     }
 }
 
@@ -51,7 +51,7 @@ TEST(AtomicWrite, WritesAndKeepsThePermissionsOfTheFileItReplaces)
     EXPECT_TRUE(writeFileAtomic(root.file("a.xml"), "new").isEmpty());
     EXPECT_EQ(root.read("a.xml"), QByteArray("new"));
     EXPECT_EQ(QFile::permissions(root.file("a.xml")) & 0x7077, QFile::ReadOwner | QFile::WriteOwner);
-    EXPECT_EQ(folder_entries(root.path()), QStringList{QStringLiteral("a.xml")});
+    EXPECT_EQ(folderEntries(root.path()), QStringList{QStringLiteral("a.xml")});
 }
 
 TEST(AtomicWrite, NeverWritesThroughALinkOrOverSomethingElse)
@@ -88,7 +88,7 @@ TEST(AtomicWrite, SeveralFilesChangeTogetherOrNotAtAll)
         {{root.file("bin/bank.bin"), "new bank"}, {root.file("bin/bankK.bin"), "new bankK"}});
     EXPECT_TRUE(error.contains(QStringLiteral("bankK.bin"))) << error.toStdString();
     EXPECT_EQ(root.read("bin/bank.bin"), QByteArray("old bank"));
-    EXPECT_EQ(folder_entries(root.file("bin")), (QStringList{QStringLiteral("bank.bin"), QStringLiteral("bankK.bin")}));
+    EXPECT_EQ(folderEntries(root.file("bin")), (QStringList{QStringLiteral("bank.bin"), QStringLiteral("bankK.bin")}));
 
     QDir(root.file("bin/bankK.bin")).removeRecursively();
     EXPECT_TRUE(writeFilesAtomic({{root.file("bin/bank.bin"), "new bank"}, {root.file("bin/bankK.bin"), "new bankK"}})
@@ -148,7 +148,7 @@ TEST(StaleTempFiles, OnlyOldFilesOfTheToolsOwnPatternGo)
     }
     const QStringList removed = removeStaleTempFiles(root.file("ParGen.xml"));
     EXPECT_EQ(removed, QStringList{root.file("ParGen.xml.Ab12Zx")});
-    EXPECT_EQ(folder_entries(root.path()).size(), names.size() - 1);
+    EXPECT_EQ(folderEntries(root.path()).size(), names.size() - 1);
 }
 
 }  // namespace
