@@ -12,7 +12,7 @@ namespace {
 StoredSettings sample()
 {
     StoredSettings s;
-    s.ProjectName = QStringLiteral("Impianto Nord");
+    s.projectName = QStringLiteral("Impianto Nord");
     s.lastIpAddress = QStringLiteral("10.0.0.7");
     s.languageName = QStringLiteral("Italiano");
     s.enableInternet = true;

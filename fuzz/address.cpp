@@ -7,8 +7,8 @@
 #include <QStringList>
 
 #include "FuzzCheck.h"
-#include "core/config/ToolState.h"
 #include "core/update/Address.h"
+#include "core/util/Numbers.h"
 
 using namespace cs48213;
 

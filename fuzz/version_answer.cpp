@@ -5,8 +5,8 @@
 #include <cstdint>
 
 #include "FuzzCheck.h"
-#include "core/config/ToolState.h"
 #include "core/texts/VersionQuery.h"
+#include "core/util/Text.h"
 
 using namespace cs48213;
 

@@ -17,6 +17,7 @@
 #include "core/texts/TextCatalogue.h"
 #include "core/util/FileLock.h"
 #include "core/util/Files.h"
+#include "core/util/Paths.h"
 
 namespace cs48213 {
 
@@ -65,7 +66,7 @@ bool exists(CliEnv& env, const Headless& h, const QString& name, bool asLink = f
 bool lockNamed(CliEnv& env, Headless& h, const QString& name)
 {
     if (!configurationRefusal(h.state.projectsDir, name).isEmpty()) return true;
-    h.state.ProjectDir = joinPath(h.state.projectsDir, name);
+    h.state.configuration.folder = joinPath(h.state.projectsDir, name);
     return lockConfiguration(env, h.state, h.catalogue, h.lock);
 }
 

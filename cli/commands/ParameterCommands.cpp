@@ -13,6 +13,7 @@
 #include "core/texts/TextCatalogue.h"
 #include "core/util/FileLock.h"
 #include "core/util/TextEscape.h"
+#include "core/util/Paths.h"
 
 namespace cs48213 {
 
@@ -66,7 +67,7 @@ std::optional<ParGenSet> readOpened(CliEnv& env, Session& s, const QString& name
 {
     if (!openNamed(env, s, name, prefix)) return std::nullopt;
     if (forWriting && !lockConfiguration(env, s.state, s.catalogue, s.lock, prefix)) return std::nullopt;
-    const ParGenLoad load = loadParGen(s.state.ParGenFile);
+    const ParGenLoad load = loadParGen(s.state.configuration.parGenFile);
     if (!load.error.isEmpty()) {
         env.io.fail(prefix + load.error);
         return std::nullopt;
@@ -208,7 +209,7 @@ bool setOne(CliEnv& env, Session& s, const QString& name, const std::vector<Assi
     if (!set) return false;
     for (const Assignment& a : assignments) set->setText(a.id, a.stored);
     if (!passesRules(env, s, *set, prefix)) return false;
-    const QString error = saveParGen(s.state.ParGenFile, *set);
+    const QString error = saveParGen(s.state.configuration.parGenFile, *set);
     if (!error.isEmpty()) {
         env.io.fail(prefix + error);
         return false;
@@ -256,8 +257,8 @@ int runSet(CliEnv& env, const QStringList& args, const CliCommand& self)
 // hand-off, so it is a note, not a failure of the check.
 void reportImages(CliEnv& env, const ToolState& state)
 {
-    const ImagePairState images = imagePairState(state.ParGenFile, state.ProjectDir);
-    const QString bin = QDir::toNativeSeparators(joinPath(state.ProjectDir, QStringLiteral("bin")));
+    const ImagePairState images = imagePairState(state.configuration.parGenFile, state.configuration.folder);
+    const QString bin = QDir::toNativeSeparators(joinPath(state.configuration.folder, QStringLiteral("bin")));
     if (!images.error.isEmpty()) {
         env.io.fail(QStringLiteral("warning: ") + images.error);
     } else if (images.torn()) {

@@ -26,10 +26,10 @@ int runSettings(CliEnv& env, const QStringList& argsIn, const CliCommand& self)
     startHeadlessForCli(env, state, catalogue);
     const auto flag = [](bool on) { return on ? QStringLiteral("1") : QStringLiteral("0"); };
     const QString projectDir =
-        state.ProjectDir.isEmpty() ? QString() : QDir(state.exeDir).relativeFilePath(state.ProjectDir);
+        state.configuration.isOpen() ? QDir(state.exeDir).relativeFilePath(state.configuration.folder) : QString();
     if (args.has("--json")) {
         env.io.json({
-            {QStringLiteral("ProjectName"), state.ProjectName},
+            {QStringLiteral("ProjectName"), state.configuration.name},
             {QStringLiteral("ProjectDir"), projectDir},
             {QStringLiteral("LastIpAddress"), state.lastIpAddress},
             {QStringLiteral("LanguageName"), state.languageName},
@@ -42,7 +42,7 @@ int runSettings(CliEnv& env, const QStringList& argsIn, const CliCommand& self)
     }
     // Values read from the settings file may hold any character; escaped,
     // none of them can start a line of its own.
-    env.io.out(QStringLiteral("ProjectName=") + escapeLine(state.ProjectName));
+    env.io.out(QStringLiteral("ProjectName=") + escapeLine(state.configuration.name));
     env.io.out(QStringLiteral("ProjectDir=") + escapeLine(projectDir));
     env.io.out(QStringLiteral("LastIpAddress=") + escapeLine(state.lastIpAddress));
     env.io.out(QStringLiteral("LanguageName=") + escapeLine(state.languageName));
@@ -74,7 +74,7 @@ QString startHeadlessForCli(CliEnv& env, ToolState& state, TextCatalogue& catalo
 bool lockConfiguration(CliEnv& env, const ToolState& state, const TextCatalogue& catalogue,
                         std::unique_ptr<FileLock>& lock, const QString& prefix)
 {
-    lock = std::make_unique<FileLock>(configurationLockPath(state.ProjectDir), state.ProjectDir);
+    lock = std::make_unique<FileLock>(configurationLockPath(state.configuration.folder), state.configuration.folder);
     if (lock->acquire(kLockWaitMs)) return true;
     env.io.fail(prefix + lock->failure(catalogue[kFileInUse]));
     return false;

@@ -7,6 +7,7 @@
 #include "core/texts/VersionQuery.h"
 #include "core/texts/WebAddresses.h"
 #include "core/util/TextEscape.h"
+#include "core/util/Paths.h"
 
 #include <QDir>
 

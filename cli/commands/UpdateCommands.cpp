@@ -23,6 +23,7 @@
 #include "core/util/FileLock.h"
 #include "core/util/TextEscape.h"
 #include "core/update/UpdateLog.h"
+#include "core/util/Paths.h"
 
 namespace cs48213 {
 
@@ -47,9 +48,7 @@ bool openConfiguration(CliEnv& env, Headless& h, const QString& name, bool start
         if (error) *error = refusal;
         return false;
     }
-    h.state.ProjectName = name;
-    h.state.ProjectDir = joinPath(h.state.projectsDir, name);
-    setFiles(h.state);
+    openConfiguration(h.state, name);
     if (lockConfiguration(env, h.state, h.catalogue, h.lock)) return true;
     if (error) *error = h.lock->failure(h.catalogue[kFileInUse]);
     return false;
@@ -59,7 +58,7 @@ bool openConfiguration(CliEnv& env, Headless& h, const QString& name, bool start
 // type, or nothing after reporting why not.
 std::optional<int> buildImages(CliEnv& env, const Headless& h, QString* error = nullptr)
 {
-    const ImageBuild build = buildAndSaveImages(h.state.ParGenFile, h.state.ProjectDir);
+    const ImageBuild build = buildAndSaveImages(h.state.configuration.parGenFile, h.state.configuration.folder);
     if (!build.error.isEmpty()) {
         env.io.err(QStringLiteral("cs48213-cli: ") + build.error);
         if (error) *error = build.error;
@@ -90,8 +89,8 @@ int runBuild(CliEnv& env, const QStringList& argsIn, const CliCommand& self)
         if (type) {
             result.insert(QStringLiteral("deviceType"), *type);
             result.insert(QStringLiteral("files"),
-                          QJsonArray{QDir::toNativeSeparators(joinPath(h.state.ProjectDir, QStringLiteral("bin/bank.bin"))),
-                                     QDir::toNativeSeparators(joinPath(h.state.ProjectDir, QStringLiteral("bin/bankK.bin")))});
+                          QJsonArray{QDir::toNativeSeparators(joinPath(h.state.configuration.folder, QStringLiteral("bin/bank.bin"))),
+                                     QDir::toNativeSeparators(joinPath(h.state.configuration.folder, QStringLiteral("bin/bankK.bin")))});
         } else {
             result.insert(QStringLiteral("error"), error);
             allBuilt = false;
@@ -334,7 +333,7 @@ bool checksAllow(CliEnv& env, const HandOff& job, QtProgramRunner& runner, QStri
     facts.option = job.a.option;
     facts.updaterProblem = runner.startProblem(job.updater);
     facts.masterDir = job.h.state.masterDir;
-    facts.parGenFile = job.h.state.ParGenFile;
+    facts.parGenFile = job.h.state.configuration.parGenFile;
     if (job.a.port) {
         facts.port = QStringLiteral("COM%1").arg(*job.a.port);
 #if defined(Q_OS_WIN)
@@ -356,7 +355,7 @@ int startUpdater(CliEnv& env, const HandOff& job, QtProgramRunner& runner, const
                   const QStringList& problems)
 {
     const ToolState& s = job.h.state;
-    UpdateRecord record = beginUpdateRecord(job.deviceType, job.a.option, job.a.readBack, s.masterDir, s.ProjectDir);
+    UpdateRecord record = beginUpdateRecord(job.deviceType, job.a.option, job.a.readBack, s.masterDir, s.configuration.folder);
     if (job.a.port) record.port = QStringLiteral("COM%1").arg(*job.a.port);
     record.address = job.a.ip;
     if (job.deviceType == 1) record.echoAnswered = true;
@@ -374,7 +373,7 @@ int startUpdater(CliEnv& env, const HandOff& job, QtProgramRunner& runner, const
     }
     if (record.run.end && !record.run.end->crashed) env.io.out(QString::number(record.run.end->exitCode));
     env.io.err(QStringLiteral("cs48213-cli: ") + verdictLine(record.run, job.h.catalogue));
-    const QString logError = appendUpdateRecord(s.ProjectDir, updateRecordJson(record));
+    const QString logError = appendUpdateRecord(s.configuration.folder, updateRecordJson(record));
     if (!logError.isEmpty()) env.io.err(QStringLiteral("cs48213-cli: ") + job.h.catalogue[1146].arg(logError));
     return record.run.kind == ProgramRun::Kind::Succeeded ? kExitOk : kExitFailed;
 }
@@ -413,7 +412,7 @@ int runUpdate(CliEnv& env, const QStringList& args, const CliCommand& self)
     QStringList problems;
     if (*type == 0) {
         const QString line = serialCommandLine(QStringLiteral("COM%1").arg(*a.port), a.option, a.readBack,
-                                                 s.masterDir, s.ProjectDir);
+                                                 s.masterDir, s.configuration.folder);
         if (!checksAllow(env, job, runner, problems)) return kExitFailed;
         if (a.dryRun) {
             env.io.out(line);
@@ -428,7 +427,7 @@ int runUpdate(CliEnv& env, const QStringList& args, const CliCommand& self)
     ethernetJob.option = a.option;
     ethernetJob.readBack = a.readBack;
     ethernetJob.masterDir = s.masterDir;
-    ethernetJob.projectDir = s.ProjectDir;
+    ethernetJob.projectDir = s.configuration.folder;
     const QString error = saveEthernetUpdateJob(s.exeDir, ethernetJob);
     if (!error.isEmpty()) {
         env.io.err(QStringLiteral("cs48213-cli: ") + error);
@@ -454,7 +453,7 @@ int runLog(CliEnv& env, const QStringList& args, const CliCommand& self)
     const bool json = options.has("--json");
     Headless h;
     if (!openConfiguration(env, h, name)) return kExitFailed;
-    const UpdateLogRead log = readUpdateLog(h.state.ProjectDir);
+    const UpdateLogRead log = readUpdateLog(h.state.configuration.folder);
     if (!log.error.isEmpty()) {
         env.io.err(QStringLiteral("cs48213-cli: ") + log.error);
         return kExitFailed;

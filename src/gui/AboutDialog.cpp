@@ -11,6 +11,7 @@
 #include "gui/widgets/Widgets.h"
 #include "core/texts/VersionQuery.h"
 #include "core/texts/WebAddresses.h"
+#include "core/config/Product.h"
 
 namespace cs48213::gui {
 

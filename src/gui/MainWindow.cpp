@@ -28,6 +28,7 @@
 #include "gui/services/UrlOpener.h"
 #include "gui/widgets/ToolIcons.h"
 #include "gui/widgets/Widgets.h"
+#include "core/util/Paths.h"
 
 namespace cs48213::gui {
 
@@ -97,7 +98,6 @@ MainWindow::MainWindow(AppContext& ctx)
     setCaption(softwareCode_, ctx_.state.softwareCode);
     setCaption(softwareDescription_, ctx_.state.softwareDescription);
     retranslate();
-    refreshFilePaths();
 
     parameterHeadings_ = ParametersDialog::panelHeadings(ctx_.catalogue);
     serverCheck_ = std::make_unique<ServerVersionCheck>(ctx_.platform.http);
@@ -296,18 +296,13 @@ void MainWindow::retranslate()
 void MainWindow::showConfigurationCaption()
 {
     const TextCatalogue& t = ctx_.catalogue;
-    if (!ctx_.state.ProjectDir.isEmpty()) {
+    if (ctx_.state.configuration.isOpen()) {
         setCaption(configurationCaption_, t[11]);
-        setCaption(configurationName_, ctx_.state.ProjectName);
+        setCaption(configurationName_, ctx_.state.configuration.name);
     } else {
         setCaption(configurationCaption_, t[9]);
         setCaption(configurationName_, t[10]);
     }
-}
-
-void MainWindow::refreshFilePaths()
-{
-    setFiles(ctx_.state);
 }
 
 void MainWindow::applyTimerRule()
@@ -335,7 +330,7 @@ void MainWindow::showOptions()
 
 bool MainWindow::configurationIsOpen()
 {
-    if (!ctx_.state.ProjectDir.isEmpty()) return true;
+    if (ctx_.state.configuration.isOpen()) return true;
     ctx_.platform.dialogs->error(this, ctx_.catalogue[18]);
     return false;
 }
@@ -351,7 +346,7 @@ void MainWindow::editParameters()
 {
     if (!configurationIsOpen()) return;
     // Held while the window is open: what it read is what OK writes over.
-    FileLock lock(configurationLockPath(ctx_.state.ProjectDir), ctx_.state.ProjectDir);
+    FileLock lock(configurationLockPath(ctx_.state.configuration.folder), ctx_.state.configuration.folder);
     if (!lockConfiguration(lock)) return;
     parametersDialog().exec();
 }
@@ -407,13 +402,7 @@ void MainWindow::openConfiguration()
 
 void MainWindow::useConfiguration(const QString& name)
 {
-    ctx_.state.ProjectName = name;
-    if (!name.isEmpty()) {
-        ctx_.state.ProjectDir = joinPath(ctx_.state.projectsDir, name);
-    } else {
-        ctx_.state.ProjectDir.clear();
-    }
-    refreshFilePaths();
+    cs48213::openConfiguration(ctx_.state, name);
     showConfigurationCaption();
 }
 
@@ -433,9 +422,9 @@ void MainWindow::updateDevice()
     if (!configurationIsOpen()) return;
     // Held until the update window closes, so the images handed on are the
     // ones just built.
-    FileLock lock(configurationLockPath(ctx_.state.ProjectDir), ctx_.state.ProjectDir);
+    FileLock lock(configurationLockPath(ctx_.state.configuration.folder), ctx_.state.configuration.folder);
     if (!lockConfiguration(lock)) return;
-    const ImageBuild build = buildAndSaveImages(ctx_.state.ParGenFile, ctx_.state.ProjectDir);
+    const ImageBuild build = buildAndSaveImages(ctx_.state.configuration.parGenFile, ctx_.state.configuration.folder);
     if (!build.error.isEmpty()) {
         // An update window opened now would hand on an image that is stale
         // or missing.
@@ -449,7 +438,7 @@ void MainWindow::updateDevice()
 
 int MainWindow::deviceType() const
 {
-    return deviceTypeOf(readImageSource(ctx_.state.ParGenFile).source);
+    return deviceTypeOf(readImageSource(ctx_.state.configuration.parGenFile).source);
 }
 
 ProgramRun MainWindow::startProgram(const QString& program, const QString& parameter, bool hiddenWindow)

@@ -93,7 +93,6 @@ protected:
 private:
     void buildPage();
     void showConfigurationCaption();
-    void refreshFilePaths();
     // Makes `name` the open configuration; an empty name leaves none open.
     void useConfiguration(const QString& name);
 

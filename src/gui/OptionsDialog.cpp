@@ -22,6 +22,7 @@
 #include "core/texts/LanguageFile.h"
 #include "core/texts/WebAddresses.h"
 #include "core/util/Files.h"
+#include "core/config/ToolState.h"
 
 namespace cs48213::gui {
 

@@ -374,7 +374,7 @@ void ParametersDialog::showValues(const ParGenSet& set)
 
 void ParametersDialog::prepareForShowing()
 {
-    const ParGenLoad load = loadParGen(ctx_.state.ParGenFile);
+    const ParGenLoad load = loadParGen(ctx_.state.configuration.parGenFile);
     if (load.error.isEmpty()) {
         showValues(load.values);
     } else {
@@ -415,7 +415,7 @@ void ParametersDialog::showRefusedField(QLineEdit* field)
 void ParametersDialog::saveAndClose()
 {
     if (!checkValues()) return;
-    const QString error = saveParGen(ctx_.state.ParGenFile, values());
+    const QString error = saveParGen(ctx_.state.configuration.parGenFile, values());
     if (!error.isEmpty()) {
         ctx_.platform.dialogs->error(this, error);
         return;

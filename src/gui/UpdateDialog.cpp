@@ -24,6 +24,8 @@
 #include "core/update/EchoCheck.h"
 #include "core/update/UpdateJob.h"
 #include "core/update/UpdateLog.h"
+#include "core/util/Paths.h"
+#include "core/config/ToolState.h"
 
 namespace cs48213::gui {
 
@@ -422,7 +424,7 @@ bool UpdateDialog::writeEthernetJob()
     job.option = optionList_->currentIndex();
     job.readBack = readBackBox_->isChecked();
     job.masterDir = ctx_.state.masterDir;
-    job.projectDir = ctx_.state.ProjectDir;
+    job.projectDir = ctx_.state.configuration.folder;
     const QString error = saveEthernetUpdateJob(ctx_.state.exeDir, job);
     if (error.isEmpty()) return true;
     ctx_.platform.dialogs->error(this, error);
@@ -438,7 +440,7 @@ bool UpdateDialog::checksAllowHandOff(const QString& program, QStringList& probl
     facts.updaterProblem = ctx_.platform.runner ? ctx_.platform.runner->startProblem(program)
                                                 : QStringLiteral("No program can be started.");
     facts.masterDir = s.masterDir;
-    facts.parGenFile = s.ParGenFile;
+    facts.parGenFile = s.configuration.parGenFile;
     if (deviceType_ == 0) {
         facts.port = portList_->currentText();
         // The list was made when the window opened; the port may have been
@@ -460,7 +462,7 @@ void UpdateDialog::handOff(const QString& program, const QString& parameter, con
 {
     const ToolState& s = ctx_.state;
     UpdateRecord record = beginUpdateRecord(deviceType_, optionList_->currentIndex(), readBackBox_->isChecked(),
-                                            s.masterDir, s.ProjectDir);
+                                            s.masterDir, s.configuration.folder);
     if (deviceType_ == 0) {
         record.port = portList_->currentText();
     } else {
@@ -478,7 +480,7 @@ void UpdateDialog::handOffEnded(const ProgramRun& run)
     showVerdict();
     if (!pendingRecord_) return;
     pendingRecord_->run = run;
-    const QString error = appendUpdateRecord(ctx_.state.ProjectDir, updateRecordJson(*pendingRecord_));
+    const QString error = appendUpdateRecord(ctx_.state.configuration.folder, updateRecordJson(*pendingRecord_));
     pendingRecord_.reset();
     if (!error.isEmpty()) ctx_.platform.dialogs->error(this, ctx_.catalogue[1146].arg(error));
 }
@@ -551,7 +553,7 @@ void UpdateDialog::showDetails()
 void UpdateDialog::showHistory()
 {
     const TextCatalogue& t = ctx_.catalogue;
-    const UpdateLogRead log = readUpdateLog(ctx_.state.ProjectDir);
+    const UpdateLogRead log = readUpdateLog(ctx_.state.configuration.folder);
     if (!log.error.isEmpty()) {
         ctx_.platform.dialogs->error(this, t[1147].arg(log.error));
         return;
@@ -615,7 +617,7 @@ void UpdateDialog::startUpdate()
         if (!checksAllowHandOff(program, problems)) return;
         rememberOptions();
         const QString line = serialCommandLine(portList_->currentData().toString(), optionList_->currentIndex(),
-                                                 readBackBox_->isChecked(), s.masterDir, s.ProjectDir);
+                                                 readBackBox_->isChecked(), s.masterDir, s.configuration.folder);
         handOff(program, line, problems);
         return;
     }

@@ -8,7 +8,7 @@
 #include <QTemporaryFile>
 
 #include "core/util/WindowsCommandLine.h"
-#include "core/config/ToolState.h"
+#include "core/util/Paths.h"
 
 #if defined(Q_OS_WIN)
 #include <windows.h>

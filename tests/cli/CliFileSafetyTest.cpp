@@ -261,7 +261,7 @@ TEST(CliEscapes, NamesFromDiskCannotForgeOutputLines)
 {
     TempRoot root;
     StoredSettings s;
-    s.ProjectName = QStringLiteral("X\nLanguageName=Evil");
+    s.projectName = QStringLiteral("X\nLanguageName=Evil");
     s.lastIpAddress = QStringLiteral("1.2.3.4\tx\\");
     root.write(kSettingsFileName, writeSettings(s));
     CliRun run = runCliIn(root.path(), {"settings"});

@@ -32,7 +32,7 @@ TEST(CliSettings, ReadsTheFileReopensTheConfigurationAndNeverWrites)
     root.mkdir("PROJECTS/Plant North/bin");
     root.write("LANGUAGE/Deutsch.lng", "STR0 = Anfang\n");
     StoredSettings s;
-    s.ProjectName = QStringLiteral("Plant North");
+    s.projectName = QStringLiteral("Plant North");
     s.lastIpAddress = QStringLiteral("10.0.0.7");
     s.languageName = QStringLiteral("Deutsch");
     s.enableInternet = true;
@@ -53,7 +53,7 @@ TEST(CliSettings, MissingLanguageAndConfigurationShowTheFallbacks)
 {
     TempRoot root;
     StoredSettings s;
-    s.ProjectName = QStringLiteral("Gone");
+    s.projectName = QStringLiteral("Gone");
     s.languageName = QStringLiteral("Klingon");
     root.write(kSettingsFileName, writeSettings(s));
     const CliRun run = runCliIn(root.path(), {"settings"});

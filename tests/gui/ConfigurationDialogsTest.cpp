@@ -16,6 +16,8 @@
 #include "support/Find.h"
 #include "support/GuiApp.h"
 #include "core/texts/LanguageFile.h"
+#include "core/util/Paths.h"
+#include "core/config/ToolState.h"
 
 using namespace cs48213;
 
@@ -81,7 +83,7 @@ TEST(NewProjectWindow, ErrorsInTheirOrderKeepTheWindowAndTheText)
         ASSERT_EQ(app.dialogs.shown.size(), 1u);
         EXPECT_EQ(app.dialogs.shown[0].kind, FakeDialogs::Kind::Error);
     }
-    EXPECT_TRUE(app.ctx.state.ProjectDir.isEmpty());
+    EXPECT_FALSE(app.ctx.state.configuration.isOpen());
     EXPECT_EQ(label(*app.main, "L_Name_Conf"), QStringLiteral("None Configuration Opened "));
 }
 
@@ -119,7 +121,7 @@ TEST(NewProjectWindow, EnterActsExactlyLikeOk)
     });
     EXPECT_TRUE(shown.isEmpty());
     EXPECT_TRUE(app.root.exists("PROJECTS/ Line 2 /bin"));
-    EXPECT_EQ(app.ctx.state.ProjectName, QStringLiteral(" Line 2 "));
+    EXPECT_EQ(app.ctx.state.configuration.name, QStringLiteral(" Line 2 "));
 }
 
 TEST(NewProjectWindow, EnterOnAButtonReachedByTabPressesIt)
@@ -134,7 +136,7 @@ TEST(NewProjectWindow, EnterOnAButtonReachedByTabPressesIt)
     });
     EXPECT_TRUE(shown.isEmpty());
     EXPECT_TRUE(app.root.exists("PROJECTS/Line 3/bin"));
-    EXPECT_EQ(app.ctx.state.ProjectName, QStringLiteral("Line 3"));
+    EXPECT_EQ(app.ctx.state.configuration.name, QStringLiteral("Line 3"));
 
     // On OK with a refused name: the error box, the window stays.
     shown = createThroughWindow(app, QStringLiteral("Line 3"), [](NewConfigurationDialog& w) {
@@ -154,7 +156,7 @@ TEST(NewProjectWindow, EnterOnAButtonReachedByTabPressesIt)
     });
     EXPECT_TRUE(shown.isEmpty());
     EXPECT_FALSE(app.root.exists("PROJECTS/Other"));
-    EXPECT_EQ(app.ctx.state.ProjectName, QStringLiteral("Line 3"));
+    EXPECT_EQ(app.ctx.state.configuration.name, QStringLiteral("Line 3"));
 }
 
 TEST(NewProjectWindow, CreatedConfigurationBecomesTheOpenOne)
@@ -164,9 +166,9 @@ TEST(NewProjectWindow, CreatedConfigurationBecomesTheOpenOne)
     createThroughWindow(app, QStringLiteral("Plant North"), clickOk);
     EXPECT_TRUE(app.dialogs.shown.empty());
     const ToolState& s = app.ctx.state;
-    EXPECT_EQ(s.ProjectName, QStringLiteral("Plant North"));
-    EXPECT_EQ(s.ProjectDir, app.root.file("PROJECTS/Plant North"));
-    EXPECT_EQ(s.ParGenFile, app.root.file("PROJECTS/Plant North/ParGen.xml"));
+    EXPECT_EQ(s.configuration.name, QStringLiteral("Plant North"));
+    EXPECT_EQ(s.configuration.folder, app.root.file("PROJECTS/Plant North"));
+    EXPECT_EQ(s.configuration.parGenFile, app.root.file("PROJECTS/Plant North/ParGen.xml"));
     EXPECT_TRUE(app.root.exists("PROJECTS/Plant North/bin"));
     EXPECT_FALSE(app.root.exists("PROJECTS/Plant North/ParGen.xml"));
     EXPECT_EQ(label(main, "L_Name_Conf"), QStringLiteral("Opened Configuration of the Converter : "));
@@ -190,7 +192,7 @@ TEST(NewProjectWindow, CancelChangesNothing)
     GuiApp app;
     app.root.mkdir("PROJECTS/Plant/bin");
     StoredSettings settings;
-    settings.ProjectName = QStringLiteral("Plant");
+    settings.projectName = QStringLiteral("Plant");
     app.root.write(kSettingsFileName, writeSettings(settings));
     MainWindow& main = app.start();
     for (const bool byCloseBox : {false, true}) {
@@ -203,7 +205,7 @@ TEST(NewProjectWindow, CancelChangesNothing)
             EXPECT_FALSE(w.isVisible());
         });
         EXPECT_FALSE(app.root.exists("PROJECTS/Other"));
-        EXPECT_EQ(app.ctx.state.ProjectName, QStringLiteral("Plant"));
+        EXPECT_EQ(app.ctx.state.configuration.name, QStringLiteral("Plant"));
         EXPECT_EQ(label(main, "L_Name_Conf_L2"), QStringLiteral("Plant"));
     }
 }
@@ -272,9 +274,9 @@ TEST(OpenConfWindow, ListsFoldersSortedAndPreSelectsTheFirstWhenNoneIsOpen)
         EXPECT_EQ(w.chosenName(), QStringLiteral("zeta"));
         QTest::mouseClick(find<QPushButton>(w, "Btn_OK"), Qt::LeftButton);
     });
-    EXPECT_EQ(app.ctx.state.ProjectName, QStringLiteral("zeta"));
-    EXPECT_EQ(app.ctx.state.ProjectDir, app.root.file("PROJECTS/zeta"));
-    EXPECT_EQ(app.ctx.state.ParGenFile, app.root.file("PROJECTS/zeta/ParGen.xml"));
+    EXPECT_EQ(app.ctx.state.configuration.name, QStringLiteral("zeta"));
+    EXPECT_EQ(app.ctx.state.configuration.folder, app.root.file("PROJECTS/zeta"));
+    EXPECT_EQ(app.ctx.state.configuration.parGenFile, app.root.file("PROJECTS/zeta/ParGen.xml"));
     EXPECT_EQ(label(main, "L_Name_Conf_L2"), QStringLiteral("zeta"));
     // The next showing pre-selects the open configuration; arrow keys choose too.
     inOpenWindow(app, [&](OpenConfigurationDialog& w) {
@@ -284,13 +286,13 @@ TEST(OpenConfWindow, ListsFoldersSortedAndPreSelectsTheFirstWhenNoneIsOpen)
         QTest::keyClick(find<QListWidget>(w, "ListBox1"), Qt::Key_Return);   // Enter opens, as OK does
         EXPECT_FALSE(w.isVisible());
     });
-    EXPECT_EQ(app.ctx.state.ProjectName, QStringLiteral("beta"));
+    EXPECT_EQ(app.ctx.state.configuration.name, QStringLiteral("beta"));
 }
 
 TEST(OpenConfWindow, OpenNameDifferingOnlyInAsciiCaseIsFound)
 {
     struct Case {
-        const char* openFolder;   // the end of ProjectDir
+        const char* openFolder;   // the open configuration's folder name
         int row;                  // the line pre-selected
     };
     const Case cases[] = {
@@ -309,7 +311,7 @@ TEST(OpenConfWindow, OpenNameDifferingOnlyInAsciiCaseIsFound)
             app.root.mkdir(QString::fromUtf8(dir));
         }
         app.start();
-        app.ctx.state.ProjectDir = joinPath(app.ctx.state.projectsDir, QString::fromUtf8(c.openFolder));
+        app.ctx.state.configuration = Configuration::open(app.ctx.state.projectsDir, QString::fromUtf8(c.openFolder));
         inOpenWindow(app, [&](OpenConfigurationDialog& w) {
             EXPECT_EQ(find<QListWidget>(w, "ListBox1")->currentRow(), c.row) << c.openFolder;
             EXPECT_EQ(w.chosenName(), w.configurations().value(c.row)) << c.openFolder;
@@ -336,7 +338,7 @@ TEST(OpenConfWindow, ExactNameIsPreSelectedBeforeOneDifferingInCase)
             EXPECT_EQ(find<QListWidget>(w, "ListBox1")->currentItem()->text(), QString::fromUtf8(c.chosen));
             QTest::keyClick(find<QListWidget>(w, "ListBox1"), Qt::Key_Return);
         });
-        EXPECT_EQ(app.ctx.state.ProjectName, QString::fromUtf8(c.chosen)) << c.openFolder;
+        EXPECT_EQ(app.ctx.state.configuration.name, QString::fromUtf8(c.chosen)) << c.openFolder;
     }
 }
 
@@ -349,7 +351,7 @@ TEST(OpenConfWindow, EmptyListAndOkLeavesNoConfigurationOpenWhenNoneWasChosen)
         EXPECT_TRUE(w.chosenName().isEmpty());
         QTest::mouseClick(find<QPushButton>(w, "Btn_OK"), Qt::LeftButton);
     });
-    EXPECT_TRUE(app.ctx.state.ProjectDir.isEmpty());
+    EXPECT_FALSE(app.ctx.state.configuration.isOpen());
     EXPECT_EQ(label(main, "L_Name_Conf"), QStringLiteral("None Configuration Opened "));
     EXPECT_EQ(label(main, "L_Name_Conf_L2"), QStringLiteral("Use Step1 to open or create new configuration"));
 }
@@ -362,7 +364,7 @@ TEST(OpenConfWindow, NameConfIsKeptBetweenShowingsWhenTheListIsEmpty)
     inOpenWindow(app, [&](OpenConfigurationDialog& w) {
         QTest::mouseClick(find<QPushButton>(w, "Btn_Cancel"), Qt::LeftButton);
     });
-    EXPECT_TRUE(app.ctx.state.ProjectDir.isEmpty());   // Cancel opened nothing
+    EXPECT_FALSE(app.ctx.state.configuration.isOpen());   // Cancel opened nothing
     EXPECT_EQ(app.main->openConfigurationDialog().chosenName(), QStringLiteral("Plant"));
     QDir(app.root.file("PROJECTS/Plant")).removeRecursively();
     inOpenWindow(app, [&](OpenConfigurationDialog& w) {
@@ -381,7 +383,7 @@ TEST(OpenConfWindow, CancelChangesNothingIncludingTheLabels)
     inOpenWindow(app, [&](OpenConfigurationDialog& w) {
         QTest::mouseClick(find<QPushButton>(w, "Btn_OK"), Qt::LeftButton);
     });
-    ASSERT_EQ(app.ctx.state.ProjectName, QStringLiteral("Alpha"));
+    ASSERT_EQ(app.ctx.state.configuration.name, QStringLiteral("Alpha"));
     for (const bool byCloseBox : {false, true}) {
         inOpenWindow(app, [&](OpenConfigurationDialog& w) {
             find<QListWidget>(w, "ListBox1")->setCurrentRow(1);
@@ -391,8 +393,8 @@ TEST(OpenConfWindow, CancelChangesNothingIncludingTheLabels)
                 QTest::mouseClick(find<QPushButton>(w, "Btn_Cancel"), Qt::LeftButton);
             }
         });
-        EXPECT_EQ(app.ctx.state.ProjectName, QStringLiteral("Alpha"));
-        EXPECT_EQ(app.ctx.state.ProjectDir, app.root.file("PROJECTS/Alpha"));
+        EXPECT_EQ(app.ctx.state.configuration.name, QStringLiteral("Alpha"));
+        EXPECT_EQ(app.ctx.state.configuration.folder, app.root.file("PROJECTS/Alpha"));
         EXPECT_EQ(label(main, "L_Name_Conf_L2"), QStringLiteral("Alpha"));
     }
 }
@@ -411,7 +413,7 @@ TEST(OpenConfWindow, DoubleClickOpensTheLine)
         QTest::mouseDClick(find<QListWidget>(w, "ListBox1")->viewport(), Qt::LeftButton, {}, line.center());
         QTest::mouseRelease(find<QListWidget>(w, "ListBox1")->viewport(), Qt::LeftButton, {}, line.center());
     });
-    EXPECT_EQ(app.ctx.state.ProjectName, QStringLiteral("Beta"));
+    EXPECT_EQ(app.ctx.state.configuration.name, QStringLiteral("Beta"));
 }
 
 TEST(OpenConfWindow, SizeTextsAndLanguage)

@@ -35,7 +35,7 @@ void openPlant(GuiApp& app)
 {
     app.root.mkdir("PROJECTS/Plant/bin");
     StoredSettings settings;
-    settings.ProjectName = QStringLiteral("Plant");
+    settings.projectName = QStringLiteral("Plant");
     app.root.write(kSettingsFileName, writeSettings(settings));
 }
 
@@ -179,7 +179,7 @@ TEST(GuiNames, TheNewWindowRefusesLookAlikeNamesAndAddsTheSystemsReason)
     ASSERT_EQ(lines.size(), 2) << shown[0].toStdString();
     EXPECT_EQ(lines[0], QStringLiteral("Error! Name project is not valid"));
     EXPECT_TRUE(lines[1].contains(QStringLiteral("File name too long"))) << lines[1].toStdString();
-    EXPECT_TRUE(app.ctx.state.ProjectDir.isEmpty());
+    EXPECT_FALSE(app.ctx.state.configuration.isOpen());
 }
 
 } // namespace

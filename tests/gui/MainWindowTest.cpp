@@ -126,20 +126,20 @@ TEST(MainWindow, StepsTwoAndThreeAreGuardedWhileNoConfigurationIsOpen)
 TEST(MainWindow, RememberedConfigurationWhoseFolderIsGone)
 {
     GuiApp app;
-    writeSettingsFile(app, [](StoredSettings& s) { s.ProjectName = QStringLiteral("Gone"); });
+    writeSettingsFile(app, [](StoredSettings& s) { s.projectName = QStringLiteral("Gone"); });
     MainWindow& w = app.start();
     EXPECT_EQ(label(w, "L_Name_Conf"), QStringLiteral("None Configuration Opened "));
     QTest::mouseClick(find<QPushButton>(w, "Btn_Prm_Gen"), Qt::LeftButton);
     EXPECT_EQ(app.dialogs.texts(), QStringList{QStringLiteral("Error! Project not Valid")});
     w.close();
-    EXPECT_EQ(readSettings(app.root.read(kSettingsFileName)).ProjectName, QStringLiteral("Gone"));
+    EXPECT_EQ(readSettings(app.root.read(kSettingsFileName)).projectName, QStringLiteral("Gone"));
 }
 
 TEST(MainWindow, OpenConfigurationShowsItsNameAndOpensStepTwo)
 {
     GuiApp app;
     app.root.mkdir("PROJECTS/Plant/bin");
-    writeSettingsFile(app, [](StoredSettings& s) { s.ProjectName = QStringLiteral("Plant"); });
+    writeSettingsFile(app, [](StoredSettings& s) { s.projectName = QStringLiteral("Plant"); });
     MainWindow& w = app.start();
     EXPECT_EQ(label(w, "L_Name_Conf"), QStringLiteral("Opened Configuration of the Converter : "));
     EXPECT_EQ(label(w, "L_Name_Conf_L2"), QStringLiteral("Plant"));
@@ -361,7 +361,7 @@ TEST(MainWindow, EachDialogIsMadeOnItsFirstUseOnly)
 {
     GuiApp app;
     app.root.mkdir("PROJECTS/Plant/bin");
-    writeSettingsFile(app, [](StoredSettings& s) { s.ProjectName = QStringLiteral("Plant"); });
+    writeSettingsFile(app, [](StoredSettings& s) { s.projectName = QStringLiteral("Plant"); });
     MainWindow& w = app.start();
     EXPECT_TRUE(dialogNames(w).isEmpty());
     EXPECT_EQ(app.ctx.versionCheck, &app.versionCheck);

@@ -37,7 +37,7 @@ ParametersDialog& startWithPlant(GuiApp& app, const char* file = nullptr)
     app.root.mkdir("PROJECTS/Plant/bin");
     if (file) app.root.write(kFile, file);
     StoredSettings settings;
-    settings.ProjectName = QStringLiteral("Plant");
+    settings.projectName = QStringLiteral("Plant");
     app.root.write(kSettingsFileName, writeSettings(settings));
     app.start();
     return app.main->parametersDialog();
@@ -714,7 +714,7 @@ TEST(ParGenWindow, AnotherConfigurationReadsItsOwnFile)
                    list->setCurrentRow(0);   // "Other"
                    d.accept();
                });
-    ASSERT_EQ(app.ctx.state.ProjectName, QStringLiteral("Other"));
+    ASSERT_EQ(app.ctx.state.configuration.name, QStringLiteral("Other"));
     inWindow(app, [&](ParametersDialog& w) {
         EXPECT_EQ(find<QLineEdit>(w, "E_Port0_Device_ID")->text(), QStringLiteral("1"));
         EXPECT_TRUE(find<CategoryPanel>(w, "CP_Ethernet")->isVisible());

@@ -153,7 +153,7 @@ void prepare(GuiApp& app)
     app.root.write("LANGUAGE/Deutsch.lng", "STR0 = Anfang\n");
     app.root.write("LANGUAGE/Italiano.lng", "STR0 = Inizio\n");
     StoredSettings s;
-    s.ProjectName = QStringLiteral("Plant");
+    s.projectName = QStringLiteral("Plant");
     s.enableInternet = s.enableUpdateCheck = true;
     app.root.write(kSettingsFileName, writeSettings(s));
 }

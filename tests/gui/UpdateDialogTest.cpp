@@ -47,7 +47,7 @@ struct UpdateApp : GuiApp {
         root.mkdir("PROJECTS/Plant/bin");
         if (parGen) root.write("PROJECTS/Plant/ParGen.xml", parGen);
         StoredSettings s;
-        s.ProjectName = QStringLiteral("Plant");
+        s.projectName = QStringLiteral("Plant");
         root.write(kSettingsFileName, writeSettings(s));
         // The firmware the maker supplies, so the checks before a hand-off
         // find nothing missing unless a test takes it away.
@@ -409,7 +409,7 @@ TEST(EthernetUpdate, AnsweringDeviceGetsTheJobFileAndTheUpdater)
     expected.option = 2;
     expected.readBack = true;
     expected.masterDir = app.ctx.state.masterDir;
-    expected.projectDir = app.ctx.state.ProjectDir;
+    expected.projectDir = app.ctx.state.configuration.folder;
     EXPECT_EQ(jobAtStart, ethernetUpdateJob(expected));
     EXPECT_EQ(app.ctx.state.lastIpAddress, QStringLiteral("127.0.010.5"));
     EXPECT_EQ(app.ctx.state.lastUpdateOption, 2);

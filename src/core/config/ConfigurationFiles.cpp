@@ -7,8 +7,8 @@
 #include <QTemporaryDir>
 
 #include "core/config/Configurations.h"
-#include "core/config/ToolState.h"
 #include "core/util/Files.h"
+#include "core/util/Paths.h"
 
 namespace cs48213 {
 

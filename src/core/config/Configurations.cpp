@@ -14,6 +14,8 @@
 
 #include "core/config/Startup.h"
 #include "core/config/ToolState.h"
+#include "core/util/Text.h"
+#include "core/util/Paths.h"
 
 namespace cs48213 {
 
@@ -77,9 +79,7 @@ int createConfiguration(const QString& projectsDir, const QString& name, QString
 
 void openConfiguration(ToolState& state, const QString& name)
 {
-    state.ProjectName = name;
-    state.ProjectDir = joinPath(state.projectsDir, name);
-    setFiles(state);
+    state.configuration = Configuration::open(state.projectsDir, name);
 }
 
 QStringList listConfigurations(const QString& projectsDir)
@@ -118,8 +118,7 @@ int searchConfiguration(const QStringList& names, const QString& name)
 
 QString openConfigurationName(const ToolState& state)
 {
-    if (state.ProjectDir.isEmpty()) return {};
-    return state.ProjectDir.mid(state.projectsDir.size() + 1);
+    return state.configuration.isOpen() ? state.configuration.name : QString();
 }
 
 bool configurationExists(const QString& projectsDir, const QString& name)

@@ -44,7 +44,7 @@ bool isConfigurationName(const QString& name);
 // as an existing folder. A `bin` folder that cannot be created is not a failure.
 int createConfiguration(const QString& projectsDir, const QString& name, QString* reason = nullptr);
 
-// Makes `name` the open configuration: ProjectName, ProjectDir, ParGenFile.
+// Makes `name` the open configuration. An empty name closes it.
 void openConfiguration(ToolState& state, const QString& name);
 
 // The configurations inside `projectsDir`: every folder that is not hidden
@@ -57,8 +57,8 @@ QStringList listConfigurations(const QString& projectsDir);
 // without regard to case; else -1.
 int searchConfiguration(const QStringList& names, const QString& name);
 
-// The name of the open configuration as the open window finds it: the part of
-// ProjectDir after ProjectsDir and one separator; empty when none is open.
+// The name of the open configuration; empty when none is open (a name only
+// remembered from the settings file does not count).
 QString openConfigurationName(const ToolState& state);
 
 // True when `name` names an existing configuration folder inside

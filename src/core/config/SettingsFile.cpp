@@ -8,6 +8,7 @@
 #include "core/util/Files.h"
 #include "core/config/ToolState.h"
 #include "core/util/Xml.h"
+#include "core/util/Paths.h"
 
 namespace cs48213 {
 
@@ -33,7 +34,7 @@ StoredSettings readSettings(const QByteArray& bytes, QString* error)
     }
     if (error) error->clear();
     const pugi::xml_node root = doc.document_element();
-    if (auto v = pathText(root, {"lastproj", "projectname"})) s.ProjectName = *v;
+    if (auto v = pathText(root, {"lastproj", "projectname"})) s.projectName = *v;
     if (auto v = pathText(root, {"lastipadd", "ipaddress"})) s.lastIpAddress = *v;
     if (auto v = pathText(root, {"lastlang", "language"})) s.languageName = *v;
     s.enableInternet = readFlag(root, "enable_internet");
@@ -48,7 +49,7 @@ QByteArray writeSettings(const StoredSettings& s)
     const auto flag = [](bool on) { return on ? QStringLiteral("1") : QStringLiteral("0"); };
     pugi::xml_document doc;
     pugi::xml_node root = doc.append_child("Conf_Settings");
-    appendLeaf(root.append_child("lastproj"), "projectname", s.ProjectName);
+    appendLeaf(root.append_child("lastproj"), "projectname", s.projectName);
     appendLeaf(root.append_child("lastipadd"), "ipaddress", s.lastIpAddress);
     appendLeaf(root.append_child("lastlang"), "language", s.languageName);
     pugi::xml_node internet = root.append_child("lastinternet");
@@ -107,7 +108,7 @@ QString saveSettingsFile(const QString& path, const StoredSettings& settings, co
 StoredSettings settingsOf(const ToolState& state)
 {
     StoredSettings s;
-    s.ProjectName = state.ProjectName;
+    s.projectName = state.configuration.name;
     s.lastIpAddress = state.lastIpAddress;
     s.languageName = state.languageName;
     s.enableInternet = state.enableInternet;
@@ -119,7 +120,7 @@ StoredSettings settingsOf(const ToolState& state)
 
 void applySettings(ToolState& state, const StoredSettings& s)
 {
-    state.ProjectName = s.ProjectName;
+    state.configuration = Configuration::remembered(s.projectName);
     state.lastIpAddress = s.lastIpAddress;
     state.languageName = s.languageName;
     state.enableInternet = s.enableInternet;

@@ -10,7 +10,7 @@ struct ToolState;
 // The part of ToolState that Cantavo.xml carries from one run to the next,
 // with the value each one takes when the file or its element is missing.
 struct StoredSettings {
-    QString ProjectName;
+    QString projectName;
     QString lastIpAddress = QStringLiteral("192.168.2.205");
     QString languageName = QStringLiteral("English");
     bool enableInternet = false;

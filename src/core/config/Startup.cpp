@@ -10,6 +10,8 @@
 #include "core/update/UpdateJob.h"
 #include "core/util/Files.h"
 #include "core/texts/LanguageFile.h"
+#include "core/util/Paths.h"
+#include "core/config/Product.h"
 
 namespace cs48213 {
 
@@ -51,11 +53,10 @@ SettingsLoad beginStartup(ToolState& state, const QString& exeDir, QStringList* 
     const QStringList problems = setupWorkFolders(state, exeDir);
     if (folderProblems) *folderProblems = problems;
     removeStaleToolTempFiles(state);
-    state.ProjectName.clear();
+    state.configuration = {};
     state.lastReadBack = true;
     SettingsLoad load = loadSettingsFile(joinPath(state.exeDir, kSettingsFileName));
     applySettings(state, load.values);
-    state.ProjectDir.clear();
     return load;
 }
 
@@ -65,24 +66,15 @@ QString finishStartup(ToolState& state, TextCatalogue& catalogue)
     state.softwareCode = kSoftwareCodeText;
     state.softwareDescription = kSoftwareDescriptionText;
     const QString languageError = loadLanguage(catalogue, state);
-    reopenProject(state);
-    setFiles(state);
+    reopenConfiguration(state);
     return languageError;
 }
 
-void reopenProject(ToolState& state)
+void reopenConfiguration(ToolState& state)
 {
-    const QString dir = joinPath(state.projectsDir, state.ProjectName);
-    if (isEntryName(state.ProjectName) && folderExists(dir)) {
-        state.ProjectDir = dir;
-    } else {
-        state.ProjectDir.clear();
-    }
-}
-
-void setFiles(ToolState& state)
-{
-    state.ParGenFile = joinPath(state.ProjectDir, QStringLiteral("ParGen.xml"));
+    const QString name = state.configuration.name;
+    const bool present = isEntryName(name) && folderExists(joinPath(state.projectsDir, name));
+    state.configuration = present ? Configuration::open(state.projectsDir, name) : Configuration::remembered(name);
 }
 
 QString unreadableSettingsMessage(const QString& path, const QString& problem)

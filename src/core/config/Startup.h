@@ -30,17 +30,14 @@ QStringList removeStaleToolTempFiles(const ToolState& state);
 // `folderProblems` receives what setupWorkFolders returns.
 SettingsLoad beginStartup(ToolState& state, const QString& exeDir, QStringList* folderProblems = nullptr);
 
-// Product texts, the language, and the remembered configuration when its
-// folder still exists; ParGenFile follows ProjectDir. Returns the error of a
-// language file that exists but cannot be read, or an empty text.
+// Product texts, the language, and the remembered configuration opened when
+// its folder still exists. Returns the error of a language file that exists
+// but cannot be read, or an empty text.
 QString finishStartup(ToolState& state, TextCatalogue& catalogue);
 
-// ProjectDir from ProjectName when that folder exists inside PROJECTS,
-// otherwise empty (no configuration open). ProjectName is kept either way.
-void reopenProject(ToolState& state);
-
-// ParGenFile := ProjectDir + "/ParGen.xml".
-void setFiles(ToolState& state);
+// Opens the remembered configuration when its folder exists inside PROJECTS;
+// otherwise none is open and the name stays remembered.
+void reopenConfiguration(ToolState& state);
 
 // The message shown once when Cantavo.xml exists but cannot be used.
 QString unreadableSettingsMessage(const QString& path, const QString& problem);

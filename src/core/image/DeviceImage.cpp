@@ -10,7 +10,8 @@
 #include <QFileInfo>
 
 #include "core/util/Files.h"
-#include "core/config/ToolState.h"
+#include "core/util/Numbers.h"
+#include "core/util/Paths.h"
 
 namespace cs48213 {
 

@@ -1,6 +1,6 @@
 #include "core/params/ParameterChecks.h"
+#include "core/util/Numbers.h"
 
-#include "core/config/ToolState.h"
 
 namespace cs48213 {
 

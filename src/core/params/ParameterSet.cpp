@@ -1,8 +1,9 @@
 #include "core/params/ParameterSet.h"
 
 #include "core/util/Files.h"
-#include "core/config/ToolState.h"
 #include "core/util/Xml.h"
+#include "core/util/Numbers.h"
+#include "core/util/Paths.h"
 
 namespace cs48213 {
 

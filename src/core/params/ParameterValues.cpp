@@ -2,8 +2,8 @@
 
 #include <array>
 
-#include "core/config/ToolState.h"
 #include "core/params/ParameterChecks.h"
+#include "core/util/Numbers.h"
 
 namespace cs48213 {
 

@@ -9,6 +9,9 @@
 #include "core/util/Files.h"
 #include "core/config/ToolState.h"
 #include "core/texts/LanguageList.h"
+#include "core/util/Numbers.h"
+#include "core/util/Paths.h"
+#include "core/config/Product.h"
 
 namespace cs48213 {
 

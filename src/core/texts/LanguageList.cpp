@@ -8,6 +8,7 @@
 #include <QSet>
 
 #include "core/config/ToolState.h"
+#include "core/util/Paths.h"
 
 namespace cs48213 {
 

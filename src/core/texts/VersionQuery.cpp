@@ -1,8 +1,9 @@
 #include "core/texts/VersionQuery.h"
+#include "core/util/Numbers.h"
+#include "core/util/Text.h"
 
 #include <QUrl>
 
-#include "core/config/ToolState.h"
 
 namespace cs48213 {
 

@@ -1,6 +1,7 @@
 #include "core/update/Address.h"
+#include "core/util/Numbers.h"
+#include "core/util/Text.h"
 
-#include "core/config/ToolState.h"
 
 namespace cs48213 {
 

@@ -3,9 +3,9 @@
 #include <QDir>
 #include <QFileInfo>
 
-#include "core/config/ToolState.h"
 #include "core/texts/TextCatalogue.h"
 #include "core/update/UpdateJob.h"
+#include "core/util/Paths.h"
 
 namespace cs48213 {
 

@@ -5,8 +5,8 @@
 
 #include "core/util/WindowsCommandLine.h"
 #include "core/util/Files.h"
-#include "core/config/ToolState.h"
 #include "core/util/Xml.h"
+#include "core/util/Paths.h"
 
 namespace cs48213 {
 

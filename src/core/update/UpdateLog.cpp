@@ -11,11 +11,11 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 
-#include "core/config/ToolState.h"
 #include "core/image/DeviceImage.h"
 #include "core/texts/VersionQuery.h"
 #include "core/update/UpdateJob.h"
 #include "core/util/Files.h"
+#include "core/util/Paths.h"
 
 namespace cs48213 {
 

@@ -1,8 +1,8 @@
 #include "gui/services/QtDialogs.h"
+#include "core/config/Product.h"
 
 #include <QMessageBox>
 
-#include "core/config/ToolState.h"
 
 namespace cs48213::gui {
 

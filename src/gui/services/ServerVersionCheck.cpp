@@ -3,10 +3,10 @@
 #include <atomic>
 #include <thread>
 
-#include "core/config/ToolState.h"
 #include "core/texts/VersionQuery.h"
 #include "core/texts/WebAddresses.h"
 #include "gui/services/BusyWait.h"
+#include "core/config/Product.h"
 
 namespace cs48213::gui {
 

@@ -6,6 +6,8 @@
 #include "core/config/Configurations.h"
 #include "core/config/ToolState.h"
 #include "support/TempRoot.h"
+#include "core/util/Text.h"
+#include "core/util/Paths.h"
 
 using namespace cs48213;
 
@@ -178,19 +180,26 @@ TEST(ConfigurationSearch, ExactNameBeforeTheOneThatDiffersInCase)
     }
 }
 
-TEST(ConfigurationSearch, NameOfTheOpenConfigurationComesFromItsFolder)
+TEST(ConfigurationSearch, NameFolderAndFileOfTheOpenConfigurationAgree)
 {
     ToolState state;
     state.projectsDir = QStringLiteral("/tools/cs/PROJECTS");
     EXPECT_EQ(openConfigurationName(state), QString());
-    state.ProjectDir = QStringLiteral("/tools/cs/PROJECTS/Plant North");
-    state.ProjectName = QStringLiteral("something else");
-    EXPECT_EQ(openConfigurationName(state), QStringLiteral("Plant North"));
+    // A name only remembered from the settings file is not an open configuration.
+    state.configuration = Configuration::remembered(QStringLiteral("Plant North"));
+    EXPECT_FALSE(state.configuration.isOpen());
+    EXPECT_EQ(openConfigurationName(state), QString());
+    EXPECT_EQ(state.configuration.parGenFile, QString());
 
     openConfiguration(state, QStringLiteral("Line 2"));
-    EXPECT_EQ(state.ProjectName, QStringLiteral("Line 2"));
-    EXPECT_EQ(state.ProjectDir, QStringLiteral("/tools/cs/PROJECTS/Line 2"));
-    EXPECT_EQ(state.ParGenFile, QStringLiteral("/tools/cs/PROJECTS/Line 2/ParGen.xml"));
+    EXPECT_EQ(state.configuration.name, QStringLiteral("Line 2"));
+    EXPECT_EQ(state.configuration.folder, QStringLiteral("/tools/cs/PROJECTS/Line 2"));
+    EXPECT_EQ(state.configuration.parGenFile, QStringLiteral("/tools/cs/PROJECTS/Line 2/ParGen.xml"));
+    EXPECT_EQ(openConfigurationName(state), QStringLiteral("Line 2"));
+    // An empty name closes the configuration and forgets it.
+    openConfiguration(state, QString());
+    EXPECT_EQ(state.configuration, Configuration());
+    EXPECT_EQ(openConfigurationName(state), QString());
 }
 
 TEST(ConfigurationSearch, ExistingConfigurationsOnly)

@@ -14,7 +14,7 @@ namespace {
 TEST(SettingsWriter, ExactTreeWithoutDeclarationOrIndentation)
 {
     StoredSettings s;
-    s.ProjectName = QStringLiteral("Plant");
+    s.projectName = QStringLiteral("Plant");
     s.lastIpAddress = QStringLiteral("10.1.2.3");
     s.languageName = QStringLiteral("Italiano");
     s.enableInternet = true;
@@ -38,7 +38,7 @@ TEST(SettingsWriter, ExactTreeWithoutDeclarationOrIndentation)
 TEST(SettingsWriter, RoundTripKeepsEveryValueExactly)
 {
     StoredSettings s;
-    s.ProjectName = QStringLiteral(" Linea <3> & \"Sud\" \u00E8 ");
+    s.projectName = QStringLiteral(" Linea <3> & \"Sud\" \u00E8 ");
     s.lastIpAddress = QString();
     s.languageName = QStringLiteral("Fran\u00E7ais");
     s.enableInternet = false;
@@ -51,7 +51,7 @@ TEST(SettingsWriter, RoundTripKeepsEveryValueExactly)
     // No configuration ever opened: an empty element, read back as empty.
     const QByteArray bytes = writeSettings(StoredSettings{});
     EXPECT_TRUE(bytes.contains("<projectname></projectname>"));
-    EXPECT_EQ(readSettings(bytes).ProjectName, QString());
+    EXPECT_EQ(readSettings(bytes).projectName, QString());
 }
 
 struct ReadCase {
@@ -78,7 +78,7 @@ const char* const kFull =
 TEST(SettingsReader, PerValueFallbacks)
 {
     const StoredSettings full = with([](StoredSettings& s) {
-        s.ProjectName = QStringLiteral("P");
+        s.projectName = QStringLiteral("P");
         s.lastIpAddress = QStringLiteral("1.2.3.4");
         s.languageName = QStringLiteral("Deutsch");
         s.enableInternet = s.enableUpdateCheck = s.jumpFieldTables = s.doubleClickAutoSize = true;
@@ -128,10 +128,10 @@ TEST(SettingsReader, PerValueFallbacks)
          StoredSettings{}},
         {"CDATA is text",
          "<C><lastproj><projectname><![CDATA[A&B]]></projectname></lastproj></C>",
-         with([](StoredSettings& s) { s.ProjectName = QStringLiteral("A&B"); })},
+         with([](StoredSettings& s) { s.projectName = QStringLiteral("A&B"); })},
         {"entities are decoded",
          "<C><lastproj><projectname>A&amp;B &lt;1&gt;</projectname></lastproj></C>",
-         with([](StoredSettings& s) { s.ProjectName = QStringLiteral("A&B <1>"); })},
+         with([](StoredSettings& s) { s.projectName = QStringLiteral("A&B <1>"); })},
         // Nodes before the root no longer hide it.
         {"declaration before the root",
          "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<C><lastlang><language>Italiano</language></lastlang></C>",
@@ -196,7 +196,7 @@ TEST(SettingsFile, FailedSaveLeavesTheOldFileWhole)
     root.write(kSettingsFileName, old);
     QFile::setPermissions(root.path(), QFileDevice::ReadOwner | QFileDevice::ExeOwner);
     StoredSettings s;
-    s.ProjectName = QStringLiteral("New");
+    s.projectName = QStringLiteral("New");
     const QString error = saveSettingsFile(root.file(kSettingsFileName), s);
     QFile::setPermissions(root.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     EXPECT_FALSE(error.isEmpty());
@@ -208,10 +208,10 @@ TEST(SettingsFile, ASaveOnAFullDiskKeepsTheOldFileAndSaysWhy)
     for (rlim_t limit : {rlim_t(0), rlim_t(10)}) {
         TempRoot root;
         StoredSettings old;
-        old.ProjectName = QStringLiteral("Kept");
+        old.projectName = QStringLiteral("Kept");
         root.write(kSettingsFileName, writeSettings(old));
         StoredSettings s;
-        s.ProjectName = QStringLiteral("New");
+        s.projectName = QStringLiteral("New");
         QString error;
         {
             FileSizeLimit cap(limit);

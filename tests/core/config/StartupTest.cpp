@@ -43,8 +43,8 @@ TEST(Startup, EmptyFolderGetsWorkFoldersAndDefaults)
     EXPECT_EQ(s->state.projectsDir, root.file("PROJECTS"));
     EXPECT_EQ(s->state.masterDir, root.file("MASTER"));
     EXPECT_EQ(s->state.languageDir, root.file("LANGUAGE"));
-    EXPECT_EQ(s->state.ProjectName, QString());
-    EXPECT_EQ(s->state.ProjectDir, QString());
+    EXPECT_EQ(s->state.configuration.name, QString());
+    EXPECT_EQ(s->state.configuration.folder, QString());
     EXPECT_EQ(s->state.lastIpAddress, QStringLiteral("192.168.2.205"));
     EXPECT_EQ(s->state.languageName, QStringLiteral("English"));
     EXPECT_TRUE(s->state.lastReadBack);
@@ -70,20 +70,20 @@ TEST(Startup, RemembersTheConfigurationWhenItsFolderExists)
 {
     TempRoot root;
     root.mkdir("PROJECTS/Plant North");
-    writeSettingsWith(root, [](StoredSettings& s) { s.ProjectName = QStringLiteral("Plant North"); });
+    writeSettingsWith(root, [](StoredSettings& s) { s.projectName = QStringLiteral("Plant North"); });
     const auto s = start(root);
-    EXPECT_EQ(s->state.ProjectName, QStringLiteral("Plant North"));
-    EXPECT_EQ(s->state.ProjectDir, root.file("PROJECTS/Plant North"));
-    EXPECT_EQ(s->state.ParGenFile, root.file("PROJECTS/Plant North/ParGen.xml"));
+    EXPECT_EQ(s->state.configuration.name, QStringLiteral("Plant North"));
+    EXPECT_EQ(s->state.configuration.folder, root.file("PROJECTS/Plant North"));
+    EXPECT_EQ(s->state.configuration.parGenFile, root.file("PROJECTS/Plant North/ParGen.xml"));
 }
 
 TEST(Startup, DeletedConfigurationIsNotOpenButItsNameIsKept)
 {
     TempRoot root;
-    writeSettingsWith(root, [](StoredSettings& s) { s.ProjectName = QStringLiteral("Gone"); });
+    writeSettingsWith(root, [](StoredSettings& s) { s.projectName = QStringLiteral("Gone"); });
     const auto s = start(root);
-    EXPECT_EQ(s->state.ProjectName, QStringLiteral("Gone"));
-    EXPECT_EQ(s->state.ProjectDir, QString());
+    EXPECT_EQ(s->state.configuration.name, QStringLiteral("Gone"));
+    EXPECT_EQ(s->state.configuration.folder, QString());
 }
 
 TEST(Startup, RememberedNamesNeverReachOutsideTheirFolders)
@@ -95,12 +95,12 @@ TEST(Startup, RememberedNamesNeverReachOutsideTheirFolders)
     for (const QString& name : {QStringLiteral("../outside"), QStringLiteral(".."), QStringLiteral("."),
                                root.file("outside")}) {
         writeSettingsWith(root, [&](StoredSettings& s) {
-            s.ProjectName = name;
+            s.projectName = name;
             s.languageName = QStringLiteral("../outside");
         });
         const auto s = start(root);
-        EXPECT_EQ(s->state.ProjectDir, QString()) << name.toStdString();
-        EXPECT_EQ(s->state.ProjectName, name);
+        EXPECT_EQ(s->state.configuration.folder, QString()) << name.toStdString();
+        EXPECT_EQ(s->state.configuration.name, name);
         EXPECT_EQ(s->state.languageName, QStringLiteral("English"));
         EXPECT_EQ(s->catalogue[0], QStringLiteral("Begin"));
     }

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
-#include "core/config/ToolState.h"
+#include "core/util/Numbers.h"
+#include "core/util/Text.h"
+#include "core/util/Paths.h"
+
 
 using namespace cs48213;
 

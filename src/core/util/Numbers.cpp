@@ -1,6 +1,4 @@
-#include "core/config/ToolState.h"
-
-#include <QFileInfo>
+#include "core/util/Numbers.h"
 
 namespace cs48213 {
 
@@ -69,55 +67,6 @@ std::optional<qint32> signedDecimal(QStringView text)
         if (value > limit) return std::nullopt;
     }
     return qint32(negative ? -value : value);
-}
-
-QString trimBlanks(QStringView text)
-{
-    qsizetype begin = 0;
-    qsizetype end = text.size();
-    while (begin < end && text[begin].unicode() <= 32) ++begin;
-    while (end > begin && text[end - 1].unicode() <= 32) --end;
-    return text.mid(begin, end - begin).toString();
-}
-
-QString asciiUpper(QStringView text)
-{
-    QString out = text.toString();
-    for (QChar& c : out) {
-        if (c >= u'a' && c <= u'z') c = QChar(c.unicode() - (u'a' - u'A'));
-    }
-    return out;
-}
-
-QString joinPath(const QString& dir, const QString& name)
-{
-    return dir + u'/' + name;
-}
-
-bool isEntryName(const QString& name)
-{
-    if (name.isEmpty() || name == u"." || name == u"..") return false;
-    for (const QChar c : name) {
-        if (c == u'/' || c == u'\\' || c == u'\0') return false;
-    }
-    return true;
-}
-
-bool fileExists(const QString& path)
-{
-    const QFileInfo info(path);
-    return info.exists() && !info.isDir();
-}
-
-bool entryExists(const QString& path)
-{
-    const QFileInfo info(path);
-    return info.exists() || info.isSymLink();
-}
-
-bool folderExists(const QString& path)
-{
-    return QFileInfo(path).isDir();
 }
 
 } // namespace cs48213
