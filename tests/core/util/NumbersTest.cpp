@@ -1,9 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "core/util/Numbers.h"
-#include "core/util/Text.h"
-#include "core/util/Paths.h"
+#include <QString>
 
+#include "core/util/Numbers.h"
 
 using namespace cs48213;
 
@@ -74,27 +73,6 @@ TEST(SignedDecimal, DigitsWithAnOptionalSignOnly)
     for (const char16_t* bad : {u"", u"+", u"-", u" 1", u"1 ", u"$10", u"0x10", u"1.5", u"2147483648",
                                 u"-2147483649", u"99999999999999999999"}) {
         EXPECT_FALSE(signedDecimal(bad).has_value()) << QString::fromUtf16(bad).toStdString();
-    }
-}
-
-TEST(Trimming, RemovesControlCharactersAndBlanksOnly)
-{
-    EXPECT_EQ(trimBlanks(u" \t\r\n abc def \x01\x1f "), QStringLiteral("abc def"));
-    EXPECT_EQ(trimBlanks(u"   "), QString());
-    EXPECT_EQ(trimBlanks(u""), QString());
-    // A no-break space (160) is above 32 and stays.
-    EXPECT_EQ(trimBlanks(u"\u00A0x\u00A0"), QStringLiteral("\u00A0x\u00A0"));
-}
-
-TEST(EntryNames, OnlyPlainNamesInsideAFolder)
-{
-    for (const char* ok : {"English", "Italiano", "a..b", ".hidden", "Plant North"}) {
-        EXPECT_TRUE(isEntryName(QString::fromLatin1(ok))) << ok;
-    }
-    for (const QString& bad : {QString(), QStringLiteral("."), QStringLiteral(".."),
-                              QStringLiteral("../x"), QStringLiteral("a/b"), QStringLiteral("a\\b"),
-                              QStringLiteral("/etc"), QString(QChar(0)) + QStringLiteral("x")}) {
-        EXPECT_FALSE(isEntryName(bad)) << bad.toStdString();
     }
 }
 
