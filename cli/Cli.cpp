@@ -15,18 +15,18 @@ namespace cs48213 {
 
 namespace {
 
-std::vector<CliCommand> allCommands()
+std::vector<Command> allCommands()
 {
-    std::vector<CliCommand> commands;
-    addShellCommands(commands);
-    addParamsCommands(commands);
+    std::vector<Command> commands;
+    addSettingsCommand(commands);
+    addParameterCommands(commands);
     addUpdateCommands(commands);
-    addTextsCommands(commands);
+    addTextCommands(commands);
     addManageCommands(commands);
     return commands;
 }
 
-void printToolHelp(CliIo& io, const std::vector<CliCommand>& commands)
+void printToolHelp(CliIo& io, const std::vector<Command>& commands)
 {
     io.out(QStringLiteral("usage: cs48213-cli [--root DIR] COMMAND [ARGS]"));
     io.out(QString());
@@ -38,7 +38,7 @@ void printToolHelp(CliIo& io, const std::vector<CliCommand>& commands)
     io.out(QStringLiteral("--          ends the options (also after a command: names that start with -)"));
     io.out(QString());
     io.out(QStringLiteral("commands:"));
-    for (const CliCommand& c : commands) io.out(QStringLiteral("  ") + c.synopsis);
+    for (const Command& c : commands) io.out(QStringLiteral("  ") + c.synopsis);
     io.out(QString());
     io.out(QStringLiteral("'cs48213-cli COMMAND --help' describes a command."));
     io.out(QStringLiteral("exit codes: 0 done, 1 refused or failed, 2 usage error"));
@@ -78,14 +78,14 @@ bool asksForHelp(const QStringList& args)
     return false;
 }
 
-void printCommandHelp(CliIo& io, const CliCommand& command)
+void printCommandHelp(CliIo& io, const Command& command)
 {
     io.out(QStringLiteral("usage: cs48213-cli [--root DIR] ") + command.synopsis);
     io.out(QString());
     io.out(command.help);
 }
 
-int usageError(CliIo& io, const CliCommand& command, const QString& problem)
+int usageError(CliIo& io, const Command& command, const QString& problem)
 {
     io.err(QStringLiteral("cs48213-cli: %1: %2").arg(command.name, problem));
     io.err(QStringLiteral("usage: cs48213-cli [--root DIR] ") + command.synopsis);
@@ -94,7 +94,7 @@ int usageError(CliIo& io, const CliCommand& command, const QString& problem)
 
 int runCli(const QStringList& argsIn, const QString& exeDir, CliIo& io)
 {
-    const std::vector<CliCommand> commands = allCommands();
+    const std::vector<Command> commands = allCommands();
     QStringList args = argsIn;
     std::optional<QString> rootOption;
 
@@ -132,7 +132,7 @@ int runCli(const QStringList& argsIn, const QString& exeDir, CliIo& io)
     }
     const QString name = args.takeFirst();
     const auto command = std::find_if(commands.begin(), commands.end(),
-                                      [&](const CliCommand& c) { return c.name == name; });
+                                      [&](const Command& c) { return c.name == name; });
     if (command == commands.end()) {
         io.err(QStringLiteral("cs48213-cli: unknown command %1 (--help lists the commands)").arg(name));
         return kExitUsage;
@@ -160,7 +160,7 @@ int runCli(const QStringList& argsIn, const QString& exeDir, CliIo& io)
     }
     CliEnv env{root.path, io};
     env.installedLanguageDir = cs48213::installedLanguageFolder(exeDir);
-    return command->run(env, args);
+    return command->run(env, args, *command);
 }
 
 } // namespace cs48213

@@ -41,11 +41,14 @@ struct CliEnv {
     QString installedLanguageDir = {};   // shipped languages of an installation, or empty
 };
 
-struct CliCommand {
+// One command of the tool. `run` gets the arguments after the command's
+// name and the command itself (for its usage line) and returns the exit code.
+struct Command {
+    using Run = int (*)(CliEnv& env, const QStringList& args, const Command& self);
     QString name;
     QString synopsis;   // one line: "texts [--language NAME]"
     QString help;       // what the command does, for --help
-    std::function<int(CliEnv&, const QStringList&)> run;
+    Run run = nullptr;
 };
 
 // Runs one command line (without the program name). `exeDir` is the folder
@@ -54,12 +57,13 @@ struct CliCommand {
 // languages of an installation.
 int runCli(const QStringList& args, const QString& exeDir, CliIo& io);
 
-// Each subsystem adds its commands.
-void addShellCommands(std::vector<CliCommand>& commands);
-void addTextsCommands(std::vector<CliCommand>& commands);
-void addParamsCommands(std::vector<CliCommand>& commands);
-void addUpdateCommands(std::vector<CliCommand>& commands);
-void addManageCommands(std::vector<CliCommand>& commands);
+// Each group of commands (cli/commands/) adds its own, in the order of the
+// tool's help.
+void addSettingsCommand(std::vector<Command>& commands);
+void addParameterCommands(std::vector<Command>& commands);
+void addUpdateCommands(std::vector<Command>& commands);
+void addTextCommands(std::vector<Command>& commands);
+void addManageCommands(std::vector<Command>& commands);
 
 // The arguments of a command split into the options named in `known` and the
 // rest, in order. "--" ends the options: everything after it is an argument,
@@ -76,8 +80,8 @@ QString splitCommandArgs(const QStringList& args, const QStringList& known, Comm
 // Shared by the commands: "--help" or "-h" among the arguments before "--".
 bool asksForHelp(const QStringList& args);
 // Prints "usage: ..." and the help of `command` to standard output.
-void printCommandHelp(CliIo& io, const CliCommand& command);
+void printCommandHelp(CliIo& io, const Command& command);
 // Reports a usage error of `command` on standard error and returns kExitUsage.
-int usageError(CliIo& io, const CliCommand& command, const QString& problem);
+int usageError(CliIo& io, const Command& command, const QString& problem);
 
 } // namespace cs48213

@@ -5,25 +5,60 @@
 
 #include <QString>
 
+#include "core/config/ToolState.h"
+#include "core/texts/TextCatalogue.h"
+
 namespace cs48213 {
 
 struct CliEnv;
-struct ToolState;
 class FileLock;
-class TextCatalogue;
 
-// Start-up steps of the tool without windows: work folders (with the tool's
-// stale temporary files removed), settings file (never written), language
-// (`language` replaces LanguageName when given), remembered configuration.
-// Problems go to standard error as warnings. Returns the error of a language
-// file that exists but could not be read, or an empty text.
-QString startHeadlessForCli(CliEnv& env, ToolState& state, TextCatalogue& catalogue,
-                               const std::optional<QString>& language = std::nullopt);
+// The tool without windows, as one command runs it: the start-up once, then
+// at most one open configuration at a time with the lock of the one being
+// written. Every problem is reported on standard error where it happens, in
+// the language of the settings file.
+class HeadlessSession {
+public:
+    explicit HeadlessSession(CliEnv& env);
+    ~HeadlessSession();
+    HeadlessSession(const HeadlessSession&) = delete;
+    HeadlessSession& operator=(const HeadlessSession&) = delete;
 
-// Takes the lock of the open configuration for a command that writes in it,
-// waiting up to kLockWaitMs. On failure reports the holder's process id (or
-// why no lock could be made) and returns false.
-bool lockConfiguration(CliEnv& env, const ToolState& state, const TextCatalogue& catalogue,
-                        std::unique_ptr<FileLock>& lock, const QString& prefix = {});
+    // Work folders (with the tool's stale temporary files removed), settings
+    // file (never written), language (`language` replaces the settings
+    // file's when given), remembered configuration. Problems go to standard
+    // error as warnings. Returns the error of a language file that exists but
+    // could not be read, or an empty text. Runs once; later calls return the
+    // first call's result.
+    QString start(const std::optional<QString>& language = std::nullopt);
+
+    // Starts up when that has not happened and makes NAME the open
+    // configuration when it is an existing configuration folder; otherwise
+    // reports `prefix` and the refusal and returns false. `error`, when
+    // given, receives the refusal.
+    bool open(const QString& name, const QString& prefix = {}, QString* error = nullptr);
+
+    // Takes the lock of the open configuration for a command that writes in
+    // it, waiting up to kLockWaitMs; the lock is held until another is taken
+    // or the session ends. On failure reports `prefix` and the holder's
+    // process id (or why no lock could be made) and returns false; `error`
+    // receives the same text.
+    bool lock(const QString& prefix = {}, QString* error = nullptr);
+
+    // The same for a configuration folder that need not be the open one
+    // (copy, rename and delete work on folders by name).
+    bool lockFolder(const QString& folder, const QString& prefix = {}, QString* error = nullptr);
+
+    // Gives the lock up before the folder it guards is moved or removed.
+    void unlock();
+
+    CliEnv& env;
+    ToolState state;
+    TextCatalogue catalogue;
+
+private:
+    std::unique_ptr<FileLock> lock_;
+    std::optional<QString> startResult_;
+};
 
 } // namespace cs48213

@@ -26,15 +26,9 @@ namespace {
 // diff's exit codes follow diff(1): 1 means "different", so trouble is 2.
 constexpr int kDiffTrouble = 2;
 
-struct Headless {
-    ToolState state;
-    TextCatalogue catalogue;
-    std::unique_ptr<FileLock> lock;
-};
-
 // Parses the arguments: exactly `count` names and the options in `known`.
 // Returns kExitOk or the usage error's code.
-int parse(CliEnv& env, const CliCommand& self, const QStringList& args, const QStringList& known, qsizetype count,
+int parse(CliEnv& env, const Command& self, const QStringList& args, const QStringList& known, qsizetype count,
           CommandArgs& out)
 {
     const QString problem = splitCommandArgs(args, known, out, true);
@@ -48,7 +42,7 @@ int parse(CliEnv& env, const CliCommand& self, const QStringList& args, const QS
 
 // `asLink`: a configuration that is, or holds, a symbolic link counts too;
 // rename and delete move or remove the link itself and never follow it.
-bool exists(CliEnv& env, const Headless& h, const QString& name, bool asLink = false)
+bool exists(CliEnv& env, const HeadlessSession& h, const QString& name, bool asLink = false)
 {
     const QString refusal = configurationRefusal(h.state.projectsDir, name);
     if (refusal.isEmpty()) return true;
@@ -63,15 +57,14 @@ bool exists(CliEnv& env, const Headless& h, const QString& name, bool asLink = f
 // moved or deleted.
 // A configuration that involves a link has no lock (no writer writes through
 // links) and gets none: its lock file would land wherever the link points.
-bool lockNamed(CliEnv& env, Headless& h, const QString& name)
+bool lockNamed(HeadlessSession& h, const QString& name)
 {
     if (!configurationRefusal(h.state.projectsDir, name).isEmpty()) return true;
-    h.state.configuration.folder = joinPath(h.state.projectsDir, name);
-    return lockConfiguration(env, h.state, h.catalogue, h.lock);
+    return h.lockFolder(joinPath(h.state.projectsDir, name));
 }
 
 // The New Configuration window's rules for a name about to be made.
-bool newNameAllowed(CliEnv& env, const Headless& h, const QString& name)
+bool newNameAllowed(CliEnv& env, const HeadlessSession& h, const QString& name)
 {
     if (const int refusal = newNameRefusal(h.state.projectsDir, name)) {
         env.io.fail(h.catalogue[refusal]);
@@ -87,46 +80,46 @@ bool done(CliEnv& env, const QString& error)
     return false;
 }
 
-QString parGenOf(const Headless& h, const QString& name)
+QString parGenOf(const HeadlessSession& h, const QString& name)
 {
     return joinPath(joinPath(h.state.projectsDir, name), QStringLiteral("ParGen.xml"));
 }
 
-int runCopy(CliEnv& env, const QStringList& args, const CliCommand& self)
+int runCopy(CliEnv& env, const QStringList& args, const Command& self)
 {
     CommandArgs a;
     if (const int code = parse(env, self, args, {}, 2, a)) return code;
-    Headless h;
-    startHeadlessForCli(env, h.state, h.catalogue);
+    HeadlessSession h(env);
+    h.start();
     const QString& source = a.positional[0];
     const QString& target = a.positional[1];
     if (!exists(env, h, source) || !newNameAllowed(env, h, target)) return kExitFailed;
     return done(env, copyConfiguration(h.state.projectsDir, source, target)) ? kExitOk : kExitFailed;
 }
 
-int runRename(CliEnv& env, const QStringList& args, const CliCommand& self)
+int runRename(CliEnv& env, const QStringList& args, const Command& self)
 {
     CommandArgs a;
     if (const int code = parse(env, self, args, {}, 2, a)) return code;
-    Headless h;
-    startHeadlessForCli(env, h.state, h.catalogue);
+    HeadlessSession h(env);
+    h.start();
     const QString& from = a.positional[0];
     const QString& to = a.positional[1];
-    if (!exists(env, h, from, true) || !newNameAllowed(env, h, to) || !lockNamed(env, h, from)) return kExitFailed;
+    if (!exists(env, h, from, true) || !newNameAllowed(env, h, to) || !lockNamed(h, from)) return kExitFailed;
     // Held through the move, the lock file would go with the folder and stay
     // behind in it; no writer started in between, so it is let go first.
-    if (h.lock) h.lock->release();
+    h.unlock();
     return done(env, renameConfiguration(h.state.projectsDir, from, to)) ? kExitOk : kExitFailed;
 }
 
-int runDelete(CliEnv& env, const QStringList& args, const CliCommand& self)
+int runDelete(CliEnv& env, const QStringList& args, const Command& self)
 {
     CommandArgs a;
     if (const int code = parse(env, self, args, {QStringLiteral("--yes")}, 1, a)) return code;
-    Headless h;
-    startHeadlessForCli(env, h.state, h.catalogue);
+    HeadlessSession h(env);
+    h.start();
     const QString& name = a.positional[0];
-    if (!exists(env, h, name, true) || !lockNamed(env, h, name)) return kExitFailed;
+    if (!exists(env, h, name, true) || !lockNamed(h, name)) return kExitFailed;
     if (!a.has("--yes")) {
         // A script must say so; a person is asked.
         if (!env.io.askedOnTerminal()) {
@@ -141,7 +134,7 @@ int runDelete(CliEnv& env, const QStringList& args, const CliCommand& self)
         }
     }
     // The lock file goes with the folder; let go first so nothing is left to unlock.
-    if (h.lock) h.lock->release();
+    h.unlock();
     return done(env, deleteConfiguration(h.state.projectsDir, name)) ? kExitOk : kExitFailed;
 }
 
@@ -160,7 +153,7 @@ std::optional<ParGenSet> readSet(CliEnv& env, const QString& path)
     return load.values;
 }
 
-int runDiff(CliEnv& env, const QStringList& args, const CliCommand& self)
+int runDiff(CliEnv& env, const QStringList& args, const Command& self)
 {
     CommandArgs a;
     const QString problem = splitCommandArgs(args, {}, a, false);
@@ -186,8 +179,8 @@ int runDiff(CliEnv& env, const QStringList& args, const CliCommand& self)
         env.io.err(QStringLiteral("usage: cs48213-cli [--root DIR] ") + self.synopsis);
         return kDiffTrouble;
     }
-    Headless h;
-    startHeadlessForCli(env, h.state, h.catalogue);
+    HeadlessSession h(env);
+    h.start();
     if (!exists(env, h, names[0]) || (file.isEmpty() && !exists(env, h, names[1]))) return kDiffTrouble;
     const std::optional<ParGenSet> left = readSet(env, parGenOf(h, names[0]));
     if (!left) return kDiffTrouble;
@@ -211,12 +204,12 @@ int runDiff(CliEnv& env, const QStringList& args, const CliCommand& self)
     return same ? kExitOk : kExitFailed;
 }
 
-int runExport(CliEnv& env, const QStringList& args, const CliCommand& self)
+int runExport(CliEnv& env, const QStringList& args, const Command& self)
 {
     CommandArgs a;
     if (const int code = parse(env, self, args, {QStringLiteral("--replace")}, 2, a)) return code;
-    Headless h;
-    startHeadlessForCli(env, h.state, h.catalogue);
+    HeadlessSession h(env);
+    h.start();
     const QString& name = a.positional[0];
     const QString& target = a.positional[1];
     if (!exists(env, h, name)) return kExitFailed;
@@ -238,7 +231,7 @@ int runExport(CliEnv& env, const QStringList& args, const CliCommand& self)
 // The values of an exported file, checked as set checks what it is given:
 // every element present, each list and flag a value its control can take,
 // then the window's rules. Nothing after reporting the first problem.
-std::optional<ParGenSet> importedSet(CliEnv& env, const Headless& h, const QString& path)
+std::optional<ParGenSet> importedSet(CliEnv& env, const HeadlessSession& h, const QString& path)
 {
     const FileRead file = readWholeFile(path);
     if (!done(env, file.error)) return std::nullopt;
@@ -274,18 +267,18 @@ std::optional<ParGenSet> importedSet(CliEnv& env, const Headless& h, const QStri
     return set;
 }
 
-int runImport(CliEnv& env, const QStringList& args, const CliCommand& self)
+int runImport(CliEnv& env, const QStringList& args, const Command& self)
 {
     CommandArgs a;
     if (const int code = parse(env, self, args, {QStringLiteral("--replace")}, 2, a)) return code;
-    Headless h;
-    startHeadlessForCli(env, h.state, h.catalogue);
+    HeadlessSession h(env);
+    h.start();
     const QString& path = a.positional[0];
     const QString& name = a.positional[1];
     const std::optional<ParGenSet> set = importedSet(env, h, path);
     if (!set) return kExitFailed;
     const bool replace = a.has("--replace") && configurationExists(h.state.projectsDir, name);
-    if (replace && !lockNamed(env, h, name)) return kExitFailed;
+    if (replace && !lockNamed(h, name)) return kExitFailed;
     if (!replace) {
         if (!newNameAllowed(env, h, name)) return kExitFailed;
         if (const int refusal = createConfiguration(h.state.projectsDir, name)) {
@@ -301,62 +294,45 @@ int runImport(CliEnv& env, const QStringList& args, const CliCommand& self)
     return kExitFailed;
 }
 
-CliCommand command(const char* name, const char* synopsis, const char* help,
-                   int (*run)(CliEnv&, const QStringList&, const CliCommand&))
-{
-    CliCommand c;
-    c.name = QString::fromLatin1(name);
-    c.synopsis = QString::fromLatin1(synopsis);
-    c.help = QString::fromUtf8(help);
-    c.run = [self = c, run](CliEnv& env, const QStringList& args) { return run(env, args, self); };
-    return c;
-}
-
 } // namespace
 
-void addManageCommands(std::vector<CliCommand>& commands)
+void addManageCommands(std::vector<Command>& commands)
 {
-    commands.push_back(command(
-        "copy", "copy SRC DST",
+    commands.push_back({QStringLiteral("copy"), QStringLiteral("copy SRC DST"), QStringLiteral(
         "Copies configuration SRC with all its files to the new configuration DST. DST follows\n"
         "the New Configuration window's rules and messages (exit 1). The copy is made in a hidden\n"
         "folder and takes its name only when complete. A SRC that is a symbolic link or holds one\n"
-        "is not copied (exit 1).",
-        runCopy));
-    commands.push_back(command(
-        "rename", "rename OLD NEW",
+        "is not copied (exit 1)."),
+                        runCopy});
+    commands.push_back({QStringLiteral("rename"), QStringLiteral("rename OLD NEW"), QStringLiteral(
         "Renames configuration OLD to NEW; NEW follows the New Configuration window's rules and\n"
         "messages (exit 1). A configuration that is a symbolic link is renamed as a link.\n"
         "The settings file is not changed: a renamed open configuration is not reopened at the\n"
-        "next start.",
-        runRename));
-    commands.push_back(command(
-        "delete", "delete NAME [--yes]",
+        "next start."),
+                        runRename});
+    commands.push_back({QStringLiteral("delete"), QStringLiteral("delete NAME [--yes]"), QStringLiteral(
         "Deletes configuration NAME and all its files. Without --yes it asks on the terminal,\n"
         "and refuses (exit 1) when standard input is not a terminal. A configuration that is a\n"
-        "symbolic link is removed as a link; links inside are removed, never followed.",
-        runDelete));
-    commands.push_back(command(
-        "diff", "diff A (B | --file FILE)",
+        "symbolic link is removed as a link; links inside are removed, never followed."),
+                        runDelete});
+    commands.push_back({QStringLiteral("diff"), QStringLiteral("diff A (B | --file FILE)"), QStringLiteral(
         "Compares the parameters of configuration A with those of configuration B, or with a\n"
         "ParGen.xml anywhere (--file), as the parameter window would show them. Prints one line\n"
         "per element that differs, in file order: Element: a-value -> b-value, values as\n"
-        "'show --values' prints them. Exit 0 when equal, 1 when not, 2 on trouble (as diff(1)).",
-        runDiff));
-    commands.push_back(command(
-        "export", "export NAME FILE [--replace]",
+        "'show --values' prints them. Exit 0 when equal, 1 when not, 2 on trouble (as diff(1))."),
+                        runDiff});
+    commands.push_back({QStringLiteral("export"), QStringLiteral("export NAME FILE [--replace]"), QStringLiteral(
         "Writes the ParGen.xml of configuration NAME, unchanged, to FILE: one self-describing\n"
         "file (root Par_Gen, the 25 elements, the SW_VERSION comment). An existing FILE is\n"
-        "refused unless --replace. A configuration without ParGen.xml: exit 1.",
-        runExport));
-    commands.push_back(command(
-        "import", "import FILE NAME [--replace]",
+        "refused unless --replace. A configuration without ParGen.xml: exit 1."),
+                        runExport});
+    commands.push_back({QStringLiteral("import"), QStringLiteral("import FILE NAME [--replace]"), QStringLiteral(
         "Creates configuration NAME from an exported FILE (a ParGen.xml). The file must hold\n"
         "all 25 elements; lists and flags take what set takes (index or value, 1/0 or yes/no),\n"
         "and the values must pass the parameter window's checks. NAME follows the New\n"
         "Configuration window's rules; an existing NAME is refused unless --replace, which\n"
-        "writes its ParGen.xml over. Any refusal: its message, exit 1, nothing written.",
-        runImport));
+        "writes its ParGen.xml over. Any refusal: its message, exit 1, nothing written."),
+                        runImport});
 }
 
 } // namespace cs48213

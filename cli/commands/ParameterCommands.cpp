@@ -17,56 +17,24 @@
 
 namespace cs48213 {
 
-using cs48213::allowedValues;
-using cs48213::displayValue;
-using cs48213::kFlagNoText;
-using cs48213::kFlagYesText;
-using cs48213::ruleIndexOfMessage;
-using cs48213::storedTextOf;
-
 namespace {
 
-// What every command of the configurations starts from: the tool's start-up
-// without windows, so messages come in the language of the settings file.
-struct Session {
-    ToolState state;
-    TextCatalogue catalogue;
-    std::unique_ptr<FileLock> lock;   // the open configuration's, for a command that writes
-};
-
-void start(CliEnv& env, Session& s)
-{
-    startHeadlessForCli(env, s.state, s.catalogue);
-}
-
-int expectArgs(CliEnv& env, const CliCommand& self, const QStringList& args, qsizetype count)
+int expectArgs(CliEnv& env, const Command& self, const QStringList& args, qsizetype count)
 {
     if (args.size() < count) return usageError(env.io, self, QStringLiteral("missing NAME"));
     if (args.size() > count) return usageError(env.io, self, QStringLiteral("unexpected argument %1").arg(args[count]));
     return kExitOk;
 }
 
-// Makes NAME the open configuration when it is an existing configuration
-// folder; otherwise reports it and returns false.
-bool openNamed(CliEnv& env, Session& s, const QString& name, const QString& prefix)
-{
-    if (const QString refusal = configurationRefusal(s.state.projectsDir, name); !refusal.isEmpty()) {
-        env.io.fail(prefix + refusal);
-        return false;
-    }
-    openConfiguration(s.state, name);
-    return true;
-}
-
 // Starts up, opens configuration NAME and reads its values as the parameter
 // window does; nothing after reporting a missing configuration or a file that
 // cannot be read. `forWriting` first takes the configuration's lock, so the
 // values read are still the file's when they are written back.
-std::optional<ParGenSet> readOpened(CliEnv& env, Session& s, const QString& name, const QString& prefix = {},
+std::optional<ParGenSet> readOpened(CliEnv& env, HeadlessSession& s, const QString& name, const QString& prefix = {},
                                      bool forWriting = false)
 {
-    if (!openNamed(env, s, name, prefix)) return std::nullopt;
-    if (forWriting && !lockConfiguration(env, s.state, s.catalogue, s.lock, prefix)) return std::nullopt;
+    if (!s.open(name, prefix)) return std::nullopt;
+    if (forWriting && !s.lock(prefix)) return std::nullopt;
     const ParGenLoad load = loadParGen(s.state.configuration.parGenFile);
     if (!load.error.isEmpty()) {
         env.io.fail(prefix + load.error);
@@ -75,16 +43,10 @@ std::optional<ParGenSet> readOpened(CliEnv& env, Session& s, const QString& name
     return load.values;
 }
 
-std::optional<ParGenSet> openAndRead(CliEnv& env, Session& s, const QString& name)
-{
-    start(env, s);
-    return readOpened(env, s, name);
-}
-
 // Runs the rules as the window does on OK (the Ethernet rules for a device
 // with an Ethernet port; no selection counts as one) and reports the first
 // that fails. True when all hold.
-bool passesRules(CliEnv& env, const Session& s, const ParGenSet& set, const QString& prefix = {})
+bool passesRules(CliEnv& env, const HeadlessSession& s, const ParGenSet& set, const QString& prefix = {})
 {
     if (const int failed = firstFailedRule(set, set.index(ParId::DeviceType) != 0)) {
         env.io.fail(prefix + s.catalogue[failed]);
@@ -93,11 +55,11 @@ bool passesRules(CliEnv& env, const Session& s, const ParGenSet& set, const QStr
     return true;
 }
 
-int runNew(CliEnv& env, const QStringList& args, const CliCommand& self)
+int runNew(CliEnv& env, const QStringList& args, const Command& self)
 {
     if (const int code = expectArgs(env, self, args, 1)) return code;
-    Session s;
-    start(env, s);
+    HeadlessSession s(env);
+    s.start();
     QString reason;
     const int refused = createConfiguration(s.state.projectsDir, args[0], &reason);
     if (refused != 0) {
@@ -109,13 +71,13 @@ int runNew(CliEnv& env, const QStringList& args, const CliCommand& self)
     return kExitOk;
 }
 
-int runList(CliEnv& env, const QStringList& argsIn, const CliCommand& self)
+int runList(CliEnv& env, const QStringList& argsIn, const Command& self)
 {
     CommandArgs a;
     splitCommandArgs(argsIn, {QStringLiteral("--json")}, a);
     if (const int code = expectArgs(env, self, a.positional, 0)) return code;
-    Session s;
-    start(env, s);
+    HeadlessSession s(env);
+    s.start();
     const QStringList names = listConfigurations(s.state.projectsDir);
     if (a.has("--json")) {
         env.io.json({{QStringLiteral("configurations"), QJsonArray::fromStringList(names)}});
@@ -125,13 +87,13 @@ int runList(CliEnv& env, const QStringList& argsIn, const CliCommand& self)
     return kExitOk;
 }
 
-int runShow(CliEnv& env, const QStringList& argsIn, const CliCommand& self)
+int runShow(CliEnv& env, const QStringList& argsIn, const Command& self)
 {
     CommandArgs a;
     splitCommandArgs(argsIn, {QStringLiteral("--values"), QStringLiteral("--json")}, a);
     if (const int code = expectArgs(env, self, a.positional, 1)) return code;
-    Session s;
-    const std::optional<ParGenSet> set = openAndRead(env, s, a.positional[0]);
+    HeadlessSession s(env);
+    const std::optional<ParGenSet> set = readOpened(env, s, a.positional[0]);
     if (!set) return kExitFailed;
     if (a.has("--json")) {
         QJsonArray parameters;
@@ -202,7 +164,7 @@ QString takes(const TextCatalogue& catalogue, ParId id)
 }
 
 // Writes one configuration: all assignments or none.
-bool setOne(CliEnv& env, Session& s, const QString& name, const std::vector<Assignment>& assignments,
+bool setOne(CliEnv& env, HeadlessSession& s, const QString& name, const std::vector<Assignment>& assignments,
              const QString& prefix)
 {
     std::optional<ParGenSet> set = readOpened(env, s, name, prefix, true);
@@ -217,7 +179,7 @@ bool setOne(CliEnv& env, Session& s, const QString& name, const std::vector<Assi
     return true;
 }
 
-int runSet(CliEnv& env, const QStringList& args, const CliCommand& self)
+int runSet(CliEnv& env, const QStringList& args, const Command& self)
 {
     // The assignments are checked before anything is read or written.
     QStringList names;
@@ -225,8 +187,8 @@ int runSet(CliEnv& env, const QStringList& args, const CliCommand& self)
     const QString problem = splitSetArgs(args, names, assignments);
     if (!problem.isEmpty()) return usageError(env.io, self, problem);
 
-    Session s;
-    start(env, s);
+    HeadlessSession s(env);
+    s.start();
     const QString yes = s.catalogue[kFlagYesText];
     const QString no = s.catalogue[kFlagNoText];
     for (Assignment& a : assignments) {
@@ -273,13 +235,13 @@ void reportImages(CliEnv& env, const ToolState& state)
     }
 }
 
-int runCheck(CliEnv& env, const QStringList& argsIn, const CliCommand& self)
+int runCheck(CliEnv& env, const QStringList& argsIn, const Command& self)
 {
     CommandArgs a;
     splitCommandArgs(argsIn, {QStringLiteral("--json")}, a);
     if (const int code = expectArgs(env, self, a.positional, 1)) return code;
-    Session s;
-    const std::optional<ParGenSet> set = openAndRead(env, s, a.positional[0]);
+    HeadlessSession s(env);
+    const std::optional<ParGenSet> set = readOpened(env, s, a.positional[0]);
     if (!set) return kExitFailed;
     const bool passes = passesRules(env, s, *set);
     if (passes) reportImages(env, s.state);
@@ -316,37 +278,26 @@ QString elementTable()
     return lines.join(u'\n');
 }
 
-void add(std::vector<CliCommand>& commands, const char* name, const char* synopsis, const QString& help,
-         int (*run)(CliEnv&, const QStringList&, const CliCommand&))
-{
-    CliCommand c;
-    c.name = QString::fromLatin1(name);
-    c.synopsis = QString::fromLatin1(synopsis);
-    c.help = help;
-    c.run = [self = c, run](CliEnv& env, const QStringList& args) { return run(env, args, self); };
-    commands.push_back(c);
-}
-
 } // namespace
 
-void addParamsCommands(std::vector<CliCommand>& commands)
+void addParameterCommands(std::vector<Command>& commands)
 {
-    add(commands, "new", "new NAME",
+    commands.push_back({QStringLiteral("new"), QStringLiteral("new NAME"),
         QStringLiteral(
             "Creates the configuration NAME: the folder PROJECTS/NAME with its bin folder,\n"
             "as the New Configuration window does. The name is taken exactly as given.\n"
             "Refused, with the window's message and exit 1: an empty name, a name holding\n"
             "/ \\ : * ? \" < > | or a control character, \".\" or \"..\", a folder that exists,\n"
             "a folder that cannot be created. Nothing is printed on success."),
-        runNew);
-    add(commands, "list", "list [--json]",
+                        runNew});
+    commands.push_back({QStringLiteral("list"), QStringLiteral("list [--json]"),
         QStringLiteral("Prints the configurations, one per line, as the Open Configuration window lists\n"
                        "them: the folders inside PROJECTS that are not hidden, sorted without regard\n"
                        "to letter case; links are not listed. Names are escaped as 'settings' does\n"
                        "(a folder \"a<LF>b\" lists as a\\nb).\n"
                        "--json  one JSON document instead: {\"configurations\": [names]}, names exact"),
-        runList);
-    add(commands, "show", "show NAME [--values] [--json]",
+                        runList});
+    commands.push_back({QStringLiteral("show"), QStringLiteral("show NAME [--values] [--json]"),
         QStringLiteral(
             "Prints the 25 communication parameters of configuration NAME as the parameter\n"
             "window shows them after reading ParGen.xml (the defaults when there is no file,\n"
@@ -358,8 +309,8 @@ void addParamsCommands(std::vector<CliCommand>& commands)
             "          With Ethernet Port; empty for none), each flag as yes or no (escaped too)\n"
             "--json    one JSON document: {\"configuration\": NAME, \"parameters\": [{\"element\",\n"
             "          \"text\" (as without --values), \"value\" (as with --values)} ...]}, exact"),
-        runShow);
-    add(commands, "set", "set NAME... [--] [Element=value ...]",
+                        runShow});
+    commands.push_back({QStringLiteral("set"), QStringLiteral("set NAME... [--] [Element=value ...]"),
         QStringLiteral(
             "Starts from what show prints, applies the assignments, checks the values as the\n"
             "parameter window's OK does (the Ethernet rules when Device_Type_Type is not 0,\n"
@@ -377,8 +328,8 @@ void addParamsCommands(std::vector<CliCommand>& commands)
             "\"=\", or at \"--\" when a name holds \"=\".\n"
             "The elements, what they take and what they mean:\n")
             + elementTable(),
-        runSet);
-    add(commands, "check", "check NAME [--json]",
+                        runSet});
+    commands.push_back({QStringLiteral("check"), QStringLiteral("check NAME [--json]"),
         QStringLiteral("Checks the parameters of configuration NAME as the parameter window's OK does.\n"
                        "Prints the message of the first value refused and exits 1, or exits 0.\n"
                        "When the values pass, the images in bin/ are compared with what ParGen.xml\n"
@@ -388,7 +339,7 @@ void addParamsCommands(std::vector<CliCommand>& commands)
                        "--json  also one JSON document: {\"configuration\", \"ok\", and for a refusal\n"
                        "        \"rule\" (1 to 16, in the order the rules run), \"element\",\n"
                        "        \"messageId\" (catalogue entry), \"message\"}"),
-        runCheck);
+                        runCheck});
 }
 
 } // namespace cs48213

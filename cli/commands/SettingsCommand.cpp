@@ -3,27 +3,23 @@
 
 #include "Cli.h"
 #include "HeadlessSession.h"
-#include "core/config/Startup.h"
 #include "core/config/ToolState.h"
-#include "core/config/Configurations.h"
-#include "core/texts/TextCatalogue.h"
-#include "core/util/FileLock.h"
 #include "core/util/TextEscape.h"
 
 namespace cs48213 {
 
 namespace {
 
-int runSettings(CliEnv& env, const QStringList& argsIn, const CliCommand& self)
+int runSettings(CliEnv& env, const QStringList& argsIn, const Command& self)
 {
     CommandArgs args;
     splitCommandArgs(argsIn, {QStringLiteral("--json")}, args);
     if (!args.positional.isEmpty()) {
         return usageError(env.io, self, QStringLiteral("unexpected argument %1").arg(args.positional.first()));
     }
-    ToolState state;
-    TextCatalogue catalogue;
-    startHeadlessForCli(env, state, catalogue);
+    HeadlessSession session(env);
+    session.start();
+    const ToolState& state = session.state;
     const auto flag = [](bool on) { return on ? QStringLiteral("1") : QStringLiteral("0"); };
     const QString projectDir =
         state.configuration.isOpen() ? QDir(state.exeDir).relativeFilePath(state.configuration.folder) : QString();
@@ -55,37 +51,9 @@ int runSettings(CliEnv& env, const QStringList& argsIn, const CliCommand& self)
 
 } // namespace
 
-QString startHeadlessForCli(CliEnv& env, ToolState& state, TextCatalogue& catalogue,
-                               const std::optional<QString>& language)
+void addSettingsCommand(std::vector<Command>& commands)
 {
-    state.installedLanguageDir = env.installedLanguageDir;
-    // Folder problems are not warned about here: a read-only tool's folder
-    // serves every command that only reads, and each write names its failure.
-    const SettingsLoad load = beginStartup(state, env.root);
-    if (load.source == SettingsSource::Unreadable) {
-        env.io.fail(QStringLiteral("warning: %1 The default settings are used.").arg(load.problem));
-    }
-    if (language) state.languageName = *language;
-    const QString languageError = finishStartup(state, catalogue);
-    if (!languageError.isEmpty()) env.io.fail(QStringLiteral("warning: ") + languageError);
-    return languageError;
-}
-
-bool lockConfiguration(CliEnv& env, const ToolState& state, const TextCatalogue& catalogue,
-                        std::unique_ptr<FileLock>& lock, const QString& prefix)
-{
-    lock = std::make_unique<FileLock>(configurationLockPath(state.configuration.folder), state.configuration.folder);
-    if (lock->acquire(kLockWaitMs)) return true;
-    env.io.fail(prefix + lock->failure(catalogue[kFileInUse]));
-    return false;
-}
-
-void addShellCommands(std::vector<CliCommand>& commands)
-{
-    CliCommand settings;
-    settings.name = QStringLiteral("settings");
-    settings.synopsis = QStringLiteral("settings [--json]");
-    settings.help = QStringLiteral(
+    commands.push_back({QStringLiteral("settings"), QStringLiteral("settings [--json]"), QStringLiteral(
         "Runs the tool's start-up without windows (work folders created, Cantavo.xml read,\n"
         "language loaded, the remembered configuration reopened) and prints one Name=value\n"
         "line each: ProjectName, ProjectDir (relative to the tool's folder, empty when no\n"
@@ -93,11 +61,8 @@ void addShellCommands(std::vector<CliCommand>& commands)
         "EnableUpdateCheck, JumpFieldTables, DoubleClickAutoSize (flags as 1 or 0).\n"
         "The settings file is never written. Values are escaped so none can start a line:\n"
         "\\\\ \\n \\r \\t, \\xHH for other control characters, \\uHHHH for format characters.\n"
-        "--json  one JSON document with the same keys, values exact; the flags as true or false.");
-    settings.run = [self = settings](CliEnv& env, const QStringList& args) {
-        return runSettings(env, args, self);
-    };
-    commands.push_back(settings);
+        "--json  one JSON document with the same keys, values exact; the flags as true or false."),
+                        runSettings});
 }
 
 } // namespace cs48213

@@ -38,8 +38,9 @@ void reportLanguageUsed(CliEnv& env, const ToolState& state, const QString& aske
                     .arg(escapeLine(asked), why, used));
 }
 
-int runTexts(CliEnv& env, QStringList args, const CliCommand& self)
+int runTexts(CliEnv& env, const QStringList& argsIn, const Command& self)
 {
+    QStringList args = argsIn;
     std::optional<QString> language;
     bool bom = false;
     while (!args.isEmpty()) {
@@ -55,10 +56,10 @@ int runTexts(CliEnv& env, QStringList args, const CliCommand& self)
             return usageError(env.io, self, QStringLiteral("unexpected argument %1").arg(a));
         }
     }
-    ToolState state;
-    TextCatalogue catalogue;
-    const QString languageError = startHeadlessForCli(env, state, catalogue, language);
-    if (language) reportLanguageUsed(env, state, *language, languageError);
+    HeadlessSession session(env);
+    const QString languageError = session.start(language);
+    if (language) reportLanguageUsed(env, session.state, *language, languageError);
+    const TextCatalogue& catalogue = session.catalogue;
     QByteArray text;
     if (bom) text += "\xEF\xBB\xBF";
     for (int i = 0; i < catalogue.count(); ++i) text += languageLineFor(i, catalogue[i]).toUtf8() + '\n';
@@ -66,8 +67,9 @@ int runTexts(CliEnv& env, QStringList args, const CliCommand& self)
     return kExitOk;
 }
 
-int runVersionCheck(CliEnv& env, QStringList args, const CliCommand& self)
+int runVersionCheck(CliEnv& env, const QStringList& argsIn, const Command& self)
 {
+    QStringList args = argsIn;
     QString server = webServerAddress();
     while (!args.isEmpty()) {
         const QString a = args.takeFirst();
@@ -103,12 +105,9 @@ int runVersionCheck(CliEnv& env, QStringList args, const CliCommand& self)
 
 } // namespace
 
-void addTextsCommands(std::vector<CliCommand>& commands)
+void addTextCommands(std::vector<Command>& commands)
 {
-    CliCommand texts;
-    texts.name = QStringLiteral("texts");
-    texts.synopsis = QStringLiteral("texts [--language NAME] [--bom]");
-    texts.help = QStringLiteral(
+    commands.push_back({QStringLiteral("texts"), QStringLiteral("texts [--language NAME] [--bom]"), QStringLiteral(
         "Loads the text catalogue as the tool does at start-up (the language of Cantavo.xml,\n"
         "or NAME with --language) and prints all 1200 entries in index order, one line each:\n"
         "  STR<index> = \u00B6<text>\u00B6\n"
@@ -116,14 +115,9 @@ void addTextsCommands(std::vector<CliCommand>& commands)
         "same catalogue. --bom starts it with a UTF-8 byte-order mark, so the file reads\n"
         "the same on a system of any code page. A language asked for with --language\n"
         "that has no file, or whose file cannot be read, is named on standard error\n"
-        "with the texts used instead (English.lng, or the built-in English texts).");
-    texts.run = [self = texts](CliEnv& env, const QStringList& args) { return runTexts(env, args, self); };
-    commands.push_back(texts);
-
-    CliCommand versionCheck;
-    versionCheck.name = QStringLiteral("version-check");
-    versionCheck.synopsis = QStringLiteral("version-check [--server URL]");
-    versionCheck.help = QStringLiteral(
+        "with the texts used instead (English.lng, or the built-in English texts)."),
+                        runTexts});
+    commands.push_back({QStringLiteral("version-check"), QStringLiteral("version-check [--server URL]"), QStringLiteral(
         "Asks the maker's web server whether a newer version than %1 exists, exactly as the\n"
         "options window and the main window's timer do (HTTP/1.0 GET of\n"
         "/home/download/GetversionSW.asp?nomesw=CS48213, 15 s at most, no proxy).\n"
@@ -135,11 +129,8 @@ void addTextsCommands(std::vector<CliCommand>& commands)
         "              Only scheme, host and port are taken (http or https),\n"
         "              e.g. http://127.0.0.1:8080. The download page printed stays\n"
         "              the maker's.")
-                           .arg(kSoftwareVersion, webServerAddress());
-    versionCheck.run = [self = versionCheck](CliEnv& env, const QStringList& args) {
-        return runVersionCheck(env, args, self);
-    };
-    commands.push_back(versionCheck);
+                            .arg(kSoftwareVersion, webServerAddress()),
+                        runVersionCheck});
 }
 
 } // namespace cs48213

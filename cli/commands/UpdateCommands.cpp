@@ -29,34 +29,17 @@ namespace cs48213 {
 
 namespace {
 
-// The tool started without windows, with the configuration NAME open.
-// Its lock is held from the opening to the end of the command, so no other
-// writer changes ParGen.xml or the images between the build and the hand-off.
-struct Headless {
-    ToolState state;
-    TextCatalogue catalogue;
-    std::unique_ptr<FileLock> lock;
-};
-
-// `error`, when given, receives what was reported.
-bool openConfiguration(CliEnv& env, Headless& h, const QString& name, bool started = false,
-                        QString* error = nullptr)
+// Opens configuration NAME and takes its lock, held to the end of the
+// command, so no other writer changes ParGen.xml or the images between the
+// build and the hand-off. `error`, when given, receives what was reported.
+bool openLocked(HeadlessSession& h, const QString& name, QString* error = nullptr)
 {
-    if (!started) startHeadlessForCli(env, h.state, h.catalogue);
-    if (const QString refusal = configurationRefusal(h.state.projectsDir, name); !refusal.isEmpty()) {
-        env.io.fail(refusal);
-        if (error) *error = refusal;
-        return false;
-    }
-    openConfiguration(h.state, name);
-    if (lockConfiguration(env, h.state, h.catalogue, h.lock)) return true;
-    if (error) *error = h.lock->failure(h.catalogue[kFileInUse]);
-    return false;
+    return h.open(name, {}, error) && h.lock({}, error);
 }
 
 // Step 3 up to the update window: both images written. Returns the device
 // type, or nothing after reporting why not.
-std::optional<int> buildImages(CliEnv& env, const Headless& h, QString* error = nullptr)
+std::optional<int> buildImages(CliEnv& env, const HeadlessSession& h, QString* error = nullptr)
 {
     const ImageBuild build = buildAndSaveImages(h.state.configuration.parGenFile, h.state.configuration.folder);
     if (!build.error.isEmpty()) {
@@ -67,22 +50,22 @@ std::optional<int> buildImages(CliEnv& env, const Headless& h, QString* error = 
     return build.deviceType;
 }
 
-int runBuild(CliEnv& env, const QStringList& argsIn, const CliCommand& self)
+int runBuild(CliEnv& env, const QStringList& argsIn, const Command& self)
 {
     CommandArgs args;
     splitCommandArgs(argsIn, {QStringLiteral("--json")}, args);
     const QStringList& names = args.positional;
     if (names.isEmpty()) return usageError(env.io, self, QStringLiteral("give one configuration name"));
     const bool json = args.has("--json");
-    Headless h;
-    startHeadlessForCli(env, h.state, h.catalogue);
+    HeadlessSession h(env);
+    h.start();
     bool allBuilt = true;
     QJsonArray results;
     for (const QString& name : names) {
         QJsonObject result{{QStringLiteral("configuration"), name}};
         QString error;
         std::optional<int> type;
-        if (openConfiguration(env, h, name, true, &error)) {
+        if (openLocked(h, name, &error)) {
             type = buildImages(env, h, &error);
         }
         result.insert(QStringLiteral("ok"), bool(type));
@@ -121,7 +104,7 @@ std::optional<ImageReport> decodeImageFile(CliEnv& env, const QString& path)
     return report;
 }
 
-int runInspect(CliEnv& env, const QStringList& argsIn, const CliCommand& self)
+int runInspect(CliEnv& env, const QStringList& argsIn, const Command& self)
 {
     CommandArgs options;
     splitCommandArgs(argsIn, {QStringLiteral("--json")}, options);
@@ -162,7 +145,7 @@ int runInspect(CliEnv& env, const QStringList& argsIn, const CliCommand& self)
     return kExitOk;
 }
 
-int runPorts(CliEnv& env, const QStringList& argsIn, const CliCommand& self)
+int runPorts(CliEnv& env, const QStringList& argsIn, const Command& self)
 {
     CommandArgs options;
     splitCommandArgs(argsIn, {QStringLiteral("--json")}, options);
@@ -205,7 +188,7 @@ bool deviceAnswers(CliEnv& env, const TextCatalogue& catalogue, const QString& a
     return false;
 }
 
-int runPing(CliEnv& env, const QStringList& args, const CliCommand& self)
+int runPing(CliEnv& env, const QStringList& args, const Command& self)
 {
     if (args.size() != 1) return usageError(env.io, self, QStringLiteral("give one address"));
     IcmpPinger pinger;
@@ -318,7 +301,7 @@ ProgramRun waitForUpdater(CliEnv& env, RunningProgram& program)
 
 // What the hand-off is about, for the checks and the log.
 struct HandOff {
-    const Headless& h;
+    const HeadlessSession& h;
     const UpdateArgs& a;
     int deviceType;
     QString updater;
@@ -378,7 +361,7 @@ int startUpdater(CliEnv& env, const HandOff& job, QtProgramRunner& runner, const
     return record.run.kind == ProgramRun::Kind::Succeeded ? kExitOk : kExitFailed;
 }
 
-int runUpdate(CliEnv& env, const QStringList& args, const CliCommand& self)
+int runUpdate(CliEnv& env, const QStringList& args, const Command& self)
 {
     UpdateArgs a;
     const QString problem = parseUpdateArgs(args, a);
@@ -391,8 +374,8 @@ int runUpdate(CliEnv& env, const QStringList& args, const CliCommand& self)
                        .arg(escapeLine(a.name)));
         return kExitFailed;
     }
-    Headless h;
-    if (!openConfiguration(env, h, a.name)) return kExitFailed;
+    HeadlessSession h(env);
+    if (!openLocked(h, a.name)) return kExitFailed;
     const std::optional<int> type = buildImages(env, h);
     if (!type) return kExitFailed;
     // The device type picks the update, as it picks the window's mode.
@@ -440,7 +423,7 @@ int runUpdate(CliEnv& env, const QStringList& args, const CliCommand& self)
     return startUpdater(env, job, runner, QString(), problems);
 }
 
-int runLog(CliEnv& env, const QStringList& args, const CliCommand& self)
+int runLog(CliEnv& env, const QStringList& args, const Command& self)
 {
     CommandArgs options;
     const QString problem = splitCommandArgs(args, {QStringLiteral("--json")}, options, true);
@@ -451,8 +434,8 @@ int runLog(CliEnv& env, const QStringList& args, const CliCommand& self)
     }
     const QString& name = options.positional[0];
     const bool json = options.has("--json");
-    Headless h;
-    if (!openConfiguration(env, h, name)) return kExitFailed;
+    HeadlessSession h(env);
+    if (!openLocked(h, name)) return kExitFailed;
     const UpdateLogRead log = readUpdateLog(h.state.configuration.folder);
     if (!log.error.isEmpty()) {
         env.io.err(QStringLiteral("cs48213-cli: ") + log.error);
@@ -490,23 +473,11 @@ int runLog(CliEnv& env, const QStringList& args, const CliCommand& self)
     return kExitOk;
 }
 
-CliCommand command(const char* name, const char* synopsis, const char* help,
-                   int (*run)(CliEnv&, const QStringList&, const CliCommand&))
-{
-    CliCommand c;
-    c.name = QString::fromLatin1(name);
-    c.synopsis = QString::fromLatin1(synopsis);
-    c.help = QString::fromLatin1(help);
-    c.run = [self = c, run](CliEnv& env, const QStringList& args) { return run(env, args, self); };
-    return c;
-}
-
 } // namespace
 
-void addUpdateCommands(std::vector<CliCommand>& commands)
+void addUpdateCommands(std::vector<Command>& commands)
 {
-    commands.push_back(command(
-        "build", "build NAME... [--json]",
+    commands.push_back({QStringLiteral("build"), QStringLiteral("build NAME... [--json]"), QStringLiteral(
         "Compiles PROJECTS/NAME/ParGen.xml into the device images bin/bank.bin and bin/bankK.bin,\n"
         "as step 3 of the main window does before the update window opens, and prints the device\n"
         "type on one line: 0 (without Ethernet port, serial update) or 1 (with Ethernet port, UDP\n"
@@ -515,10 +486,9 @@ void addUpdateCommands(std::vector<CliCommand>& commands)
         "Several names: one line each, \"NAME: 0\" or \"NAME: 1\", the failures on standard error;\n"
         "exit 1 when any failed.\n"
         "--json  one JSON document: {\"results\": [{\"configuration\", \"ok\", \"deviceType\" and\n"
-        "        \"files\", or \"error\"} ...]}",
-        runBuild));
-    commands.push_back(command(
-        "inspect", "inspect FILE [--json] | inspect OLD NEW",
+        "        \"files\", or \"error\"} ...]}"),
+                        runBuild});
+    commands.push_back({QStringLiteral("inspect"), QStringLiteral("inspect FILE [--json] | inspect OLD NEW"), QStringLiteral(
         "Decodes a bank.bin (4 or 17 bytes) or a bankK.bin (2048 bytes): one field=value line per\n"
         "meaningful field, the first one image=bank or image=bankK. The last line is checksum=ok or\n"
         "checksum=bad: for a bankK.bin the stored sum of bytes 0x000..0x7FB, for a bank.bin (which\n"
@@ -527,27 +497,24 @@ void addUpdateCommands(std::vector<CliCommand>& commands)
         "With two images of the same kind (for example bin/previous/bankK.bin and bin/bankK.bin),\n"
         "prints one line 'field: old -> new' per field that differs, nothing when none does; exit 0.\n"
         "--json  (one image) one JSON document: {\"file\", \"image\", \"checksumOk\",\n"
-        "        \"fields\": {field: value}}",
-        runInspect));
-    commands.push_back(command(
-        "ports", "ports [--json]",
+        "        \"fields\": {field: value}}"),
+                        runInspect});
+    commands.push_back({QStringLiteral("ports"), QStringLiteral("ports [--json]"), QStringLiteral(
         "Lists the serial ports present on this computer, one line each, COM<n> <device path>,\n"
         "then what the system knows of the adapter when it knows something (manufacturer,\n"
         "product, serial number in brackets: \"COM33 /dev/ttyUSB0 FTDI FT232R USB UART (A10K3XYZ)\"),\n"
         "ascending. On Linux /dev/ttyS<k> is COM(k+1) (k < 32, only with a real UART behind it),\n"
         "/dev/ttyUSB<k> is COM(33+k) (k < 32) and /dev/ttyACM<k> is COM(65+k) (k < 192). A port\n"
         "held by another program is listed too.\n"
-        "--json  one JSON document: {\"ports\": [{\"name\", \"number\", \"device\"} ...]}",
-        runPorts));
-    commands.push_back(command(
-        "ping", "ping ADDRESS",
+        "--json  one JSON document: {\"ports\": [{\"name\", \"number\", \"device\"} ...]}"),
+                        runPorts});
+    commands.push_back({QStringLiteral("ping"), QStringLiteral("ping ADDRESS"), QStringLiteral(
         "The echo check of the update window on a dotted address (four decimal numbers): echo\n"
         "requests of 400 ms each until two are answered or 5 s have passed. Prints \"reply\" (exit\n"
         "0) or \"no reply\" (exit 1); a request that cannot be sent gives the error on standard\n"
-        "error (exit 1).",
-        runPing));
-    commands.push_back(command(
-        "update", "update NAME (--port COM<n> | --ip A.B.C.D) [--option 0|1|2] [--no-read-back] [--force] [--dry-run]",
+        "error (exit 1)."),
+                        runPing});
+    commands.push_back({QStringLiteral("update"), QStringLiteral("update NAME (--port COM<n> | --ip A.B.C.D) [--option 0|1|2] [--no-read-back] [--force] [--dry-run]"), QStringLiteral(
         "Builds the images of PROJECTS/NAME as 'build' does, then hands them to the update program\n"
         "as the update window's button does, waits for it (at most 150 s) and prints its exit code;\n"
         "exit 0 when that code is 0, else 1. The update program's own output goes to standard error,\n"
@@ -563,15 +530,14 @@ void addUpdateCommands(std::vector<CliCommand>& commands)
         "  --no-read-back  the update program does not read back what it wrote\n"
         "  --dry-run       stop before the echo check and the start: the serial form prints the\n"
         "                  command line, the IP form writes Ethernet_Update.xml and prints its path\n"
-        "The form must match the configuration's device type (see 'build'), else exit 1.",
-        runUpdate));
-    commands.push_back(command(
-        "log", "log NAME [--json]",
+        "The form must match the configuration's device type (see 'build'), else exit 1."),
+                        runUpdate});
+    commands.push_back({QStringLiteral("log"), QStringLiteral("log NAME [--json]"), QStringLiteral(
         "The update log of PROJECTS/NAME (update-log.jsonl): one line per hand-off to an update\n"
         "program, oldest first, with time, COM port or address, option, Read Back, the result (exit\n"
         "code, crashed, timeout or not started) and the seconds waited. --json prints the records\n"
-        "themselves as one JSON array. No log yet: the table's heading alone, or [].",
-        runLog));
+        "themselves as one JSON array. No log yet: the table's heading alone, or []."),
+                        runLog});
 }
 
 } // namespace cs48213

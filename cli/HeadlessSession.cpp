@@ -1,0 +1,63 @@
+#include "HeadlessSession.h"
+
+#include "Cli.h"
+#include "core/config/Configurations.h"
+#include "core/config/Startup.h"
+#include "core/util/FileLock.h"
+
+namespace cs48213 {
+
+HeadlessSession::HeadlessSession(CliEnv& env) : env(env) {}
+
+HeadlessSession::~HeadlessSession() = default;
+
+QString HeadlessSession::start(const std::optional<QString>& language)
+{
+    if (startResult_) return *startResult_;
+    state.installedLanguageDir = env.installedLanguageDir;
+    // Folder problems are not warned about here: a read-only tool's folder
+    // serves every command that only reads, and each write names its failure.
+    const SettingsLoad load = beginStartup(state, env.root);
+    if (load.source == SettingsSource::Unreadable) {
+        env.io.fail(QStringLiteral("warning: %1 The default settings are used.").arg(load.problem));
+    }
+    if (language) state.languageName = *language;
+    const QString languageError = finishStartup(state, catalogue);
+    if (!languageError.isEmpty()) env.io.fail(QStringLiteral("warning: ") + languageError);
+    startResult_ = languageError;
+    return languageError;
+}
+
+bool HeadlessSession::open(const QString& name, const QString& prefix, QString* error)
+{
+    start();
+    if (const QString refusal = configurationRefusal(state.projectsDir, name); !refusal.isEmpty()) {
+        env.io.fail(prefix + refusal);
+        if (error) *error = refusal;
+        return false;
+    }
+    openConfiguration(state, name);
+    return true;
+}
+
+bool HeadlessSession::lock(const QString& prefix, QString* error)
+{
+    return lockFolder(state.configuration.folder, prefix, error);
+}
+
+bool HeadlessSession::lockFolder(const QString& folder, const QString& prefix, QString* error)
+{
+    lock_ = std::make_unique<FileLock>(configurationLockPath(folder), folder);
+    if (lock_->acquire(kLockWaitMs)) return true;
+    const QString failure = lock_->failure(catalogue[kFileInUse]);
+    env.io.fail(prefix + failure);
+    if (error) *error = failure;
+    return false;
+}
+
+void HeadlessSession::unlock()
+{
+    if (lock_) lock_->release();
+}
+
+} // namespace cs48213
