@@ -176,11 +176,11 @@ int runPorts(CliEnv& env, const QStringList& argsIn, const Command& self)
 bool deviceAnswers(CliEnv& env, const TextCatalogue& catalogue, const QString& address)
 {
     IcmpPinger pinger;
-    EchoCheck check(pinger);
-    if (check.sendPing(address)) return true;
-    if (check.notPermitted) {
+    const EchoOutcome check = EchoCheck(pinger).run(address);
+    if (check.answered()) return true;
+    if (check.result == EchoResult::NotPermitted) {
         env.io.fail(check.error);
-    } else if (check.ping_res == 2) {
+    } else if (check.result == EchoResult::NoAnswer) {
         env.io.fail(catalogue[1036]);
     } else {
         env.io.fail(QStringLiteral("%1 (%2)").arg(catalogue[1037], check.error));
@@ -192,12 +192,12 @@ int runPing(CliEnv& env, const QStringList& args, const Command& self)
 {
     if (args.size() != 1) return usageError(env.io, self, QStringLiteral("give one address"));
     IcmpPinger pinger;
-    EchoCheck check(pinger);
-    if (check.sendPing(args[0])) {
+    const EchoOutcome check = EchoCheck(pinger).run(args[0]);
+    if (check.answered()) {
         env.io.out(QStringLiteral("reply"));
         return kExitOk;
     }
-    if (check.notPermitted || check.ping_res != 2) {
+    if (check.result != EchoResult::NoAnswer) {
         env.io.err(QStringLiteral("cs48213-cli: ") + check.error);
         return kExitFailed;
     }

@@ -72,13 +72,6 @@ bool canTakeFocus(const QWidget* w)
     return w->isVisible() && w->isEnabled() && w->focusPolicy() != Qt::NoFocus;
 }
 
-struct EchoOutcome {
-    bool answered = false;
-    qint32 result = 0;
-    QString error;
-    bool notPermitted = false;
-};
-
 } // namespace
 
 UpdateDialog::UpdateDialog(AppContext& ctx, QWidget* parent)
@@ -393,22 +386,11 @@ bool UpdateDialog::runEchoCheck()
     const std::function<qint64()> clock = echoClock_;
     const EchoOutcome outcome = runInBackground<EchoOutcome>(
         this, QStringLiteral("Checking that the device at %1 answers...").arg(address), [pinger, address, clock] {
-            EchoOutcome o;
-            if (!pinger) {
-                o.error = QStringLiteral("No echo check is available.");
-                return o;
-            }
-            EchoCheck check(*pinger, clock);
-            o.answered = check.sendPing(address);
-            o.result = check.ping_res;
-            o.error = check.error;
-            o.notPermitted = check.notPermitted;
-            return o;
+            if (!pinger) return EchoOutcome{EchoResult::Failed, QStringLiteral("No echo check is available.")};
+            return EchoCheck(*pinger, clock).run(address);
         });
-    echoResult_ = outcome.result;
-    echoError_ = outcome.error;
-    echoNotPermitted_ = outcome.notPermitted;
-    return outcome.answered;
+    echo_ = outcome;
+    return outcome.answered();
 }
 
 void UpdateDialog::rememberOptions()
@@ -622,9 +604,9 @@ void UpdateDialog::startUpdate()
         return;
     }
     if (!runEchoCheck()) {
-        if (echoNotPermitted_) {
-            ctx_.platform.dialogs->error(this, echoError_);
-        } else if (echoResult_ == 2) {
+        if (echo_->result == EchoResult::NotPermitted) {
+            ctx_.platform.dialogs->error(this, echo_->error);
+        } else if (echo_->result == EchoResult::NoAnswer) {
             ctx_.platform.dialogs->warning(this, ctx_.catalogue[1036]);
         } else {
             ctx_.platform.dialogs->error(this, ctx_.catalogue[1037]);

@@ -6,6 +6,7 @@
 
 #include <QDialog>
 
+#include "core/update/EchoCheck.h"
 #include "core/update/HandOff.h"
 #include "core/update/UpdateLog.h"
 
@@ -46,8 +47,11 @@ public:
     // itself discarded. Returns true when the key was handled.
     bool handleAddressKey(QObject* sender, const QString& key);
 
-    // The last echo check's result.
-    qint32 lastEchoResult() const { return echoResult_; }
+    // The last echo check's result; nothing before the first.
+    std::optional<EchoResult> lastEchoResult() const
+    {
+        return echo_ ? std::optional(echo_->result) : std::nullopt;
+    }
     // The millisecond tick count of the echo check; a steady clock unless a
     // test gives its own.
     void setEchoClock(std::function<qint64()> clock) { echoClock_ = std::move(clock); }
@@ -93,10 +97,8 @@ private:
 
     AppContext& ctx_;
     int deviceType_ = 0;
-    qint32 echoResult_ = 0;
+    std::optional<EchoOutcome> echo_;
     std::function<qint64()> echoClock_;
-    QString echoError_;
-    bool echoNotPermitted_ = false;
 
     QWidget* titlePanel_;
     QLabel* softwareCode_;

@@ -397,7 +397,7 @@ TEST(EthernetUpdate, AnsweringDeviceGetsTheJobFileAndTheUpdater)
         find<QComboBox>(w, "CB_Update_Options")->setCurrentIndex(2);
         QTest::mouseClick(find<QPushButton>(w, "Btn_Update"), Qt::LeftButton);
         EXPECT_TRUE(w.isVisible());
-        EXPECT_EQ(w.lastEchoResult(), 1);
+        EXPECT_EQ(w.lastEchoResult(), EchoResult::Answered);
     });
     ASSERT_EQ(app.pinger.sent().size(), 2u);
     EXPECT_EQ(app.pinger.sent()[0].second, QByteArray("127.0.010.5"));
@@ -429,7 +429,7 @@ TEST(EthernetUpdate, TheRealEchoCheckReachesTheLoopback)
     }
     EXPECT_TRUE(app.dialogs.shown.empty()) << app.dialogs.texts().join(u'\n').toStdString();
     ASSERT_EQ(app.runner.started.size(), 1u);
-    EXPECT_EQ(app.boot().lastEchoResult(), 1);
+    EXPECT_EQ(app.boot().lastEchoResult(), EchoResult::Answered);
 }
 
 TEST(EthernetUpdate, FailedEchoCheckShowsWhyAndChangesNothing)

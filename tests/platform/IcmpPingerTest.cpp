@@ -106,9 +106,8 @@ TEST(IcmpPinger, LoopbackAnswersWithThePayload)
     EXPECT_EQ(reply.bytes, kPayload.size());
 
     // The whole check: two answers, well within the bound.
-    EchoCheck check(pinger);
-    EXPECT_TRUE(check.sendPing(QStringLiteral("127.0.0.1")));
-    EXPECT_EQ(check.ping_res, 1);
+    const EchoOutcome check = EchoCheck(pinger).run(QStringLiteral("127.0.0.1"));
+    EXPECT_EQ(check.result, EchoResult::Answered) << check.error.toStdString();
 }
 
 TEST(IcmpPinger, AddressesThatAreNoFourDecimalOctetsSendNothing)
@@ -140,20 +139,14 @@ TEST(IcmpPinger, ASilentHostIsNoReplyAfterTheTimeOut)
 
 TEST(IcmpPinger, TheCheckOfASilentHostEndsWithDeviceNotFound)
 {
-    bool result = true;
-    qint32 pingRes = -1;
-    bool notPermitted = false;
+    EchoOutcome check;
     const QString problem = inOwnNamespace({.echoIgnored = true}, [&] {
         IcmpPinger pinger;
-        EchoCheck check(pinger);
-        result = check.sendPing(QStringLiteral("127.0.0.1"));
-        pingRes = check.ping_res;
-        notPermitted = check.notPermitted;
+        check = EchoCheck(pinger).run(QStringLiteral("127.0.0.1"));
     });
     if (!problem.isEmpty()) GTEST_SKIP() << problem.toStdString();
-    if (notPermitted) GTEST_SKIP() << "this machine allows no ICMP socket";
-    EXPECT_FALSE(result);
-    EXPECT_EQ(pingRes, 2);
+    if (check.result == EchoResult::NotPermitted) GTEST_SKIP() << "this machine allows no ICMP socket";
+    EXPECT_EQ(check.result, EchoResult::NoAnswer) << check.error.toStdString();
 }
 
 TEST(IcmpPinger, AnAddressWithoutARouteFailsAtOnce)

@@ -1,6 +1,7 @@
 #include "core/update/EchoCheck.h"
 
 #include <chrono>
+#include <optional>
 
 namespace cs48213 {
 
@@ -15,32 +16,25 @@ EchoCheck::EchoCheck(Pinger& pinger, std::function<qint64()> clockMs)
     }
 }
 
-void EchoCheck::takeReply(const EchoReply& reply)
+EchoOutcome EchoCheck::run(const QString& address)
 {
-    ping_res = reply.status == EchoReply::Status::Replied && reply.bytes > 0 ? 1 : 2;
-}
-
-bool EchoCheck::sendPing(const QString& address)
-{
-    ping_res = 0;
-    error.clear();
-    notPermitted = false;
     const qint64 t0 = clockMs_();
     const QByteArray payload = address.toLatin1();
+    std::optional<EchoResult> last;   // the class of the last reply
     int successes = 0;
     for (;;) {
         const EchoReply reply = pinger_.echo(address, payload, kReceiveTimeoutMs);
-        if (reply.status == EchoReply::Status::Failed || reply.status == EchoReply::Status::NotPermitted) {
-            error = reply.error;
-            notPermitted = reply.status == EchoReply::Status::NotPermitted;
-            return false;
+        if (reply.status == EchoReply::Status::NotPermitted) return {EchoResult::NotPermitted, reply.error};
+        if (reply.status == EchoReply::Status::Failed) {
+            return {last == EchoResult::NoAnswer ? EchoResult::NoAnswer : EchoResult::Failed, reply.error};
         }
-        takeReply(reply);
-        if (ping_res == 1) ++successes;
+        last = reply.status == EchoReply::Status::Replied && reply.bytes > 0 ? EchoResult::Answered
+                                                                             : EchoResult::NoAnswer;
+        if (last == EchoResult::Answered) ++successes;
         if (successes >= 2) break;
         if (clockMs_() - t0 > kCheckLimitMs) break;
     }
-    return ping_res == 1;
+    return {*last, {}};
 }
 
 } // namespace cs48213

@@ -8,9 +8,25 @@
 
 namespace cs48213 {
 
+// How the echo check ended.
+enum class EchoResult {
+    Answered,       // the last reply carried data
+    NoAnswer,       // the last reply carried none, or nothing came back
+    Failed,         // a request could not be sent (and no reply had gone unanswered)
+    NotPermitted,   // this system lets this user send no echo request at all
+};
+
+struct EchoOutcome {
+    EchoResult result = EchoResult::Failed;
+    QString error;   // the system's reason when a request could not be sent
+
+    bool answered() const { return result == EchoResult::Answered; }
+};
+
 // The check that the device answers before a UDP update: echo requests to the
 // device address, each waiting up to 400 ms, until two have been answered or
-// a little more than 5 s have passed.
+// a little more than 5 s have passed. The address text itself is the payload
+// of each request.
 class EchoCheck {
 public:
     static constexpr int kReceiveTimeoutMs = 400;
@@ -20,18 +36,12 @@ public:
     // gives its own.
     explicit EchoCheck(Pinger& pinger, std::function<qint64()> clockMs = {});
 
-    // True when the last reply carried data. The address text itself is the
-    // payload of each request. A request that cannot be sent ends the check
-    // with false, `ping_res` as it was and `error` set.
-    bool sendPing(const QString& address);
-
-    // Classifies one reply: 1 when it carried data, 2 when nothing came back.
-    void takeReply(const EchoReply& reply);
-
-    // 0 no reply reported yet, 1 the last reply carried data, 2 it did not.
-    qint32 ping_res = 0;
-    QString error;
-    bool notPermitted = false;
+    // Answered when the last reply carried data. A request that cannot be
+    // sent ends the check at once: NotPermitted when the system forbids it;
+    // NoAnswer when the reply before it had gone unanswered (the device was
+    // reached and stayed silent); otherwise Failed. The reason is kept in
+    // `error` either way.
+    EchoOutcome run(const QString& address);
 
 private:
     Pinger& pinger_;

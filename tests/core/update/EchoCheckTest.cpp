@@ -8,11 +8,9 @@ using namespace cs48213;
 namespace {
 
 struct CheckRun {
-    bool result;
-    qint32 ping_res;
+    EchoResult result;
     size_t requests;
     QString error;
-    bool notPermitted;
 };
 
 CheckRun check(std::deque<EchoReply> script, EchoReply otherwise = FakePinger::silent())
@@ -20,29 +18,26 @@ CheckRun check(std::deque<EchoReply> script, EchoReply otherwise = FakePinger::s
     FakePinger pinger;
     pinger.script = std::move(script);
     pinger.otherwise = otherwise;
-    EchoCheck c(pinger, pinger.clock());
-    const bool result = c.sendPing(QStringLiteral("127.0.0.9"));
+    const EchoOutcome outcome = EchoCheck(pinger, pinger.clock()).run(QStringLiteral("127.0.0.9"));
     for (const auto& [address, payload] : pinger.sent()) {
         EXPECT_EQ(address, QStringLiteral("127.0.0.9"));
         EXPECT_EQ(payload, QByteArray("127.0.0.9"));
     }
     EXPECT_EQ(pinger.lastTimeout(), 400);
-    return {result, c.ping_res, pinger.sent().size(), c.error, c.notPermitted};
+    return {outcome.result, pinger.sent().size(), outcome.error};
 }
 
 TEST(EchoCheck, TwoAnswersEndTheCheck)
 {
     const CheckRun r = check({}, FakePinger::answered());
-    EXPECT_TRUE(r.result);
-    EXPECT_EQ(r.ping_res, 1);
-    EXPECT_EQ(r.requests, 2u);
+    EXPECT_EQ(r.result, EchoResult::Answered);
+        EXPECT_EQ(r.requests, 2u);
 }
 
 TEST(EchoCheck, SilenceEndsAfterFiveSecondsWithTwo)
 {
     const CheckRun r = check({});
-    EXPECT_FALSE(r.result);
-    EXPECT_EQ(r.ping_res, 2);
+    EXPECT_EQ(r.result, EchoResult::NoAnswer);
     // 400 ms each: the 13th request is the first to end past 5000 ms.
     EXPECT_EQ(r.requests, 13u);
 }
@@ -52,54 +47,52 @@ TEST(EchoCheck, TheLastReplyDecides)
     // Answers once, then never again: the check goes on to the bound and
     // ends with the silence.
     CheckRun r = check({FakePinger::answered()});
-    EXPECT_FALSE(r.result);
-    EXPECT_EQ(r.ping_res, 2);
+    EXPECT_EQ(r.result, EchoResult::NoAnswer);
     EXPECT_EQ(r.requests, 14u);
 
     // Answers, misses one, answers again: two answers are enough.
     r = check({FakePinger::answered(), FakePinger::silent(), FakePinger::answered()});
-    EXPECT_TRUE(r.result);
+    EXPECT_EQ(r.result, EchoResult::Answered);
     EXPECT_EQ(r.requests, 3u);
 
     // Silent for 4.8 s, then answering: the attempts still inside the bound
     // bring the two answers.
     std::deque<EchoReply> late(12, FakePinger::silent());
     r = check(late, FakePinger::answered());
-    EXPECT_TRUE(r.result);
-    EXPECT_EQ(r.ping_res, 1);
-    EXPECT_EQ(r.requests, 14u);
+    EXPECT_EQ(r.result, EchoResult::Answered);
+        EXPECT_EQ(r.requests, 14u);
 
     // One answer just inside the bound is not enough when silence follows.
     late.push_back(FakePinger::answered());
     r = check(late);
-    EXPECT_FALSE(r.result);
+    EXPECT_EQ(r.result, EchoResult::NoAnswer);
     EXPECT_EQ(r.requests, 14u);
 }
 
 TEST(EchoCheck, AReplyWithoutDataCountsAsNone)
 {
     const CheckRun r = check({}, FakePinger::answered(0));
-    EXPECT_FALSE(r.result);
-    EXPECT_EQ(r.ping_res, 2);
+    EXPECT_EQ(r.result, EchoResult::NoAnswer);
 }
 
 TEST(EchoCheck, ARequestThatCannotBeSentEndsTheCheck)
 {
     CheckRun r = check({FakePinger::failed(QStringLiteral("Network is unreachable"))});
-    EXPECT_FALSE(r.result);
-    EXPECT_EQ(r.ping_res, 0);   // the window says "Error!!! Check the Ip Address"
+    EXPECT_EQ(r.result, EchoResult::Failed);   // the window says "Error!!! Check the Ip Address"
     EXPECT_EQ(r.requests, 1u);
     EXPECT_EQ(r.error, QStringLiteral("Network is unreachable"));
-    EXPECT_FALSE(r.notPermitted);
-
-    // After an unanswered request the state of that reply stays.
+    
+    // After an unanswered request the device counts as silent; after an
+    // answered one the failure stands.
     r = check({FakePinger::silent(), FakePinger::failed(QStringLiteral("x"))});
-    EXPECT_FALSE(r.result);
-    EXPECT_EQ(r.ping_res, 2);
+    EXPECT_EQ(r.result, EchoResult::NoAnswer);
+    EXPECT_EQ(r.error, QStringLiteral("x"));
+    r = check({FakePinger::answered(), FakePinger::failed(QStringLiteral("y"))});
+    EXPECT_EQ(r.result, EchoResult::Failed);
+    EXPECT_EQ(r.error, QStringLiteral("y"));
 
     r = check({EchoReply{EchoReply::Status::NotPermitted, 0, QStringLiteral("ping_group_range")}});
-    EXPECT_FALSE(r.result);
-    EXPECT_TRUE(r.notPermitted);
+    EXPECT_EQ(r.result, EchoResult::NotPermitted);
     EXPECT_EQ(r.error, QStringLiteral("ping_group_range"));
 }
 
