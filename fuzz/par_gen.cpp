@@ -35,7 +35,7 @@ Images buildAndInspect(const ParGenSource& source)
     FUZZ_CHECK(bankK.kind == ImageReport::Kind::BankK && bankK.checksumOk);
     // Data bits are 8 in every slot whatever the file says.
     for (int s = 0; s < bankk::kSerDataBitsCount; ++s) FUZZ_CHECK(image.record.u8(bankk::kSerDataBits + s) == 8);
-    const int type = deviceTypeOf(source);
+    const int type = int(deviceTypeOf(source));
     FUZZ_CHECK(type == 0 || type == 1);
     return built;
 }

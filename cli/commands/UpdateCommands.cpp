@@ -39,7 +39,7 @@ bool openLocked(HeadlessSession& h, const QString& name, QString* error = nullpt
 
 // Step 3 up to the update window: both images written. Returns the device
 // type, or nothing after reporting why not.
-std::optional<int> buildImages(CliEnv& env, const HeadlessSession& h, QString* error = nullptr)
+std::optional<DeviceType> buildImages(CliEnv& env, const HeadlessSession& h, QString* error = nullptr)
 {
     const ImageBuild build = buildAndSaveImages(h.state.configuration.parGenFile, h.state.configuration.folder);
     if (!build.error.isEmpty()) {
@@ -64,13 +64,13 @@ int runBuild(CliEnv& env, const QStringList& argsIn, const Command& self)
     for (const QString& name : names) {
         QJsonObject result{{QStringLiteral("configuration"), name}};
         QString error;
-        std::optional<int> type;
+        std::optional<DeviceType> type;
         if (openLocked(h, name, &error)) {
             type = buildImages(env, h, &error);
         }
         result.insert(QStringLiteral("ok"), bool(type));
         if (type) {
-            result.insert(QStringLiteral("deviceType"), *type);
+            result.insert(QStringLiteral("deviceType"), int(*type));
             result.insert(QStringLiteral("files"),
                           QJsonArray{QDir::toNativeSeparators(joinPath(h.state.configuration.folder, QStringLiteral("bin/bank.bin"))),
                                      QDir::toNativeSeparators(joinPath(h.state.configuration.folder, QStringLiteral("bin/bankK.bin")))});
@@ -80,7 +80,7 @@ int runBuild(CliEnv& env, const QStringList& argsIn, const Command& self)
         }
         results.append(result);
         // One name prints the device type alone, as scripts have read it.
-        if (type && !json) env.io.out(names.size() == 1 ? QString::number(*type) : name + QStringLiteral(": ") + QString::number(*type));
+        if (type && !json) env.io.out(names.size() == 1 ? QString::number(int(*type)) : name + QStringLiteral(": ") + QString::number(int(*type)));
     }
     if (json) env.io.json({{QStringLiteral("results"), results}});
     return allBuilt ? kExitOk : kExitFailed;
@@ -303,7 +303,7 @@ ProgramRun waitForUpdater(CliEnv& env, RunningProgram& program)
 struct HandOff {
     const HeadlessSession& h;
     const UpdateArgs& a;
-    int deviceType;
+    DeviceType deviceType;
     QString updater;
 };
 
@@ -341,7 +341,7 @@ int startUpdater(CliEnv& env, const HandOff& job, QtProgramRunner& runner, const
     UpdateRecord record = beginUpdateRecord(job.deviceType, job.a.option, job.a.readBack, s.masterDir, s.configuration.folder);
     if (job.a.port) record.port = QStringLiteral("COM%1").arg(*job.a.port);
     record.address = job.a.ip;
-    if (job.deviceType == 1) record.echoAnswered = true;
+    if (job.deviceType == DeviceType::Ethernet) record.echoAnswered = true;
     record.checkProblems = problems;
 
     QElapsedTimer clock;
@@ -376,24 +376,24 @@ int runUpdate(CliEnv& env, const QStringList& args, const Command& self)
     }
     HeadlessSession h(env);
     if (!openLocked(h, a.name)) return kExitFailed;
-    const std::optional<int> type = buildImages(env, h);
+    const std::optional<DeviceType> type = buildImages(env, h);
     if (!type) return kExitFailed;
     // The device type picks the update, as it picks the window's mode.
-    if (*type == 0 && a.port == std::nullopt) {
+    if (*type == DeviceType::Serial && a.port == std::nullopt) {
         env.io.err(QStringLiteral("cs48213-cli: \"%1\" is a device without Ethernet port: update it with --port COM<n>")
                        .arg(a.name));
         return kExitFailed;
     }
-    if (*type == 1 && a.port != std::nullopt) {
+    if (*type == DeviceType::Ethernet && a.port != std::nullopt) {
         env.io.err(QStringLiteral("cs48213-cli: \"%1\" is a device with Ethernet port: update it with --ip A.B.C.D")
                        .arg(a.name));
         return kExitFailed;
     }
     const ToolState& s = h.state;
     QtProgramRunner runner;
-    const HandOff job{h, a, *type, joinPath(s.exeDir, *type == 0 ? kSerialUpdaterName : kEthernetUpdaterName)};
+    const HandOff job{h, a, *type, joinPath(s.exeDir, *type == DeviceType::Serial ? kSerialUpdaterName : kEthernetUpdaterName)};
     QStringList problems;
-    if (*type == 0) {
+    if (*type == DeviceType::Serial) {
         const QString line = serialCommandLine(QStringLiteral("COM%1").arg(*a.port), a.option, a.readBack,
                                                  s.masterDir, s.configuration.folder);
         if (!checksAllow(env, job, runner, problems)) return kExitFailed;

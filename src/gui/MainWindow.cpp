@@ -436,7 +436,7 @@ void MainWindow::updateDevice()
     dialog.exec();
 }
 
-int MainWindow::deviceType() const
+DeviceType MainWindow::deviceType() const
 {
     return deviceTypeOf(readImageSource(ctx_.state.configuration.parGenFile).source);
 }

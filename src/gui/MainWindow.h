@@ -85,7 +85,7 @@ public:
     void setProgramWaitLimit(int ms) { programWaitLimitMs_ = ms; }
 
     // 1 for a device with Ethernet port, 0 otherwise (also without ParGen.xml).
-    int deviceType() const;
+    DeviceType deviceType() const;
 
 protected:
     void closeEvent(QCloseEvent* event) override;

@@ -229,8 +229,8 @@ UpdateDialog::UpdateDialog(AppContext& ctx, QWidget* parent)
 void UpdateDialog::retranslate()
 {
     const TextCatalogue& t = ctx_.catalogue;
-    setWindowTitle(t[deviceType_ == 0 ? 1000 : 1002]);
-    setCaption(softwareDescription_, t[deviceType_ == 0 ? 1001 : 1003]);
+    setWindowTitle(t[deviceType_ == DeviceType::Serial ? 1000 : 1002]);
+    setCaption(softwareDescription_, t[deviceType_ == DeviceType::Serial ? 1001 : 1003]);
     addressCaption_->setText(t[1006]);
     deviceListCaption_->setText(t[1009]);
     searchButton_->setText(t[1010]);
@@ -281,7 +281,7 @@ void UpdateDialog::prepareForShowing()
     lastRun_.reset();
     pendingRecord_.reset();
     const ToolState& s = ctx_.state;
-    if (deviceType_ == 0) {
+    if (deviceType_ == DeviceType::Serial) {
         optionsPanel_->show();
         serialPanel_->show();
         setFixedSize(kClientWidth,
@@ -302,7 +302,7 @@ void UpdateDialog::prepareForShowing()
     orderTabs();
     optionList_->setCurrentIndex(s.lastUpdateOption);
     readBackBox_->setChecked(s.lastReadBack);
-    if (deviceType_ == 0) {
+    if (deviceType_ == DeviceType::Serial) {
         refreshPorts();
         portList_->setFocus();
     } else {
@@ -321,7 +321,7 @@ void UpdateDialog::orderTabs()
     const std::vector<QWidget*> verdict = {detailsButton_};
     const std::vector<QWidget*> buttons = {historyButton_, cancelButton_, updateButton_};
     const std::vector<const std::vector<QWidget*>*> panels =
-        deviceType_ == 0
+        deviceType_ == DeviceType::Serial
             ? std::vector<const std::vector<QWidget*>*>{&serial, &options, &verdict, &buttons, &address, &search}
             : std::vector<const std::vector<QWidget*>*>{&address, &search, &options, &verdict, &buttons, &serial};
     QWidget* previous = nullptr;
@@ -423,7 +423,7 @@ bool UpdateDialog::checksAllowHandOff(const QString& program, QStringList& probl
                                                 : QStringLiteral("No program can be started.");
     facts.masterDir = s.masterDir;
     facts.parGenFile = s.configuration.parGenFile;
-    if (deviceType_ == 0) {
+    if (deviceType_ == DeviceType::Serial) {
         facts.port = portList_->currentText();
         // The list was made when the window opened; the port may have been
         // unplugged since.
@@ -445,7 +445,7 @@ void UpdateDialog::handOff(const QString& program, const QString& parameter, con
     const ToolState& s = ctx_.state;
     UpdateRecord record = beginUpdateRecord(deviceType_, optionList_->currentIndex(), readBackBox_->isChecked(),
                                             s.masterDir, s.configuration.folder);
-    if (deviceType_ == 0) {
+    if (deviceType_ == DeviceType::Serial) {
         record.port = portList_->currentText();
     } else {
         record.address = typedAddress();
@@ -594,7 +594,7 @@ void UpdateDialog::startUpdate()
 {
     ToolState& s = ctx_.state;
     QStringList problems;
-    if (deviceType_ == 0) {
+    if (deviceType_ == DeviceType::Serial) {
         const QString program = QDir::toNativeSeparators(joinPath(s.exeDir, kSerialUpdaterName));
         if (!checksAllowHandOff(program, problems)) return;
         rememberOptions();

@@ -36,8 +36,8 @@ public:
 
     // 0 for an update over a COM port, 1 over UDP; the window takes its form
     // from it each time it opens.
-    int deviceType() const { return deviceType_; }
-    void setDeviceType(int type) { deviceType_ = type; }
+    DeviceType deviceType() const { return deviceType_; }
+    void setDeviceType(DeviceType type) { deviceType_ = type; }
 
     // `prefix` followed by the four tokens of the selected option and Read Back.
     QString updateOptions(const QString& prefix) const;
@@ -96,7 +96,7 @@ private:
     void showHistory();
 
     AppContext& ctx_;
-    int deviceType_ = 0;
+    DeviceType deviceType_ = DeviceType::Serial;
     std::optional<EchoOutcome> echo_;
     std::function<qint64()> echoClock_;
 

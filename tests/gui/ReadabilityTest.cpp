@@ -206,7 +206,7 @@ void forEveryWindow(GuiApp& app, const std::function<void(QWidget&, const std::s
     }
     dialog(main.parametersDialog(), "parameters");
     for (const int deviceType : {0, 1}) {
-        main.updateDialog().setDeviceType(deviceType);
+        main.updateDialog().setDeviceType(DeviceType(deviceType));
         dialog(main.updateDialog(), "update, device type " + std::to_string(deviceType));
     }
     main.hide();

@@ -95,7 +95,7 @@ TEST(UpdateRoad, StepThreeWritesBothImagesAndOpensTheSerialWindow)
 {
     UpdateApp app;
     app.step3([&](UpdateDialog& w) {
-        EXPECT_EQ(w.deviceType(), 0);
+        EXPECT_EQ(w.deviceType(), DeviceType::Serial);
         EXPECT_EQ(w.size(), QSize(449, 232));
         EXPECT_TRUE(find<QWidget>(w, "P_Serial")->isVisible());
         EXPECT_TRUE(find<QWidget>(w, "P_Options")->isVisible());
@@ -120,9 +120,9 @@ TEST(UpdateRoad, StepThreeWritesBothImagesAndOpensTheSerialWindow)
 TEST(UpdateRoad, StepThreeOpensTheEthernetWindowForADeviceWithEthernetPort)
 {
     UpdateApp app(kEthernetParGen);
-    EXPECT_EQ(app.main->deviceType(), 1);
+    EXPECT_EQ(app.main->deviceType(), DeviceType::Ethernet);
     app.step3([&](UpdateDialog& w) {
-        EXPECT_EQ(w.deviceType(), 1);
+        EXPECT_EQ(w.deviceType(), DeviceType::Ethernet);
         EXPECT_EQ(w.size(), QSize(449, 230));
         EXPECT_TRUE(find<QWidget>(w, "P_IP_Address")->isVisible());
         EXPECT_FALSE(find<QWidget>(w, "P_Serial")->isVisible());
@@ -139,8 +139,8 @@ TEST(UpdateRoad, StepThreeOpensTheEthernetWindowForADeviceWithEthernetPort)
 TEST(UpdateRoad, NoParGenGivesTheSerialWindowAndTheDefaultImages)
 {
     UpdateApp app(nullptr);
-    EXPECT_EQ(app.main->deviceType(), 0);
-    app.step3([&](UpdateDialog& w) { EXPECT_EQ(w.deviceType(), 0); });
+    EXPECT_EQ(app.main->deviceType(), DeviceType::Serial);
+    app.step3([&](UpdateDialog& w) { EXPECT_EQ(w.deviceType(), DeviceType::Serial); });
     EXPECT_EQ(app.root.read("PROJECTS/Plant/bin/bank.bin"), QByteArray("\x04\0\0\0", 4));
 }
 
@@ -218,7 +218,7 @@ TEST(UpdateWindow, ALanguageChangeReachesTheWindow)
     app.main->retranslateWindows();
     EXPECT_EQ(find<QComboBox>(app.boot(), "CB_Update_Options")->itemText(2), QStringLiteral("Configurazione"));
     EXPECT_EQ(find<QPushButton>(app.boot(), "Btn_Update")->text(), QStringLiteral("Esegui"));
-    app.boot().setDeviceType(1);
+    app.boot().setDeviceType(DeviceType::Ethernet);
     app.boot().retranslate();
     EXPECT_EQ(app.boot().windowTitle(), QStringLiteral("Aggiorna via Ethernet"));
 }

@@ -210,9 +210,9 @@ QByteArray DeviceImage::bankK() const
     return QByteArray(reinterpret_cast<const char*>(bankKBuffer_.data()), bankKLength_);
 }
 
-int deviceTypeOf(const ParGenSource& source)
+DeviceType deviceTypeOf(const ParGenSource& source)
 {
-    return source && isSet(*source, ParId::DeviceType) ? 1 : 0;
+    return source && isSet(*source, ParId::DeviceType) ? DeviceType::Ethernet : DeviceType::Serial;
 }
 
 ImageSource readImageSource(const QString& parGenFile)

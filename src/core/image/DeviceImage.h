@@ -9,6 +9,7 @@
 #include <QStringList>
 
 #include "core/params/ParameterSet.h"
+#include "core/params/DeviceType.h"
 
 namespace cs48213 {
 
@@ -104,7 +105,7 @@ private:
 
 // 1 (device with Ethernet port, UDP update) when ParGen.xml exists and
 // Device_Type_Type holds exactly "1"; 0 (serial update) otherwise.
-int deviceTypeOf(const ParGenSource& source);
+DeviceType deviceTypeOf(const ParGenSource& source);
 
 // ParGen.xml read for the builders. `error` is set when the file exists but
 // cannot be read or parsed; no image may be built from it then.
@@ -139,7 +140,7 @@ QString saveBankK(const QString& projectDir, const DeviceImage& image);
 // image cannot be written.
 struct ImageBuild {
     QString error;
-    int deviceType = 0;
+    DeviceType deviceType = DeviceType::Serial;
 };
 ImageBuild buildAndSaveImages(const QString& parGenFile, const QString& projectDir);
 

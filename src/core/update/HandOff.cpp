@@ -67,10 +67,10 @@ QString waitProgressText(qint64 elapsedMs, int limitMs, const TextCatalogue& tex
     return texts[1128].arg(elapsedMs / 1000).arg((limitMs + 999) / 1000);
 }
 
-QStringList firmwareNamedBy(int deviceType, int option)
+QStringList firmwareNamedBy(DeviceType deviceType, int option)
 {
     if (option != kFirmwareAndConfiguration && option != kFirmwareOnly) return {};
-    return {deviceType == 0 ? kSerialFirmwareName : kEthernetFirmwareName};
+    return {deviceType == DeviceType::Serial ? kSerialFirmwareName : kEthernetFirmwareName};
 }
 
 QStringList handOffProblems(const HandOffFacts& facts, const TextCatalogue& texts)
@@ -86,7 +86,7 @@ QStringList handOffProblems(const HandOffFacts& facts, const TextCatalogue& text
             problems << texts[1142].arg(shown);
         }
     }
-    if (facts.deviceType == 0) {
+    if (facts.deviceType == DeviceType::Serial) {
         if (facts.port.isEmpty()) {
             problems << texts[1143];
         } else if (!facts.portPresent) {

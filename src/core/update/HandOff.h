@@ -7,6 +7,7 @@
 #include <QStringList>
 
 #include "core/services/ProgramRunner.h"
+#include "core/params/DeviceType.h"
 
 namespace cs48213 {
 
@@ -67,7 +68,7 @@ QString waitProgressText(qint64 elapsedMs, int limitMs, const TextCatalogue& tex
 
 // What the checks before a hand-off look at.
 struct HandOffFacts {
-    int deviceType = 0;         // 0 serial, 1 UDP
+    DeviceType deviceType = DeviceType::Serial;
     int option = 0;             // UpdateOption
     QString updaterProblem;     // ProgramRunner::startProblem of the update program
     QString masterDir;
@@ -78,7 +79,7 @@ struct HandOffFacts {
 
 // The firmware files (names inside MASTER) that `option` hands to the update
 // program of `deviceType`; none for a configuration-only update.
-QStringList firmwareNamedBy(int deviceType, int option);
+QStringList firmwareNamedBy(DeviceType deviceType, int option);
 
 // One line per problem found, in the language of `texts`; empty when the
 // update program can be started with everything it is given.

@@ -21,9 +21,9 @@ namespace cs48213 {
 
 namespace {
 
-QString deviceForm(int deviceType)
+QString deviceForm(DeviceType deviceType)
 {
-    return deviceType == 0 ? QStringLiteral("serial") : QStringLiteral("udp");
+    return deviceType == DeviceType::Serial ? QStringLiteral("serial") : QStringLiteral("udp");
 }
 
 QJsonValue resultValue(const ProgramRun& run)
@@ -79,7 +79,7 @@ FileFacts fileFacts(const QString& path, const QString& name)
     return facts;
 }
 
-UpdateRecord beginUpdateRecord(int deviceType, int option, bool readBack, const QString& masterDir,
+UpdateRecord beginUpdateRecord(DeviceType deviceType, int option, bool readBack, const QString& masterDir,
                                const QString& projectDir)
 {
     UpdateRecord r;
@@ -108,7 +108,7 @@ QJsonObject updateRecordJson(const UpdateRecord& r)
     o[QStringLiteral("time")] = localTimeWithOffset(r.time);
     o[QStringLiteral("tool")] = r.toolVersion;
     o[QStringLiteral("form")] = deviceForm(r.deviceType);
-    if (r.deviceType == 0) {
+    if (r.deviceType == DeviceType::Serial) {
         o[QStringLiteral("port")] = r.port;
     } else {
         o[QStringLiteral("address")] = r.address;
@@ -125,7 +125,7 @@ QJsonObject updateRecordJson(const UpdateRecord& r)
     }
     o[QStringLiteral("files")] = files;
     o[QStringLiteral("bankK_checksum")] = r.bankKChecksum ? QJsonValue(double(*r.bankKChecksum)) : QJsonValue();
-    if (r.deviceType == 1) {
+    if (r.deviceType == DeviceType::Ethernet) {
         o[QStringLiteral("echo")] = r.echoAnswered ? QJsonValue(*r.echoAnswered ? QStringLiteral("answered")
                                                                                : QStringLiteral("no answer"))
                                                    : QJsonValue();

@@ -9,6 +9,7 @@
 #include <QStringList>
 
 #include "core/update/HandOff.h"
+#include "core/params/DeviceType.h"
 
 namespace cs48213 {
 
@@ -35,7 +36,7 @@ FileFacts fileFacts(const QString& path, const QString& name);
 struct UpdateRecord {
     QDateTime time;                // local time; written with its offset
     QString toolVersion;
-    int deviceType = 0;            // 0 serial, 1 UDP
+    DeviceType deviceType = DeviceType::Serial;
     QString port;                  // serial: "COM3"
     QString address;               // UDP: the address as typed
     int option = 0;
@@ -49,7 +50,7 @@ struct UpdateRecord {
 
 // The facts of a hand-off that the tool knows before the program starts:
 // time, version, the images and the firmware the option names.
-UpdateRecord beginUpdateRecord(int deviceType, int option, bool readBack, const QString& masterDir,
+UpdateRecord beginUpdateRecord(DeviceType deviceType, int option, bool readBack, const QString& masterDir,
                                const QString& projectDir);
 
 QJsonObject updateRecordJson(const UpdateRecord& record);

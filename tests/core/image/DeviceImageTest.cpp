@@ -245,16 +245,16 @@ TEST(DeviceImage, AppendReturnsThePositionAfterTheRecord)
 
 TEST(DeviceImage, DeviceTypeIsOneOnlyForExactlyOne)
 {
-    EXPECT_EQ(deviceTypeOf(std::nullopt), 0);
+    EXPECT_EQ(int(deviceTypeOf(std::nullopt)), 0);
     const std::pair<const char*, int> cases[] = {{"1", 1}, {"0", 0}, {" 1", 0}, {"01", 0}, {"", 0}};
     for (const auto& [text, type] : cases) {
-        EXPECT_EQ(deviceTypeOf(withElements({{"Device_Type_Type", text}})), type) << text;
+        EXPECT_EQ(int(deviceTypeOf(withElements({{"Device_Type_Type", text}}))), type) << text;
     }
-    EXPECT_EQ(deviceTypeOf(parse("<Par_Gen/>")), 0);
+    EXPECT_EQ(int(deviceTypeOf(parse("<Par_Gen/>"))), 0);
     // A root of another name reads the same; a comment before it takes the
     // document element all the same.
-    EXPECT_EQ(deviceTypeOf(parse("<X><Device_Type_Type>1</Device_Type_Type></X>")), 1);
-    EXPECT_EQ(deviceTypeOf(parse("<!--c--><Par_Gen><Device_Type_Type>1</Device_Type_Type></Par_Gen>")), 1);
+    EXPECT_EQ(int(deviceTypeOf(parse("<X><Device_Type_Type>1</Device_Type_Type></X>"))), 1);
+    EXPECT_EQ(int(deviceTypeOf(parse("<!--c--><Par_Gen><Device_Type_Type>1</Device_Type_Type></Par_Gen>"))), 1);
 }
 
 TEST(DeviceImageFiles, BothImagesAreWrittenWhateverTheDeviceType)
@@ -265,7 +265,7 @@ TEST(DeviceImageFiles, BothImagesAreWrittenWhateverTheDeviceType)
         root.mkdir("P/bin");
         const ImageBuild build = buildAndSaveImages(root.file("P/ParGen.xml"), root.file("P"));
         EXPECT_TRUE(build.error.isEmpty()) << build.error.toStdString();
-        EXPECT_EQ(build.deviceType, QByteArray(type).toInt());
+        EXPECT_EQ(int(build.deviceType), QByteArray(type).toInt());
         EXPECT_EQ(root.read("P/bin/bank.bin").size(), kBankSize);
         EXPECT_EQ(root.read("P/bin/bankK.bin").size(), kBankKSize);
     }
@@ -278,7 +278,7 @@ TEST(DeviceImageFiles, NoParGenWritesTheHeaderAndTheDefaultRecord)
     root.write("P/bin/bank.bin", QByteArray(100, 'x'));   // replaced and truncated
     const ImageBuild build = buildAndSaveImages(root.file("P/ParGen.xml"), root.file("P"));
     EXPECT_TRUE(build.error.isEmpty());
-    EXPECT_EQ(build.deviceType, 0);
+    EXPECT_EQ(int(build.deviceType), 0);
     EXPECT_EQ(root.read("P/bin/bank.bin"), hex("04 00 00 00"));
     EXPECT_EQ(root.read("P/bin/bankK.bin"), defaultRecordBytes());
 }

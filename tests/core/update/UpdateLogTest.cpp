@@ -93,7 +93,7 @@ TEST(HandOff, ChecksFindOneLinePerProblem)
     facts.port.clear();
     EXPECT_EQ(handOffProblems(facts, texts), QStringList{QStringLiteral("No COM port is selected.")});
 
-    facts.deviceType = 1;   // no port needed; its firmware is empty
+    facts.deviceType = DeviceType::Ethernet;   // no port needed; its firmware is empty
     EXPECT_EQ(handOffProblems(facts, texts),
               QStringList{QStringLiteral("The firmware file %1 is empty.")
                               .arg(QDir::toNativeSeparators(root.file("MASTER/Sim48213K.sim")))});
