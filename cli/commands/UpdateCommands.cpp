@@ -209,7 +209,7 @@ struct UpdateArgs {
     QString name;
     std::optional<int> port;
     QString ip;
-    int option = kFirmwareAndConfiguration;
+    UpdateOption option = UpdateOption::FirmwareAndConfiguration;
     bool readBack = true;
     bool dryRun = false;
     bool force = false;
@@ -253,7 +253,7 @@ QString parseUpdateArgs(const QStringList& argsIn, UpdateArgs& out)
             if (r3 < 0 || (value != u"0" && value != u"1" && value != u"2")) {
                 return QStringLiteral("--option takes 0, 1 or 2");
             }
-            out.option = value.toInt();
+            out.option = UpdateOption(value.toInt());
         } else if (arg == u"--no-read-back") {
             out.readBack = false;
         } else if (arg == u"--dry-run") {

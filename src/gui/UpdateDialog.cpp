@@ -357,7 +357,7 @@ bool UpdateDialog::handleAddressKey(QObject* sender, const QString& key)
 
 QString UpdateDialog::updateOptions(const QString& prefix) const
 {
-    return cs48213::updateOptions(prefix, optionList_->currentIndex(), readBackBox_->isChecked());
+    return cs48213::updateOptions(prefix, UpdateOption(optionList_->currentIndex()), readBackBox_->isChecked());
 }
 
 QString UpdateDialog::typedAddress() const
@@ -403,7 +403,7 @@ bool UpdateDialog::writeEthernetJob()
 {
     EthernetJob job;
     job.ipAddress = typedAddress();
-    job.option = optionList_->currentIndex();
+    job.option = UpdateOption(optionList_->currentIndex());
     job.readBack = readBackBox_->isChecked();
     job.masterDir = ctx_.state.masterDir;
     job.projectDir = ctx_.state.configuration.folder;
@@ -418,7 +418,7 @@ bool UpdateDialog::checksAllowHandOff(const QString& program, QStringList& probl
     const ToolState& s = ctx_.state;
     HandOffFacts facts;
     facts.deviceType = deviceType_;
-    facts.option = optionList_->currentIndex();
+    facts.option = UpdateOption(optionList_->currentIndex());
     facts.updaterProblem = ctx_.platform.runner ? ctx_.platform.runner->startProblem(program)
                                                 : QStringLiteral("No program can be started.");
     facts.masterDir = s.masterDir;
@@ -443,7 +443,7 @@ bool UpdateDialog::checksAllowHandOff(const QString& program, QStringList& probl
 void UpdateDialog::handOff(const QString& program, const QString& parameter, const QStringList& problems)
 {
     const ToolState& s = ctx_.state;
-    UpdateRecord record = beginUpdateRecord(deviceType_, optionList_->currentIndex(), readBackBox_->isChecked(),
+    UpdateRecord record = beginUpdateRecord(deviceType_, UpdateOption(optionList_->currentIndex()), readBackBox_->isChecked(),
                                             s.masterDir, s.configuration.folder);
     if (deviceType_ == DeviceType::Serial) {
         record.port = portList_->currentText();
@@ -598,7 +598,7 @@ void UpdateDialog::startUpdate()
         const QString program = QDir::toNativeSeparators(joinPath(s.exeDir, kSerialUpdaterName));
         if (!checksAllowHandOff(program, problems)) return;
         rememberOptions();
-        const QString line = serialCommandLine(portList_->currentData().toString(), optionList_->currentIndex(),
+        const QString line = serialCommandLine(portList_->currentData().toString(), UpdateOption(optionList_->currentIndex()),
                                                  readBackBox_->isChecked(), s.masterDir, s.configuration.folder);
         handOff(program, line, problems);
         return;

@@ -232,7 +232,7 @@ TEST(CliUpdate, DryRunWritesTheJobFile)
     EXPECT_EQ(run.lines(), QStringList{QDir::toNativeSeparators(tool.file("Ethernet_Update.xml"))});
     EthernetJob job;
     job.ipAddress = QStringLiteral("127.0.010.9");
-    job.option = 1;
+    job.option = UpdateOption::FirmwareOnly;
     job.readBack = true;
     job.masterDir = tool.file("MASTER");
     job.projectDir = tool.file("PROJECTS/Plant");

@@ -406,7 +406,7 @@ TEST(EthernetUpdate, AnsweringDeviceGetsTheJobFileAndTheUpdater)
     EXPECT_TRUE(app.runner.started[0].parameter.isEmpty());
     EthernetJob expected;
     expected.ipAddress = QStringLiteral("127.0.010.5");
-    expected.option = 2;
+    expected.option = UpdateOption::ConfigurationOnly;
     expected.readBack = true;
     expected.masterDir = app.ctx.state.masterDir;
     expected.projectDir = app.ctx.state.configuration.folder;

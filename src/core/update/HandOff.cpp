@@ -67,9 +67,9 @@ QString waitProgressText(qint64 elapsedMs, int limitMs, const TextCatalogue& tex
     return texts[1128].arg(elapsedMs / 1000).arg((limitMs + 999) / 1000);
 }
 
-QStringList firmwareNamedBy(DeviceType deviceType, int option)
+QStringList firmwareNamedBy(DeviceType deviceType, UpdateOption option)
 {
-    if (option != kFirmwareAndConfiguration && option != kFirmwareOnly) return {};
+    if (option != UpdateOption::FirmwareAndConfiguration && option != UpdateOption::FirmwareOnly) return {};
     return {deviceType == DeviceType::Serial ? kSerialFirmwareName : kEthernetFirmwareName};
 }
 

@@ -8,6 +8,7 @@
 
 #include "core/services/ProgramRunner.h"
 #include "core/params/DeviceType.h"
+#include "core/update/UpdateJob.h"
 
 namespace cs48213 {
 
@@ -69,7 +70,7 @@ QString waitProgressText(qint64 elapsedMs, int limitMs, const TextCatalogue& tex
 // What the checks before a hand-off look at.
 struct HandOffFacts {
     DeviceType deviceType = DeviceType::Serial;
-    int option = 0;             // UpdateOption
+    UpdateOption option = UpdateOption::FirmwareAndConfiguration;
     QString updaterProblem;     // ProgramRunner::startProblem of the update program
     QString masterDir;
     QString parGenFile;
@@ -79,7 +80,7 @@ struct HandOffFacts {
 
 // The firmware files (names inside MASTER) that `option` hands to the update
 // program of `deviceType`; none for a configuration-only update.
-QStringList firmwareNamedBy(DeviceType deviceType, int option);
+QStringList firmwareNamedBy(DeviceType deviceType, UpdateOption option);
 
 // One line per problem found, in the language of `texts`; empty when the
 // update program can be started with everything it is given.

@@ -64,23 +64,23 @@ void appendOperation(pugi::xml_node operations, const Operation& op, const Ether
 
 } // namespace
 
-QString updateOptions(const QString& baseOptions, int option, bool readBack)
+QString updateOptions(const QString& baseOptions, UpdateOption option, bool readBack)
 {
     const QString readBackToken = readBack ? QStringLiteral("FR ") : QStringLiteral("NO ");
     const QString configReadBackToken = readBack ? QStringLiteral("PR ") : QStringLiteral("NO ");
     switch (option) {
-    case kFirmwareAndConfiguration:
+    case UpdateOption::FirmwareAndConfiguration:
         return baseOptions + QStringLiteral("FW ") + readBackToken + QStringLiteral("PW ") + configReadBackToken;
-    case kFirmwareOnly:
+    case UpdateOption::FirmwareOnly:
         return baseOptions + QStringLiteral("FW ") + readBackToken + QStringLiteral("NO NO ");
-    case kConfigurationOnly:
+    case UpdateOption::ConfigurationOnly:
         return baseOptions + QStringLiteral("NO NO PW ") + configReadBackToken;
     default:
         return baseOptions;
     }
 }
 
-QString serialCommandLine(const QString& comPort, int option, bool readBack, const QString& masterDir,
+QString serialCommandLine(const QString& comPort, UpdateOption option, bool readBack, const QString& masterDir,
                             const QString& projectDir)
 {
     QString line = QStringLiteral("\\\\.\\") + comPort + u' ';
@@ -103,10 +103,10 @@ QByteArray ethernetUpdateJob(const EthernetJob& job)
     appendLeaf(root, "Address_Protection", QStringLiteral("0x07800"));
     appendLeaf(root.append_child("Protections"), "Protection", QStringLiteral("0x70"));
     pugi::xml_node operations = root.append_child("Operations");
-    const bool firmware = job.option == kFirmwareAndConfiguration || job.option == kFirmwareOnly;
-    const bool configuration = job.option == kFirmwareAndConfiguration || job.option == kConfigurationOnly;
+    const bool firmware = job.option == UpdateOption::FirmwareAndConfiguration || job.option == UpdateOption::FirmwareOnly;
+    const bool configuration = job.option == UpdateOption::FirmwareAndConfiguration || job.option == UpdateOption::ConfigurationOnly;
     // Only the last operation sends the device back to its application.
-    if (firmware) appendOperation(operations, {true, job.option == kFirmwareOnly}, job);
+    if (firmware) appendOperation(operations, {true, job.option == UpdateOption::FirmwareOnly}, job);
     if (configuration) appendOperation(operations, {false, true}, job);
     return xmlBytes(doc);
 }

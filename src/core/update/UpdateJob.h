@@ -15,24 +15,26 @@ inline const QString kEthernetJobName = QStringLiteral("Ethernet_Update.xml");
 inline const QString kSerialFirmwareName = QStringLiteral("sim48213.sim");
 inline const QString kEthernetFirmwareName = QStringLiteral("Sim48213K.sim");
 
-// The update options, as the index of the option list.
-enum UpdateOption : int { kFirmwareAndConfiguration = 0, kFirmwareOnly = 1, kConfigurationOnly = 2 };
+// The update options, numbered as the entries of the window's option list,
+// the --option of the command line and the update log. A number outside
+// them (no entry selected) is carried through as it is and selects nothing.
+enum class UpdateOption : int { FirmwareAndConfiguration = 0, FirmwareOnly = 1, ConfigurationOnly = 2 };
 
 // `baseOptions` with the four tokens appended (firmware write, firmware read-back,
 // configuration write, configuration read-back), each two capitals and a
 // blank. Any other option appends nothing.
-QString updateOptions(const QString& baseOptions, int option, bool readBack);
+QString updateOptions(const QString& baseOptions, UpdateOption option, bool readBack);
 
 // The command line of the serial updater:
 //   \\.\COM3 FW FR PW PR "<MasterDir>/sim48213.sim" "<ProjectDir>/bin/bank.bin"
 // The paths are quoted so that the updater's own splitting gives them back
 // exactly, whatever characters the folder names hold.
-QString serialCommandLine(const QString& comPort, int option, bool readBack, const QString& masterDir,
+QString serialCommandLine(const QString& comPort, UpdateOption option, bool readBack, const QString& masterDir,
                             const QString& projectDir);
 
 struct EthernetJob {
     QString ipAddress;   // the four address texts joined with ".", as typed
-    int option = 0;
+    UpdateOption option = UpdateOption::FirmwareAndConfiguration;
     bool readBack = true;
     QString masterDir;
     QString projectDir;

@@ -79,7 +79,7 @@ FileFacts fileFacts(const QString& path, const QString& name)
     return facts;
 }
 
-UpdateRecord beginUpdateRecord(DeviceType deviceType, int option, bool readBack, const QString& masterDir,
+UpdateRecord beginUpdateRecord(DeviceType deviceType, UpdateOption option, bool readBack, const QString& masterDir,
                                const QString& projectDir)
 {
     UpdateRecord r;
@@ -113,7 +113,7 @@ QJsonObject updateRecordJson(const UpdateRecord& r)
     } else {
         o[QStringLiteral("address")] = r.address;
     }
-    o[QStringLiteral("option")] = r.option;
+    o[QStringLiteral("option")] = int(r.option);
     o[QStringLiteral("read_back")] = r.readBack;
     QJsonArray files;
     for (const FileFacts& f : r.files) {

@@ -39,7 +39,7 @@ struct UpdateRecord {
     DeviceType deviceType = DeviceType::Serial;
     QString port;                  // serial: "COM3"
     QString address;               // UDP: the address as typed
-    int option = 0;
+    UpdateOption option = UpdateOption::FirmwareAndConfiguration;
     bool readBack = true;
     std::vector<FileFacts> files;  // bank.bin, bankK.bin, then the firmware named
     std::optional<quint32> bankKChecksum;
@@ -50,7 +50,7 @@ struct UpdateRecord {
 
 // The facts of a hand-off that the tool knows before the program starts:
 // time, version, the images and the firmware the option names.
-UpdateRecord beginUpdateRecord(DeviceType deviceType, int option, bool readBack, const QString& masterDir,
+UpdateRecord beginUpdateRecord(DeviceType deviceType, UpdateOption option, bool readBack, const QString& masterDir,
                                const QString& projectDir);
 
 QJsonObject updateRecordJson(const UpdateRecord& record);

@@ -25,7 +25,7 @@ TEST(UpdateOptions, FourTokensPerOption)
         {-1, true, ""},             {3, false, ""},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(updateOptions(QStringLiteral("x "), c.option, c.readBack), QStringLiteral("x ") + c.tokens)
+        EXPECT_EQ(updateOptions(QStringLiteral("x "), UpdateOption(c.option), c.readBack), QStringLiteral("x ") + c.tokens)
             << c.option << " " << c.readBack;
     }
 }
@@ -34,17 +34,17 @@ TEST(SerialCommandLine, PortTokensAndBothQuotedFiles)
 {
     const QString master = QStringLiteral("/opt/cs/MASTER");
     const QString project = QStringLiteral("/opt/cs/PROJECTS/Plant North");
-    EXPECT_EQ(serialCommandLine(QStringLiteral("COM3"), 0, true, master, project),
+    EXPECT_EQ(serialCommandLine(QStringLiteral("COM3"), UpdateOption::FirmwareAndConfiguration, true, master, project),
               QStringLiteral("\\\\.\\COM3 FW FR PW PR \"/opt/cs/MASTER/sim48213.sim\" "
                              "\"/opt/cs/PROJECTS/Plant North/bin/bank.bin\""));
-    EXPECT_EQ(serialCommandLine(QStringLiteral("COM12"), 1, false, master, project),
+    EXPECT_EQ(serialCommandLine(QStringLiteral("COM12"), UpdateOption::FirmwareOnly, false, master, project),
               QStringLiteral("\\\\.\\COM12 FW NO NO NO \"/opt/cs/MASTER/sim48213.sim\" "
                              "\"/opt/cs/PROJECTS/Plant North/bin/bank.bin\""));
-    EXPECT_EQ(serialCommandLine(QStringLiteral("COM1"), 2, false, master, project),
+    EXPECT_EQ(serialCommandLine(QStringLiteral("COM1"), UpdateOption::ConfigurationOnly, false, master, project),
               QStringLiteral("\\\\.\\COM1 NO NO PW NO \"/opt/cs/MASTER/sim48213.sim\" "
                              "\"/opt/cs/PROJECTS/Plant North/bin/bank.bin\""));
     // No port found: the line starts with the prefix and a blank all the same.
-    EXPECT_TRUE(serialCommandLine(QString(), 0, true, master, project).startsWith(QStringLiteral("\\\\.\\ FW ")));
+    EXPECT_TRUE(serialCommandLine(QString(), UpdateOption::FirmwareAndConfiguration, true, master, project).startsWith(QStringLiteral("\\\\.\\ FW ")));
 }
 
 TEST(SerialCommandLine, TheUpdaterGetsEachPathBackWhateverTheFolderNames)
@@ -52,7 +52,7 @@ TEST(SerialCommandLine, TheUpdaterGetsEachPathBackWhateverTheFolderNames)
     const QString master = QStringLiteral("/t/MASTER");
     for (const QString& project : {QStringLiteral("/t/PROJECTS/a\"b"), QStringLiteral("/t/PROJECTS/x\" \"y\\"),
                                   QStringLiteral("/t/PROJECTS/tab\there")}) {
-        const QStringList args = splitWindowsCommandLine(serialCommandLine(QStringLiteral("COM2"), 0, true, master, project));
+        const QStringList args = splitWindowsCommandLine(serialCommandLine(QStringLiteral("COM2"), UpdateOption::FirmwareAndConfiguration, true, master, project));
         ASSERT_EQ(args.size(), 7) << project.toStdString();
         EXPECT_EQ(args[0], QStringLiteral("\\\\.\\COM2"));
         EXPECT_EQ(args.mid(1, 4), (QStringList{"FW", "FR", "PW", "PR"}));
@@ -65,7 +65,7 @@ EthernetJob job(int option, bool readBack)
 {
     EthernetJob j;
     j.ipAddress = QStringLiteral("192.168.010.5");
-    j.option = option;
+    j.option = UpdateOption(option);
     j.readBack = readBack;
     j.masterDir = QStringLiteral("/t/MASTER");
     j.projectDir = QStringLiteral("/t/PROJECTS/P");

@@ -97,7 +97,7 @@ TEST(HandOff, ChecksFindOneLinePerProblem)
     EXPECT_EQ(handOffProblems(facts, texts),
               QStringList{QStringLiteral("The firmware file %1 is empty.")
                               .arg(QDir::toNativeSeparators(root.file("MASTER/Sim48213K.sim")))});
-    facts.option = kConfigurationOnly;
+    facts.option = UpdateOption::ConfigurationOnly;
     facts.updaterProblem = QStringLiteral("cannot start U");
     facts.parGenFile = root.file("PROJECTS/P/none.xml");
     const QStringList problems = handOffProblems(facts, texts);
