@@ -18,7 +18,7 @@ ParGenSource sample_source()
     ParGenSet set = ParGenSet::noFile();
     set.setFlag(ParId::GatewayEnabled, true);
     set.setText(ParId::Port0DevId, QStringLiteral("17"));
-    return parseParGen(writeParGen(set));
+    return *parseParGen(writeParGen(set));
 }
 
 // Both images from a parsed ParGen.xml, as step 3 builds them.

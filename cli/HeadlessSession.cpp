@@ -11,7 +11,7 @@ HeadlessSession::HeadlessSession(CliEnv& env) : env(env) {}
 
 HeadlessSession::~HeadlessSession() = default;
 
-QString HeadlessSession::start(const std::optional<QString>& language)
+Result<void> HeadlessSession::start(const std::optional<QString>& languageName)
 {
     if (startResult_) return *startResult_;
     state.installedLanguageDir = env.installedLanguageDir;
@@ -21,11 +21,11 @@ QString HeadlessSession::start(const std::optional<QString>& language)
     if (load.source == SettingsSource::Unreadable) {
         env.io.fail(QStringLiteral("warning: %1 The default settings are used.").arg(load.problem));
     }
-    if (language) state.languageName = *language;
-    const QString languageError = finishStartup(state, catalogue);
-    if (!languageError.isEmpty()) env.io.fail(QStringLiteral("warning: ") + languageError);
-    startResult_ = languageError;
-    return languageError;
+    if (languageName) state.languageName = *languageName;
+    const Result<void> language = finishStartup(state, catalogue);
+    if (!language) env.io.fail(QStringLiteral("warning: ") + language.error().reason);
+    startResult_ = language;
+    return language;
 }
 
 bool HeadlessSession::open(const QString& name, const QString& prefix, QString* error)

@@ -7,6 +7,7 @@
 
 #include "core/config/ToolState.h"
 #include "core/texts/TextCatalogue.h"
+#include "core/util/Result.h"
 
 namespace cs48213 {
 
@@ -27,10 +28,9 @@ public:
     // Work folders (with the tool's stale temporary files removed), settings
     // file (never written), language (`language` replaces the settings
     // file's when given), remembered configuration. Problems go to standard
-    // error as warnings. Returns the error of a language file that exists but
-    // could not be read, or an empty text. Runs once; later calls return the
-    // first call's result.
-    QString start(const std::optional<QString>& language = std::nullopt);
+    // error as warnings; a language file that exists but could not be read
+    // is the error. Runs once; later calls return the first call's result.
+    Result<void> start(const std::optional<QString>& language = std::nullopt);
 
     // Starts up when that has not happened and makes NAME the open
     // configuration when it is an existing configuration folder; otherwise
@@ -58,7 +58,7 @@ public:
 
 private:
     std::unique_ptr<FileLock> lock_;
-    std::optional<QString> startResult_;
+    std::optional<Result<void>> startResult_;
 };
 
 } // namespace cs48213

@@ -44,13 +44,11 @@ Images buildAndInspect(const ParGenSource& source)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    QString problem;
-    const std::optional<ParGenDocument> document = parseParGen(fuzz::bytesOf(data, size), &problem);
+    const Result<ParGenDocument> document = parseParGen(fuzz::bytesOf(data, size));
     if (!document) {
-        FUZZ_CHECK(!problem.isEmpty());
+        FUZZ_CHECK(!document.error().reason.isEmpty());
         return 0;
     }
-    FUZZ_CHECK(problem.isEmpty());
 
     const ParGenSet set = parGenSetOf(*document);
     for (const bool ethernet : {false, true}) {
@@ -58,13 +56,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         FUZZ_CHECK(failed == 0 || std::any_of(kParRules.begin(), kParRules.end(),
                                               [&](const ParRule& r) { return r.message == failed; }));
     }
-    buildAndInspect(document);
+    buildAndInspect(ParGenSource(*document));
 
     // Saved and read again: the same values, and the same file when saved again.
     const QByteArray written = writeParGen(set);
-    QString again;
-    const std::optional<ParGenDocument> reread = parseParGen(written, &again);
-    FUZZ_CHECK(reread && again.isEmpty());
+    const Result<ParGenDocument> reread = parseParGen(written);
+    FUZZ_CHECK(reread.has_value());
     for (int i = 0; i < kParCount; ++i) FUZZ_CHECK(reread->element[size_t(i)].has_value());
     const ParGenSet rereadSet = parGenSetOf(*reread);
     FUZZ_CHECK(rereadSet == set);
@@ -73,8 +70,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 
     // Typed numbers are saved as typed, so every image byte taken from a
     // number the file held is the same when built from the saved file.
-    const Images before = buildAndInspect(document);
-    const Images after = buildAndInspect(reread);
+    const Images before = buildAndInspect(ParGenSource(*document));
+    const Images after = buildAndInspect(ParGenSource(*reread));
     struct NumberField {
         ParId id;
         int bankOffset;   // -1: not in bank.bin

@@ -10,15 +10,15 @@ using namespace cs48213;
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    QString problem;
-    const StoredSettings settings = readSettings(fuzz::bytesOf(data, size), &problem);
-    // A document that is not well-formed gives every default.
-    if (!problem.isEmpty()) FUZZ_CHECK(settings == StoredSettings{});
+    const Result<StoredSettings> read = readSettings(fuzz::bytesOf(data, size));
+    // A document that is not well-formed says why.
+    if (!read) FUZZ_CHECK(!read.error().reason.isEmpty());
+    const StoredSettings settings = read.value_or(StoredSettings{});
 
     const QByteArray written = writeSettings(settings);
-    QString again;
-    const StoredSettings reread = readSettings(written, &again);
-    FUZZ_CHECK(again.isEmpty());
+    const Result<StoredSettings> again = readSettings(written);
+    FUZZ_CHECK(again.has_value());
+    const StoredSettings reread = again.value_or(StoredSettings{});
     FUZZ_CHECK(reread == settings);
     FUZZ_CHECK(writeSettings(reread) == written);
     return 0;

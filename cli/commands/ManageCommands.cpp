@@ -73,10 +73,10 @@ bool newNameAllowed(CliEnv& env, const HeadlessSession& h, const QString& name)
     return true;
 }
 
-bool done(CliEnv& env, const QString& error)
+bool done(CliEnv& env, const Result<void>& result)
 {
-    if (error.isEmpty()) return true;
-    env.io.fail(error);
+    if (result) return true;
+    env.io.fail(result.error().reason);
     return false;
 }
 
@@ -141,16 +141,16 @@ int runDelete(CliEnv& env, const QStringList& args, const Command& self)
 // The values the parameter window would show for a ParGen.xml anywhere.
 std::optional<ParGenSet> readSet(CliEnv& env, const QString& path)
 {
-    const ParGenLoad load = loadParGen(path);
-    if (!load.error.isEmpty()) {
-        env.io.fail(load.error);
+    const Result<ParGenLoad> load = loadParGen(path);
+    if (!load) {
+        env.io.fail(load.error().reason);
         return std::nullopt;
     }
-    if (!load.exists && !QFileInfo(path).dir().exists()) {
+    if (!load->exists && !QFileInfo(path).dir().exists()) {
         env.io.fail(QStringLiteral("\"%1\" does not exist").arg(QDir::toNativeSeparators(path)));
         return std::nullopt;
     }
-    return load.values;
+    return load->values;
 }
 
 int runDiff(CliEnv& env, const QStringList& args, const Command& self)
@@ -223,9 +223,9 @@ int runExport(CliEnv& env, const QStringList& args, const Command& self)
         env.io.fail(QStringLiteral("\"%1\" exists; --replace writes over it").arg(QDir::toNativeSeparators(target)));
         return kExitFailed;
     }
-    const FileRead file = readWholeFile(source);
-    if (!done(env, file.error)) return kExitFailed;
-    return done(env, writeFileAtomic(target, file.data)) ? kExitOk : kExitFailed;
+    return done(env, readWholeFile(source).and_then([&](const QByteArray& bytes) { return writeFileAtomic(target, bytes); }))
+               ? kExitOk
+               : kExitFailed;
 }
 
 // The values of an exported file, checked as set checks what it is given:
@@ -233,12 +233,10 @@ int runExport(CliEnv& env, const QStringList& args, const Command& self)
 // then the window's rules. Nothing after reporting the first problem.
 std::optional<ParGenSet> importedSet(CliEnv& env, const HeadlessSession& h, const QString& path)
 {
-    const FileRead file = readWholeFile(path);
-    if (!done(env, file.error)) return std::nullopt;
-    QString problem;
-    const std::optional<ParGenDocument> document = parseParGen(file.data, &problem, path);
+    const Result<ParGenDocument> document =
+        readWholeFile(path).and_then([&](const QByteArray& bytes) { return parseParGen(bytes, path); });
     if (!document) {
-        env.io.fail(problem);
+        env.io.fail(document.error().reason);
         return std::nullopt;
     }
     ParGenSet set = ParGenSet::noFile();
@@ -286,9 +284,9 @@ int runImport(CliEnv& env, const QStringList& args, const Command& self)
             return kExitFailed;
         }
     }
-    const QString error = saveParGen(parGenOf(h, name), *set);
-    if (error.isEmpty()) return kExitOk;
-    env.io.fail(error);
+    const Result<void> saved = saveParGen(parGenOf(h, name), *set);
+    if (saved) return kExitOk;
+    env.io.fail(saved.error().reason);
     // A configuration made for the import does not stay behind half made.
     if (!replace) deleteConfiguration(h.state.projectsDir, name);
     return kExitFailed;

@@ -35,12 +35,12 @@ std::optional<ParGenSet> readOpened(CliEnv& env, HeadlessSession& s, const QStri
 {
     if (!s.open(name, prefix)) return std::nullopt;
     if (forWriting && !s.lock(prefix)) return std::nullopt;
-    const ParGenLoad load = loadParGen(s.state.configuration.parGenFile);
-    if (!load.error.isEmpty()) {
-        env.io.fail(prefix + load.error);
+    const Result<ParGenLoad> load = loadParGen(s.state.configuration.parGenFile);
+    if (!load) {
+        env.io.fail(prefix + load.error().reason);
         return std::nullopt;
     }
-    return load.values;
+    return load->values;
 }
 
 // Runs the rules as the window does on OK (the Ethernet rules for a device
@@ -171,12 +171,9 @@ bool setOne(CliEnv& env, HeadlessSession& s, const QString& name, const std::vec
     if (!set) return false;
     for (const Assignment& a : assignments) set->setText(a.id, a.stored);
     if (!passesRules(env, s, *set, prefix)) return false;
-    const QString error = saveParGen(s.state.configuration.parGenFile, *set);
-    if (!error.isEmpty()) {
-        env.io.fail(prefix + error);
-        return false;
-    }
-    return true;
+    const Result<void> saved = saveParGen(s.state.configuration.parGenFile, *set);
+    if (!saved) env.io.fail(prefix + saved.error().reason);
+    return saved.has_value();
 }
 
 int runSet(CliEnv& env, const QStringList& args, const Command& self)

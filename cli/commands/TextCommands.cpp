@@ -17,10 +17,10 @@ namespace {
 
 // The catalogue printed must not pass for the language asked for when it is
 // not: say which texts stand in and why.
-void reportLanguageUsed(CliEnv& env, const ToolState& state, const QString& asked, const QString& languageError)
+void reportLanguageUsed(CliEnv& env, const ToolState& state, const QString& asked, bool languageRead)
 {
     const QString english = joinPath(state.languageDir, QStringLiteral("English.lng"));
-    if (state.languageName == asked && languageError.isEmpty()) return;
+    if (state.languageName == asked && languageRead) return;
     QString why;
     if (state.languageName == asked) {
         why = QStringLiteral("its file could not be read");
@@ -31,7 +31,7 @@ void reportLanguageUsed(CliEnv& env, const ToolState& state, const QString& aske
         why = QStringLiteral("it is no plain file name");
     }
     // A file that could not be read left the built-in texts in place.
-    const QString used = languageError.isEmpty() && fileExists(english)
+    const QString used = languageRead && fileExists(english)
                              ? QStringLiteral("\"%1\"").arg(QDir::toNativeSeparators(english))
                              : QStringLiteral("the built-in English texts");
     env.io.fail(QStringLiteral("warning: language \"%1\" not used (%2); %3 used instead")
@@ -57,8 +57,8 @@ int runTexts(CliEnv& env, const QStringList& argsIn, const Command& self)
         }
     }
     HeadlessSession session(env);
-    const QString languageError = session.start(language);
-    if (language) reportLanguageUsed(env, session.state, *language, languageError);
+    const Result<void> started = session.start(language);
+    if (language) reportLanguageUsed(env, session.state, *language, started.has_value());
     const TextCatalogue& catalogue = session.catalogue;
     QByteArray text;
     if (bom) text += "\xEF\xBB\xBF";

@@ -41,13 +41,13 @@ bool openLocked(HeadlessSession& h, const QString& name, QString* error = nullpt
 // type, or nothing after reporting why not.
 std::optional<DeviceType> buildImages(CliEnv& env, const HeadlessSession& h, QString* error = nullptr)
 {
-    const ImageBuild build = buildAndSaveImages(h.state.configuration.parGenFile, h.state.configuration.folder);
-    if (!build.error.isEmpty()) {
-        env.io.err(QStringLiteral("cs48213-cli: ") + build.error);
-        if (error) *error = build.error;
+    const Result<DeviceType> built = buildAndSaveImages(h.state.configuration.parGenFile, h.state.configuration.folder);
+    if (!built) {
+        env.io.err(QStringLiteral("cs48213-cli: ") + built.error().reason);
+        if (error) *error = built.error().reason;
         return std::nullopt;
     }
-    return build.deviceType;
+    return *built;
 }
 
 int runBuild(CliEnv& env, const QStringList& argsIn, const Command& self)
@@ -89,16 +89,16 @@ int runBuild(CliEnv& env, const QStringList& argsIn, const Command& self)
 // Reads and decodes one image file; nothing after reporting why not.
 std::optional<ImageReport> decodeImageFile(CliEnv& env, const QString& path)
 {
-    const FileRead file = readWholeFile(path);
-    if (!file.error.isEmpty()) {
-        env.io.err(QStringLiteral("cs48213-cli: ") + file.error);
+    const Result<QByteArray> file = readWholeFile(path);
+    if (!file) {
+        env.io.err(QStringLiteral("cs48213-cli: ") + file.error().reason);
         return std::nullopt;
     }
-    ImageReport report = inspectImage(file.data);
+    ImageReport report = inspectImage(*file);
     if (report.kind == ImageReport::Kind::Unknown) {
         env.io.err(QStringLiteral("cs48213-cli: \"%1\" holds %2 bytes: a bank.bin holds 4 or 17, a bankK.bin 2048")
                        .arg(QDir::toNativeSeparators(path))
-                       .arg(file.data.size()));
+                       .arg(file->size()));
         return std::nullopt;
     }
     return report;
@@ -356,8 +356,8 @@ int startUpdater(CliEnv& env, const HandOff& job, QtProgramRunner& runner, const
     }
     if (record.run.end && !record.run.end->crashed) env.io.out(QString::number(record.run.end->exitCode));
     env.io.err(QStringLiteral("cs48213-cli: ") + verdictLine(record.run, job.h.catalogue));
-    const QString logError = appendUpdateRecord(s.configuration.folder, updateRecordJson(record));
-    if (!logError.isEmpty()) env.io.err(QStringLiteral("cs48213-cli: ") + job.h.catalogue[1146].arg(logError));
+    const Result<void> logged = appendUpdateRecord(s.configuration.folder, updateRecordJson(record));
+    if (!logged) env.io.err(QStringLiteral("cs48213-cli: ") + job.h.catalogue[1146].arg(logged.error().reason));
     return record.run.kind == ProgramRun::Kind::Succeeded ? kExitOk : kExitFailed;
 }
 
@@ -411,9 +411,8 @@ int runUpdate(CliEnv& env, const QStringList& args, const Command& self)
     ethernetJob.readBack = a.readBack;
     ethernetJob.masterDir = s.masterDir;
     ethernetJob.projectDir = s.configuration.folder;
-    const QString error = saveEthernetUpdateJob(s.exeDir, ethernetJob);
-    if (!error.isEmpty()) {
-        env.io.err(QStringLiteral("cs48213-cli: ") + error);
+    if (const Result<void> saved = saveEthernetUpdateJob(s.exeDir, ethernetJob); !saved) {
+        env.io.err(QStringLiteral("cs48213-cli: ") + saved.error().reason);
         return kExitFailed;
     }
     if (a.dryRun) {
@@ -436,11 +435,12 @@ int runLog(CliEnv& env, const QStringList& args, const Command& self)
     const bool json = options.has("--json");
     HeadlessSession h(env);
     if (!openLocked(h, name)) return kExitFailed;
-    const UpdateLogRead log = readUpdateLog(h.state.configuration.folder);
-    if (!log.error.isEmpty()) {
-        env.io.err(QStringLiteral("cs48213-cli: ") + log.error);
+    const Result<UpdateLogRead> read = readUpdateLog(h.state.configuration.folder);
+    if (!read) {
+        env.io.err(QStringLiteral("cs48213-cli: ") + read.error().reason);
         return kExitFailed;
     }
+    const UpdateLogRead& log = *read;
     if (log.unreadableLines > 0) {
         env.io.err(QStringLiteral("cs48213-cli: %1 line(s) of the update log hold no record and are left out")
                        .arg(log.unreadableLines));

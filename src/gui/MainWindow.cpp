@@ -93,7 +93,9 @@ MainWindow::MainWindow(AppContext& ctx)
     }
     applyTimerRule();
     // Product texts, language and the remembered configuration.
-    languageError_ = finishStartup(ctx_.state, ctx_.catalogue);
+    if (const Result<void> started = finishStartup(ctx_.state, ctx_.catalogue); !started) {
+        languageError_ = started.error().reason;
+    }
     setWindowTitle(ctx_.state.mainTitle);
     setCaption(softwareCode_, ctx_.state.softwareCode);
     setCaption(softwareDescription_, ctx_.state.softwareDescription);
@@ -381,10 +383,10 @@ void MainWindow::checkForUpdate()
 
 bool MainWindow::saveSettings()
 {
-    const QString error = saveSettingsFile(joinPath(ctx_.state.exeDir, kSettingsFileName),
-                                             settingsOf(ctx_.state), ctx_.catalogue[kFileInUse]);
-    if (error.isEmpty()) return true;
-    ctx_.platform.dialogs->error(this, error);
+    const Result<void> saved = saveSettingsFile(joinPath(ctx_.state.exeDir, kSettingsFileName),
+                                                settingsOf(ctx_.state), ctx_.catalogue[kFileInUse]);
+    if (saved) return true;
+    ctx_.platform.dialogs->error(this, saved.error().reason);
     return false;
 }
 
@@ -424,21 +426,22 @@ void MainWindow::updateDevice()
     // ones just built.
     FileLock lock(configurationLockPath(ctx_.state.configuration.folder), ctx_.state.configuration.folder);
     if (!lockConfiguration(lock)) return;
-    const ImageBuild build = buildAndSaveImages(ctx_.state.configuration.parGenFile, ctx_.state.configuration.folder);
-    if (!build.error.isEmpty()) {
+    const Result<DeviceType> built = buildAndSaveImages(ctx_.state.configuration.parGenFile, ctx_.state.configuration.folder);
+    if (!built) {
         // An update window opened now would hand on an image that is stale
         // or missing.
-        ctx_.platform.dialogs->error(this, build.error);
+        ctx_.platform.dialogs->error(this, built.error().reason);
         return;
     }
     UpdateDialog& dialog = updateDialog();
-    dialog.setDeviceType(build.deviceType);
+    dialog.setDeviceType(*built);
     dialog.exec();
 }
 
 DeviceType MainWindow::deviceType() const
 {
-    return deviceTypeOf(readImageSource(ctx_.state.configuration.parGenFile).source);
+    // A file that cannot be read counts as no file, as it always has here.
+    return deviceTypeOf(readImageSource(ctx_.state.configuration.parGenFile).value_or(ParGenSource()));
 }
 
 ProgramRun MainWindow::startProgram(const QString& program, const QString& parameter, bool hiddenWindow)

@@ -334,15 +334,15 @@ QString OptionsDialog::showFlag(int slot, const QString& language)
     }
     // Read as every other file is: a FIFO or a link to a device must not
     // hang the window or fill the memory.
-    const FileRead file = readWholeFile(path);
+    const Result<QByteArray> file = readWholeFile(path);
     QImage image;
-    if (file.error.isEmpty()) image.loadFromData(file.data);
+    if (file) image.loadFromData(*file);
     if (image.isNull()) {
         // The language stays offered by its name, whose hint names the file.
         flags_[slot]->clear();
         flags_[slot]->hide();
         // The reader's reason (a FIFO, a device) says more than "cannot be read".
-        const QString problem = file.error.isEmpty() ? flagProblem(path) : file.error;
+        const QString problem = file ? flagProblem(path) : file.error().reason;
         names_[slot]->setToolTip(problem);
         return problem;
     }
@@ -389,7 +389,8 @@ QString OptionsDialog::switchLanguage(const QString& name)
     const QString kept = s.languageName;
     languageInUse_ = name;
     s.languageName = name;
-    QString error = loadLanguage(ctx_.catalogue, s);
+    const Result<void> loaded = loadLanguage(ctx_.catalogue, s);
+    QString error = loaded ? QString() : loaded.error().reason;
     // A file removed since the list was made falls back to English; the
     // window then names the language really loaded.
     languageInUse_ = s.languageName;
@@ -397,8 +398,9 @@ QString OptionsDialog::switchLanguage(const QString& name)
         // The picked file cannot be read: the tool goes back to the language
         // it showed before the pick instead of staying on bare defaults.
         s.languageName = previous;
-        const QString again = loadLanguage(ctx_.catalogue, s);
-        if (!again.isEmpty()) error += QLatin1Char('\n') + again;
+        if (const Result<void> again = loadLanguage(ctx_.catalogue, s); !again) {
+            error += QLatin1Char('\n') + again.error().reason;
+        }
         languageInUse_ = s.languageName;
     }
     s.languageName = kept;

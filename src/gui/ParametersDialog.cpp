@@ -374,13 +374,13 @@ void ParametersDialog::showValues(const ParGenSet& set)
 
 void ParametersDialog::prepareForShowing()
 {
-    const ParGenLoad load = loadParGen(ctx_.state.configuration.parGenFile);
-    if (load.error.isEmpty()) {
-        showValues(load.values);
+    const Result<ParGenLoad> load = loadParGen(ctx_.state.configuration.parGenFile);
+    if (load) {
+        showValues(load->values);
     } else {
         // The window still opens, with what it showed before; OK then
         // writes those values over the file that could not be read.
-        ctx_.platform.dialogs->error(this, load.error);
+        ctx_.platform.dialogs->error(this, load.error().reason);
     }
     fitPanels();
 }
@@ -415,9 +415,8 @@ void ParametersDialog::showRefusedField(QLineEdit* field)
 void ParametersDialog::saveAndClose()
 {
     if (!checkValues()) return;
-    const QString error = saveParGen(ctx_.state.configuration.parGenFile, values());
-    if (!error.isEmpty()) {
-        ctx_.platform.dialogs->error(this, error);
+    if (const Result<void> saved = saveParGen(ctx_.state.configuration.parGenFile, values()); !saved) {
+        ctx_.platform.dialogs->error(this, saved.error().reason);
         return;
     }
     accept();

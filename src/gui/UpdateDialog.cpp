@@ -407,9 +407,9 @@ bool UpdateDialog::writeEthernetJob()
     job.readBack = readBackBox_->isChecked();
     job.masterDir = ctx_.state.masterDir;
     job.projectDir = ctx_.state.configuration.folder;
-    const QString error = saveEthernetUpdateJob(ctx_.state.exeDir, job);
-    if (error.isEmpty()) return true;
-    ctx_.platform.dialogs->error(this, error);
+    const Result<void> saved = saveEthernetUpdateJob(ctx_.state.exeDir, job);
+    if (saved) return true;
+    ctx_.platform.dialogs->error(this, saved.error().reason);
     return false;
 }
 
@@ -462,9 +462,9 @@ void UpdateDialog::handOffEnded(const ProgramRun& run)
     showVerdict();
     if (!pendingRecord_) return;
     pendingRecord_->run = run;
-    const QString error = appendUpdateRecord(ctx_.state.configuration.folder, updateRecordJson(*pendingRecord_));
+    const Result<void> logged = appendUpdateRecord(ctx_.state.configuration.folder, updateRecordJson(*pendingRecord_));
     pendingRecord_.reset();
-    if (!error.isEmpty()) ctx_.platform.dialogs->error(this, ctx_.catalogue[1146].arg(error));
+    if (!logged) ctx_.platform.dialogs->error(this, ctx_.catalogue[1146].arg(logged.error().reason));
 }
 
 void UpdateDialog::showVerdict()
@@ -535,11 +535,12 @@ void UpdateDialog::showDetails()
 void UpdateDialog::showHistory()
 {
     const TextCatalogue& t = ctx_.catalogue;
-    const UpdateLogRead log = readUpdateLog(ctx_.state.configuration.folder);
-    if (!log.error.isEmpty()) {
-        ctx_.platform.dialogs->error(this, t[1147].arg(log.error));
+    const Result<UpdateLogRead> read = readUpdateLog(ctx_.state.configuration.folder);
+    if (!read) {
+        ctx_.platform.dialogs->error(this, t[1147].arg(read.error().reason));
         return;
     }
+    const UpdateLogRead& log = *read;
     QDialog box(this);
     box.setObjectName(QStringLiteral("FUpdateHistory"));
     box.setWindowTitle(t[1132]);

@@ -66,7 +66,7 @@ TEST(CliNew, CreatesTheFolderAsTypedAndRefusesInOrder)
     EXPECT_EQ(QDir(root.file("PROJECTS")).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
               QStringList{" Plant North "});
     // The settings file is never written.
-    EXPECT_EQ(readSettings(root.read(kSettingsFileName)).projectName, QString());
+    EXPECT_EQ(readSettings(root.read(kSettingsFileName))->projectName, QString());
 }
 
 TEST(CliList, ListsAsTheOpenWindowDoes)

@@ -9,6 +9,7 @@
 #include "support/TempRoot.h"
 #include "core/texts/TextCatalogue.h"
 #include "core/texts/LanguageFile.h"
+#include "support/ResultText.h"
 
 using namespace cs48213;
 
@@ -98,7 +99,7 @@ TEST(CliTexts, PrintsAllEntriesAsALanguageFileThatReadsBackTheSame)
     ToolState state;
     state.languageDir = root.file("LANGUAGE");
     state.languageName = QStringLiteral("Italiano");
-    loadLanguage(expected, state);
+    errorOf(loadLanguage(expected, state));
     TextCatalogue again;
     fillDefaultTexts(again);
     for (int i = 0; i < again.count(); ++i) again.set(i, QStringLiteral("x"));

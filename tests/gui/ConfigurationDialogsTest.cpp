@@ -18,6 +18,7 @@
 #include "core/texts/LanguageFile.h"
 #include "core/util/Paths.h"
 #include "core/config/ToolState.h"
+#include "support/ResultText.h"
 
 using namespace cs48213;
 
@@ -234,7 +235,7 @@ TEST(NewProjectWindow, LayoutTextsAndLanguage)
                                     "Insert here the name of new configuration",
                                     "Confirm the Name of new Configuration", "Cancel the New Configuration"}));
     app.ctx.state.languageName = QStringLiteral("Italiano");
-    loadLanguage(app.ctx.catalogue, app.ctx.state);
+    errorOf(loadLanguage(app.ctx.catalogue, app.ctx.state));
     app.main->retranslateWindows();
     EXPECT_EQ(texts(), (QStringList{"Nuova", "Crea", "Nome", "Va bene", "Annulla", "Nome qui", "Conferma",
                                     "Annulla la creazione"}));
@@ -438,7 +439,7 @@ TEST(OpenConfWindow, SizeTextsAndLanguage)
                                     "Select from this list the configuration to open",
                                     "Open the Selected Configuration", "Cancel open of Configuration"}));
     app.ctx.state.languageName = QStringLiteral("Deutsch");
-    loadLanguage(app.ctx.catalogue, app.ctx.state);
+    errorOf(loadLanguage(app.ctx.catalogue, app.ctx.state));
     app.main->retranslateWindows();
     EXPECT_EQ(texts(), (QStringList{"Offnen", "Bestehende", "Liste", "Gut", "Abbruch", "Waehlen", "Oeffnet",
                                     "Bricht ab"}));

@@ -21,6 +21,7 @@
 #include "gui/ParametersDialog.h"
 #include "gui/UpdateDialog.h"
 #include "gui/widgets/CategoryPanel.h"
+#include "support/ResultText.h"
 
 using namespace cs48213;
 
@@ -132,7 +133,7 @@ TEST(MainWindow, RememberedConfigurationWhoseFolderIsGone)
     QTest::mouseClick(find<QPushButton>(w, "Btn_Prm_Gen"), Qt::LeftButton);
     EXPECT_EQ(app.dialogs.texts(), QStringList{QStringLiteral("Error! Project not Valid")});
     w.close();
-    EXPECT_EQ(readSettings(app.root.read(kSettingsFileName)).projectName, QStringLiteral("Gone"));
+    EXPECT_EQ(readSettings(app.root.read(kSettingsFileName))->projectName, QStringLiteral("Gone"));
 }
 
 TEST(MainWindow, OpenConfigurationShowsItsNameAndOpensStepTwo)
@@ -245,7 +246,7 @@ TEST(MainWindow, LanguageChangeReachesEveryCaptionButNotTheTitle)
                        .toUtf8());
     MainWindow& w = app.start();
     app.ctx.state.languageName = QStringLiteral("Italiano");
-    loadLanguage(app.ctx.catalogue, app.ctx.state);
+    errorOf(loadLanguage(app.ctx.catalogue, app.ctx.state));
     w.retranslateWindows();
     EXPECT_EQ(label(w, "L_Begin"), QStringLiteral("Inizio"));
     EXPECT_EQ(label(w, "L_Step_3"), QStringLiteral("Passo 3"));
@@ -344,7 +345,7 @@ TEST(MainWindow, OptionsOkSavesAndCancelDoesNot)
                    app.ctx.state.enableInternet = app.ctx.state.enableUpdateCheck = true;
                    d.accept();
                });
-    EXPECT_TRUE(readSettings(app.root.read(kSettingsFileName)).enableUpdateCheck);
+    EXPECT_TRUE(readSettings(app.root.read(kSettingsFileName))->enableUpdateCheck);
     EXPECT_TRUE(find<QTimer>(w, "Timer_Update")->isActive());
 }
 
@@ -393,7 +394,7 @@ TEST(MainWindow, ADialogMadeAfterALanguageSwitchSpeaksTheNewLanguage)
     app.root.write("LANGUAGE/Italiano.lng", file);
     app.start();
     app.ctx.state.languageName = QStringLiteral("Italiano");
-    loadLanguage(app.ctx.catalogue, app.ctx.state);
+    errorOf(loadLanguage(app.ctx.catalogue, app.ctx.state));
     app.main->retranslateWindows();
     EXPECT_TRUE(dialogNames(*app.main).isEmpty()) << "a language switch makes no dialog";
     EXPECT_EQ(app.main->newConfigurationDialog().windowTitle(), QStringLiteral("Nuova"));

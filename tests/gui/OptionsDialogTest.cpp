@@ -419,7 +419,7 @@ TEST(SoftOptions, OkStoresTheUpdateCheckEvenWhileItIsDisabled)
     EXPECT_TRUE(app.ctx.state.jumpFieldTables);
     EXPECT_FALSE(app.ctx.state.doubleClickAutoSize);
     EXPECT_FALSE(find<QTimer>(w, "Timer_Update")->isActive());
-    const StoredSettings saved = readSettings(app.root.read(kSettingsFileName));
+    const StoredSettings saved = readSettings(app.root.read(kSettingsFileName)).value_or(StoredSettings{});
     EXPECT_FALSE(saved.enableInternet);
     EXPECT_TRUE(saved.enableUpdateCheck);
     EXPECT_TRUE(saved.jumpFieldTables);
@@ -458,7 +458,7 @@ TEST(SoftOptions, OkWithBothInternetOptionsStartsTheTimerAndCancelCommitsNothing
                });
     EXPECT_TRUE(find<QTimer>(w, "Timer_Update")->isActive());
     EXPECT_EQ(find<QTimer>(w, "Timer_Update")->interval(), 60000);
-    const StoredSettings saved = readSettings(app.root.read(kSettingsFileName));
+    const StoredSettings saved = readSettings(app.root.read(kSettingsFileName)).value_or(StoredSettings{});
     EXPECT_TRUE(saved.enableInternet && saved.enableUpdateCheck && saved.doubleClickAutoSize);
     EXPECT_FALSE(saved.jumpFieldTables);
 }
@@ -508,7 +508,7 @@ TEST(SoftOptions, PickingALanguageSwitchesEveryWindowAndCancelKeepsTheSetting)
                    QTest::mouseClick(find<QPushButton>(o, "Btn_OK"), Qt::LeftButton);
                });
     EXPECT_EQ(app.ctx.state.languageName, QStringLiteral("Italiano"));
-    EXPECT_EQ(readSettings(app.root.read(kSettingsFileName)).languageName, QStringLiteral("Italiano"));
+    EXPECT_EQ(readSettings(app.root.read(kSettingsFileName))->languageName, QStringLiteral("Italiano"));
 }
 
 TEST(SoftOptions, AnsweringNoChangesNothing)

@@ -21,6 +21,7 @@
 #include "support/Find.h"
 #include "support/GuiApp.h"
 #include "core/texts/LanguageFile.h"
+#include "support/ResultText.h"
 
 using namespace cs48213;
 
@@ -638,7 +639,7 @@ TEST(ParGenWindow, LanguageChangeReachesEveryCaptionButNotThePanelHeadings)
     EXPECT_EQ(currentHeadings(), headings);
 
     app.ctx.state.languageName = QStringLiteral("Italiano");
-    loadLanguage(app.ctx.catalogue, app.ctx.state);
+    errorOf(loadLanguage(app.ctx.catalogue, app.ctx.state));
     app.main->retranslateWindows();
     check([](int n) { return QStringLiteral("Testo %1").arg(n); });
     EXPECT_EQ(currentHeadings(), headings);

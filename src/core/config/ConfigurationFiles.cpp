@@ -49,10 +49,9 @@ QString copyTree(const QString& from, const QString& to)
             const QString error = copyTree(entry.filePath(), target);
             if (!error.isEmpty()) return error;
         } else if (entry.isFile()) {
-            const FileRead file = readWholeFile(entry.filePath());
-            if (!file.error.isEmpty()) return file.error;
-            const QString error = writeFileAtomic(target, file.data);
-            if (!error.isEmpty()) return error;
+            const Result<void> copied = readWholeFile(entry.filePath()).and_then(
+                [&](const QByteArray& bytes) { return writeFileAtomic(target, bytes); });
+            if (!copied) return copied.error().reason;
         } else {
             return QStringLiteral("\"%1\" is neither a folder nor a regular file").arg(native(entry.filePath()));
         }
@@ -95,51 +94,51 @@ bool isLinkedConfiguration(const QString& projectsDir, const QString& name)
     return QFileInfo(joinPath(projectsDir, name)).isSymLink();
 }
 
-QString copyConfiguration(const QString& projectsDir, const QString& source, const QString& target)
+Result<void> copyConfiguration(const QString& projectsDir, const QString& source, const QString& target)
 {
     const QString from = joinPath(projectsDir, source);
     if (QFileInfo(from).isSymLink()) {
-        return QStringLiteral("\"%1\" is a symbolic link; only a configuration folder is copied").arg(native(from));
+        return failure(QStringLiteral("\"%1\" is a symbolic link; only a configuration folder is copied").arg(native(from)));
     }
     const QString link = firstLinkInside(from);
-    if (!link.isEmpty()) return QStringLiteral("\"%1\" is a symbolic link; nothing was copied").arg(native(link));
+    if (!link.isEmpty()) return failure(QStringLiteral("\"%1\" is a symbolic link; nothing was copied").arg(native(link)));
 
     QTemporaryDir work(joinPath(projectsDir, QStringLiteral(".copy-XXXXXX")));
-    if (!work.isValid()) return QStringLiteral("cannot create a folder in \"%1\": %2").arg(native(projectsDir), work.errorString());
-    const QString error = copyTree(from, work.path());
-    if (!error.isEmpty()) return error;
+    if (!work.isValid()) return failure(QStringLiteral("cannot create a folder in \"%1\": %2").arg(native(projectsDir), work.errorString()));
+    if (const QString error = copyTree(from, work.path()); !error.isEmpty()) return failure(error);
     const QString to = joinPath(projectsDir, target);
-    if (!QDir().rename(work.path(), to)) return QStringLiteral("cannot create \"%1\"").arg(native(to));
+    if (!QDir().rename(work.path(), to)) return failure(QStringLiteral("cannot create \"%1\"").arg(native(to)));
     work.setAutoRemove(false);
     return {};
 }
 
-QString renameConfiguration(const QString& projectsDir, const QString& from, const QString& to)
+Result<void> renameConfiguration(const QString& projectsDir, const QString& from, const QString& to)
 {
     QDir projects(projectsDir);
     if (!projects.rename(from, to)) {
-        return QStringLiteral("cannot rename \"%1\" to \"%2\"")
-            .arg(native(joinPath(projectsDir, from)), native(joinPath(projectsDir, to)));
+        return failure(QStringLiteral("cannot rename \"%1\" to \"%2\"")
+            .arg(native(joinPath(projectsDir, from)), native(joinPath(projectsDir, to))));
     }
     return {};
 }
 
-QString deleteConfiguration(const QString& projectsDir, const QString& name)
+Result<void> deleteConfiguration(const QString& projectsDir, const QString& name)
 {
     const QString path = joinPath(projectsDir, name);
     if (QFileInfo(path).isSymLink()) {
-        if (!QFile::remove(path)) return QStringLiteral("cannot remove the link \"%1\"").arg(native(path));
+        if (!QFile::remove(path)) return failure(QStringLiteral("cannot remove the link \"%1\"").arg(native(path)));
         return {};
     }
     // A hidden name no one lists, free at this moment.
     QString hidden;
     {
         QTemporaryDir place(joinPath(projectsDir, QStringLiteral(".delete-XXXXXX")));
-        if (!place.isValid()) return QStringLiteral("cannot remove \"%1\": %2").arg(native(path), place.errorString());
+        if (!place.isValid()) return failure(QStringLiteral("cannot remove \"%1\": %2").arg(native(path), place.errorString()));
         hidden = place.path();
     }
-    if (!QDir().rename(path, hidden)) return QStringLiteral("cannot remove \"%1\"").arg(native(path));
-    return removeTree(hidden);
+    if (!QDir().rename(path, hidden)) return failure(QStringLiteral("cannot remove \"%1\"").arg(native(path)));
+    if (const QString error = removeTree(hidden); !error.isEmpty()) return failure(error);
+    return {};
 }
 
 } // namespace cs48213

@@ -2,6 +2,8 @@
 
 #include <QString>
 
+#include "core/util/Result.h"
+
 // Copying, renaming and deleting whole configuration folders inside
 // PROJECTS. A new name follows the rules of the New Configuration window.
 // Nothing here follows a symbolic link: a configuration that is a link is
@@ -22,15 +24,15 @@ bool isLinkedConfiguration(const QString& projectsDir, const QString& name);
 // Copies configuration `source` to the new name `target` (checked by the
 // caller): every folder and regular file, into a hidden folder first that
 // takes the new name only when all is copied. A link anywhere inside, or
-// `source` itself a link, refuses the copy. Returns an error text or empty.
-QString copyConfiguration(const QString& projectsDir, const QString& source, const QString& target);
+// `source` itself a link, refuses the copy.
+Result<void> copyConfiguration(const QString& projectsDir, const QString& source, const QString& target);
 
 // Renames the folder (or the link) `from` to `to` (checked by the caller).
-QString renameConfiguration(const QString& projectsDir, const QString& from, const QString& to);
+Result<void> renameConfiguration(const QString& projectsDir, const QString& from, const QString& to);
 
 // Removes configuration `name`: a link is removed as a link; a folder is
 // first renamed to a hidden name, so it leaves the list at once and whole,
 // then emptied without following any link inside.
-QString deleteConfiguration(const QString& projectsDir, const QString& name);
+Result<void> deleteConfiguration(const QString& projectsDir, const QString& name);
 
 } // namespace cs48213

@@ -23,16 +23,11 @@ bool readFlag(pugi::xml_node root, const char* leaf)
 
 } // namespace
 
-StoredSettings readSettings(const QByteArray& bytes, QString* error)
+Result<StoredSettings> readSettings(const QByteArray& bytes)
 {
     StoredSettings s;
     pugi::xml_document doc;
-    const QString problem = parseXml(doc, bytes, kSettingsFileName);
-    if (!problem.isEmpty()) {
-        if (error) *error = problem;
-        return s;
-    }
-    if (error) error->clear();
+    if (Result<void> parsed = parseXml(doc, bytes, kSettingsFileName); !parsed) return failure(parsed.error());
     const pugi::xml_node root = doc.document_element();
     if (auto v = pathText(root, {"lastproj", "projectname"})) s.projectName = *v;
     if (auto v = pathText(root, {"lastipadd", "ipaddress"})) s.lastIpAddress = *v;
@@ -64,41 +59,32 @@ SettingsLoad loadSettingsFile(const QString& path)
 {
     SettingsLoad load;
     if (!fileExists(path)) return load;
-    const FileRead file = readWholeFile(path);
-    if (!file.error.isEmpty()) {
+    const Result<StoredSettings> read = readWholeFile(path).and_then(readSettings);
+    if (!read) {
         load.source = SettingsSource::Unreadable;
-        load.problem = file.error;
+        load.problem = read.error().reason;
         return load;
     }
-    QString problem;
-    load.values = readSettings(file.data, &problem);
-    if (!problem.isEmpty()) {
-        load.source = SettingsSource::Unreadable;
-        load.problem = problem;
-        return load;
-    }
+    load.values = *read;
     load.source = SettingsSource::File;
     return load;
 }
 
-QString saveSettingsFile(const QString& path, const StoredSettings& settings, const QString& busyText)
+Result<void> saveSettingsFile(const QString& path, const StoredSettings& settings, const QString& busyText)
 {
     // Two windows of the tool closing at once must not interleave the check
     // of the old file, its move aside and the write.
     FileLock lock(settingsLockPath(QFileInfo(path).absolutePath()), path);
     if (!lock.acquire(kLockWaitMs)) {
-        return lock.failure(busyText.isEmpty() ? FileLock::defaultBusyText() : busyText);
+        return failure(lock.failure(busyText.isEmpty() ? FileLock::defaultBusyText() : busyText));
     }
     if (fileExists(path)) {
-        const FileRead current = readWholeFile(path);
-        QString problem;
-        if (current.error.isEmpty()) readSettings(current.data, &problem);
-        if (!current.error.isEmpty() || !problem.isEmpty()) {
+        if (!readWholeFile(path).and_then(readSettings)) {
             const QString kept = QFileInfo(path).dir().filePath(kBrokenSettingsFileName);
             QFile::remove(kept);
             if (!QFile::rename(path, kept)) {
-                return QStringLiteral("Cannot keep the unreadable settings file \"%1\" as \"%2\".")
-                    .arg(QDir::toNativeSeparators(path), QDir::toNativeSeparators(kept));
+                return failure(QStringLiteral("Cannot keep the unreadable settings file \"%1\" as \"%2\".")
+                                   .arg(QDir::toNativeSeparators(path), QDir::toNativeSeparators(kept)));
             }
         }
     }

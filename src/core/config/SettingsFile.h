@@ -3,6 +3,8 @@
 #include <QByteArray>
 #include <QString>
 
+#include "core/util/Result.h"
+
 namespace cs48213 {
 
 struct ToolState;
@@ -26,8 +28,8 @@ inline const QString kBrokenSettingsFileName = QStringLiteral("Cantavo.xml.bad")
 
 // Reads settings from the content of Cantavo.xml. Each value is read on its
 // own and takes its fallback when its path is missing or not a plain text.
-// A document that is not well-formed gives all defaults and an error text.
-StoredSettings readSettings(const QByteArray& bytes, QString* error = nullptr);
+// A document that is not well-formed is an error.
+Result<StoredSettings> readSettings(const QByteArray& bytes);
 
 // The whole file, rebuilt from scratch in the fixed element order.
 QByteArray writeSettings(const StoredSettings& settings);
@@ -47,10 +49,10 @@ SettingsLoad loadSettingsFile(const QString& path);
 // Writes the file atomically, holding the settings lock (Cantavo.xml.lock)
 // meanwhile. A file at `path` that cannot be read as settings is first kept
 // as Cantavo.xml.bad beside it, so a save never destroys a file the user may
-// want back. Returns an error text, or an empty text; a lock held by another
-// process gives `busyText` (see FileLock::failure).
-QString saveSettingsFile(const QString& path, const StoredSettings& settings,
-                           const QString& busyText = QString());
+// want back. A lock held by another process fails with `busyText` (see
+// FileLock::failure).
+Result<void> saveSettingsFile(const QString& path, const StoredSettings& settings,
+                              const QString& busyText = QString());
 
 StoredSettings settingsOf(const ToolState& state);
 void applySettings(ToolState& state, const StoredSettings& settings);

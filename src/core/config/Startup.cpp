@@ -40,7 +40,7 @@ QStringList removeStaleToolTempFiles(const ToolState& state)
         const QString dir = joinPath(state.projectsDir, name);
         targets << joinPath(dir, QStringLiteral("ParGen.xml"));
         if (!QFileInfo(joinPath(dir, QStringLiteral("bin"))).isSymLink()) {
-            targets << bankPath(dir) << bankK_path(dir);
+            targets << bankPath(dir) << bankKPath(dir);
         }
     }
     QStringList removed;
@@ -60,14 +60,14 @@ SettingsLoad beginStartup(ToolState& state, const QString& exeDir, QStringList* 
     return load;
 }
 
-QString finishStartup(ToolState& state, TextCatalogue& catalogue)
+Result<void> finishStartup(ToolState& state, TextCatalogue& catalogue)
 {
     state.mainTitle = kMainTitleText;
     state.softwareCode = kSoftwareCodeText;
     state.softwareDescription = kSoftwareDescriptionText;
-    const QString languageError = loadLanguage(catalogue, state);
+    const Result<void> language = loadLanguage(catalogue, state);
     reopenConfiguration(state);
-    return languageError;
+    return language;
 }
 
 void reopenConfiguration(ToolState& state)

@@ -4,6 +4,7 @@
 #include <QStringList>
 
 #include "core/config/SettingsFile.h"
+#include "core/util/Result.h"
 
 namespace cs48213 {
 
@@ -31,9 +32,9 @@ QStringList removeStaleToolTempFiles(const ToolState& state);
 SettingsLoad beginStartup(ToolState& state, const QString& exeDir, QStringList* folderProblems = nullptr);
 
 // Product texts, the language, and the remembered configuration opened when
-// its folder still exists. Returns the error of a language file that exists
-// but cannot be read, or an empty text.
-QString finishStartup(ToolState& state, TextCatalogue& catalogue);
+// its folder still exists. Everything is done even when a language file
+// that exists cannot be read; that is the error then.
+Result<void> finishStartup(ToolState& state, TextCatalogue& catalogue);
 
 // Opens the remembered configuration when its folder exists inside PROJECTS;
 // otherwise none is open and the name stays remembered.

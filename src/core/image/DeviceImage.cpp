@@ -215,21 +215,14 @@ DeviceType deviceTypeOf(const ParGenSource& source)
     return source && isSet(*source, ParId::DeviceType) ? DeviceType::Ethernet : DeviceType::Serial;
 }
 
-ImageSource readImageSource(const QString& parGenFile)
+Result<ParGenSource> readImageSource(const QString& parGenFile)
 {
-    ImageSource result;
     // Anything of that name but nothing at all is read, so a folder or a
     // FIFO named ParGen.xml is refused here as everywhere else.
-    if (!entryExists(parGenFile)) return result;
-    const FileRead file = readWholeFile(parGenFile);
-    if (!file.error.isEmpty()) {
-        result.error = file.error;
-        return result;
-    }
-    QString problem;
-    result.source = parseParGen(file.data, &problem, parGenFile);
-    if (!result.source) result.error = problem;
-    return result;
+    if (!entryExists(parGenFile)) return ParGenSource();
+    return readWholeFile(parGenFile)
+        .and_then([&](const QByteArray& bytes) { return parseParGen(bytes, parGenFile); })
+        .map([](ParGenDocument document) { return ParGenSource(std::move(document)); });
 }
 
 QString bankPath(const QString& projectDir)
@@ -237,19 +230,19 @@ QString bankPath(const QString& projectDir)
     return joinPath(joinPath(projectDir, QStringLiteral("bin")), QStringLiteral("bank.bin"));
 }
 
-QString bankK_path(const QString& projectDir)
+QString bankKPath(const QString& projectDir)
 {
     return joinPath(joinPath(projectDir, QStringLiteral("bin")), QStringLiteral("bankK.bin"));
 }
 
-QString saveBank(const QString& projectDir, const DeviceImage& image)
+Result<void> saveBank(const QString& projectDir, const DeviceImage& image)
 {
     return writeFileAtomic(bankPath(projectDir), image.bank());
 }
 
-QString saveBankK(const QString& projectDir, const DeviceImage& image)
+Result<void> saveBankK(const QString& projectDir, const DeviceImage& image)
 {
-    return writeFileAtomic(bankK_path(projectDir), image.bankK());
+    return writeFileAtomic(bankKPath(projectDir), image.bankK());
 }
 
 QString previousImagesDir(const QString& projectDir)
@@ -257,11 +250,11 @@ QString previousImagesDir(const QString& projectDir)
     return joinPath(joinPath(projectDir, QStringLiteral("bin")), QStringLiteral("previous"));
 }
 
-QString keepPreviousImages(const QString& projectDir, const QByteArray& bank, const QByteArray& bankK)
+Result<void> keepPreviousImages(const QString& projectDir, const QByteArray& bank, const QByteArray& bankK)
 {
     const QString dir = previousImagesDir(projectDir);
     const std::pair<QString, const QByteArray*> images[] = {{bankPath(projectDir), &bank},
-                                                            {bankK_path(projectDir), &bankK}};
+                                                            {bankKPath(projectDir), &bankK}};
     std::vector<std::pair<QString, QByteArray>> keep;
     QStringList stale;
     bool changed = false;
@@ -273,74 +266,72 @@ QString keepPreviousImages(const QString& projectDir, const QByteArray& bank, co
             changed = true;
             continue;
         }
-        const FileRead current = readWholeFile(path);
-        if (!current.error.isEmpty()) return current.error;
-        changed = changed || current.data != *next;
-        keep.push_back({kept, current.data});
+        const Result<QByteArray> current = readWholeFile(path);
+        if (!current) return failure(current.error());
+        changed = changed || *current != *next;
+        keep.push_back({kept, *current});
     }
     // A build that changes nothing keeps the generation before it.
     if (!changed || keep.empty()) return {};
     if (!QDir().mkpath(dir)) {
-        return QStringLiteral("The folder \"%1\" cannot be created.").arg(QDir::toNativeSeparators(dir));
+        return failure(QStringLiteral("The folder \"%1\" cannot be created.").arg(QDir::toNativeSeparators(dir)));
     }
-    if (const QString error = writeFilesAtomic(keep); !error.isEmpty()) return error;
+    if (Result<void> written = writeFilesAtomic(keep); !written) return written;
     for (const QString& path : stale) QFile::remove(path);
     return {};
 }
 
-ImageBuild buildAndSaveImages(const QString& parGenFile, const QString& projectDir)
+Result<DeviceType> buildAndSaveImages(const QString& parGenFile, const QString& projectDir)
 {
-    ImageBuild build;
     // The temporary files and the renames would go through a linked folder
     // to wherever it leads.
     const QString binDir = joinPath(projectDir, QStringLiteral("bin"));
     if (QFileInfo(binDir).isSymLink()) {
-        build.error = QStringLiteral("Cannot write file \"%1\": the folder \"%2\" is a symbolic link")
-                          .arg(QDir::toNativeSeparators(bankPath(projectDir)), QDir::toNativeSeparators(binDir));
-        return build;
+        return failure(QStringLiteral("Cannot write file \"%1\": the folder \"%2\" is a symbolic link")
+                           .arg(QDir::toNativeSeparators(bankPath(projectDir)), QDir::toNativeSeparators(binDir)));
     }
-    const ImageSource input = readImageSource(parGenFile);
-    if (!input.error.isEmpty()) {
-        build.error = input.error;
-        return build;
-    }
+    const Result<ParGenSource> input = readImageSource(parGenFile);
+    if (!input) return failure(input.error());
     DeviceImage image;
-    image.buildBank(input.source);
-    image.buildBankK(input.source);
+    image.buildBank(*input);
+    image.buildBankK(*input);
     // "What did the device get last time?" must have an answer after every
     // build; without the copy the images are not replaced.
-    build.error = keepPreviousImages(projectDir, image.bank(), image.bankK());
-    if (!build.error.isEmpty()) return build;
+    if (Result<void> kept = keepPreviousImages(projectDir, image.bank(), image.bankK()); !kept) {
+        return failure(kept.error());
+    }
     // Both images are written and synced before either replaces its old
     // version, so a failed write leaves the pair as it was.
-    build.error = writeFilesAtomic({{bankPath(projectDir), image.bank()}, {bankK_path(projectDir), image.bankK()}});
-    build.deviceType = deviceTypeOf(input.source);
-    return build;
+    if (Result<void> written = writeFilesAtomic({{bankPath(projectDir), image.bank()}, {bankKPath(projectDir), image.bankK()}});
+        !written) {
+        return failure(written.error());
+    }
+    return deviceTypeOf(*input);
 }
 
 ImagePairState imagePairState(const QString& parGenFile, const QString& projectDir)
 {
     ImagePairState state;
-    const ImageSource input = readImageSource(parGenFile);
-    if (!input.error.isEmpty()) {
-        state.error = input.error;
+    const Result<ParGenSource> input = readImageSource(parGenFile);
+    if (!input) {
+        state.error = input.error().reason;
         return state;
     }
     DeviceImage image;
-    image.buildBank(input.source);
-    image.buildBankK(input.source);
+    image.buildBank(*input);
+    image.buildBankK(*input);
     const auto compare = [&](const QString& path, const QByteArray& built, ImagePairState::Image& out) {
         if (!QFileInfo::exists(path) && !QFileInfo(path).isSymLink()) return;
-        const FileRead file = readWholeFile(path);
-        if (!file.error.isEmpty()) {
-            if (state.error.isEmpty()) state.error = file.error;
+        const Result<QByteArray> file = readWholeFile(path);
+        if (!file) {
+            if (state.error.isEmpty()) state.error = file.error().reason;
             out = ImagePairState::Image::Stale;
             return;
         }
-        out = file.data == built ? ImagePairState::Image::Current : ImagePairState::Image::Stale;
+        out = *file == built ? ImagePairState::Image::Current : ImagePairState::Image::Stale;
     };
     compare(bankPath(projectDir), image.bank(), state.bank);
-    compare(bankK_path(projectDir), image.bankK(), state.bankK);
+    compare(bankKPath(projectDir), image.bankK(), state.bankK);
     return state;
 }
 

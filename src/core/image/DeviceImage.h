@@ -10,6 +10,7 @@
 
 #include "core/params/ParameterSet.h"
 #include "core/params/DeviceType.h"
+#include "core/util/Result.h"
 
 namespace cs48213 {
 
@@ -107,42 +108,33 @@ private:
 // Device_Type_Type holds exactly "1"; 0 (serial update) otherwise.
 DeviceType deviceTypeOf(const ParGenSource& source);
 
-// ParGen.xml read for the builders. `error` is set when the file exists but
-// cannot be read or parsed; no image may be built from it then.
-struct ImageSource {
-    ParGenSource source;
-    QString error;
-};
-ImageSource readImageSource(const QString& parGenFile);
+// ParGen.xml read for the builders; an error when the file exists but cannot
+// be read or parsed (no image may be built from it then).
+Result<ParGenSource> readImageSource(const QString& parGenFile);
 
 // The image files inside a configuration folder (lower-case names on disk).
 QString bankPath(const QString& projectDir);
-QString bankK_path(const QString& projectDir);
+QString bankKPath(const QString& projectDir);
 
 // bin/previous inside a configuration folder: the images as they were before
 // the last build that changed them, one generation.
 QString previousImagesDir(const QString& projectDir);
 
 // Copies the current bank.bin and bankK.bin into bin/previous when `bank` or
-// `bankK` (the images about to be written) differ from them. Returns an error
-// text, or an empty text; the current images stay untouched either way.
-QString keepPreviousImages(const QString& projectDir, const QByteArray& bank, const QByteArray& bankK);
+// `bankK` (the images about to be written) differ from them. The current
+// images stay untouched either way.
+Result<void> keepPreviousImages(const QString& projectDir, const QByteArray& bank, const QByteArray& bankK);
 
-// Write the used part of each buffer atomically. Return an error text, or an
-// empty text.
-QString saveBank(const QString& projectDir, const DeviceImage& image);
-QString saveBankK(const QString& projectDir, const DeviceImage& image);
+// Write the used part of each buffer atomically.
+Result<void> saveBank(const QString& projectDir, const DeviceImage& image);
+Result<void> saveBankK(const QString& projectDir, const DeviceImage& image);
 
 // What the update step does before it shows the update window: read
 // ParGen.xml, build both images, keep the images they replace in
-// bin/previous, write bank.bin then bankK.bin. `error` is
-// set, and the caller must not go on, when the file cannot be parsed or an
-// image cannot be written.
-struct ImageBuild {
-    QString error;
-    DeviceType deviceType = DeviceType::Serial;
-};
-ImageBuild buildAndSaveImages(const QString& parGenFile, const QString& projectDir);
+// bin/previous, write both images as one unit. Gives the device type, or the
+// error after which the caller must not go on (the file cannot be parsed, an
+// image cannot be written).
+Result<DeviceType> buildAndSaveImages(const QString& parGenFile, const QString& projectDir);
 
 // How the images in bin/ stand against what ParGen.xml builds now. The two
 // are written as one unit, but a crash between the two renames leaves one new

@@ -106,12 +106,10 @@ void ParGenSet::setFromFileText(ParId id, const QString& text, qint32 listDefaul
     }
 }
 
-std::optional<ParGenDocument> parseParGen(const QByteArray& bytes, QString* error, const QString& fileName)
+Result<ParGenDocument> parseParGen(const QByteArray& bytes, const QString& fileName)
 {
     pugi::xml_document doc;
-    const QString problem = parseXml(doc, bytes, fileName);
-    if (error) *error = problem;
-    if (!problem.isEmpty()) return std::nullopt;
+    if (Result<void> parsed = parseXml(doc, bytes, fileName); !parsed) return failure(parsed.error());
     const pugi::xml_node root = doc.document_element();
     ParGenDocument document;
     for (int i = 0; i < kParCount; ++i) {
@@ -141,7 +139,7 @@ QByteArray writeParGen(const ParGenSet& set)
     return xmlBytes(doc);
 }
 
-ParGenLoad loadParGen(const QString& path)
+Result<ParGenLoad> loadParGen(const QString& path)
 {
     ParGenLoad load;
     // A folder, FIFO or dangling link named ParGen.xml is no missing file:
@@ -151,23 +149,15 @@ ParGenLoad loadParGen(const QString& path)
         return load;
     }
     load.exists = true;
-    const FileRead file = readWholeFile(path);
-    if (!file.error.isEmpty()) {
-        load.error = file.error;
-        return load;
-    }
-    QString problem;
-    const std::optional<ParGenDocument> document = parseParGen(file.data, &problem, path);
-    if (!document) {
-        load.error = problem;
-        return load;
-    }
+    const Result<ParGenDocument> document =
+        readWholeFile(path).and_then([&](const QByteArray& bytes) { return parseParGen(bytes, path); });
+    if (!document) return failure(document.error());
     load.document = *document;
     load.values = parGenSetOf(*document);
     return load;
 }
 
-QString saveParGen(const QString& path, const ParGenSet& set)
+Result<void> saveParGen(const QString& path, const ParGenSet& set)
 {
     return writeFileAtomic(path, writeParGen(set));
 }

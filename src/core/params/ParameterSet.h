@@ -7,6 +7,8 @@
 #include <QString>
 #include <QStringList>
 
+#include "core/util/Result.h"
+
 namespace cs48213 {
 
 // The communication parameter set of one configuration and its file
@@ -102,10 +104,8 @@ struct ParGenDocument {
 };
 
 // Parses the content of ParGen.xml (root: the document element, whatever its
-// name). Returns nothing and sets `error` when the document is not well-formed.
-// `fileName` names the file in the error text.
-std::optional<ParGenDocument> parseParGen(const QByteArray& bytes, QString* error = nullptr,
-                                            const QString& fileName = QStringLiteral("ParGen.xml"));
+// name). A document that is not well-formed is an error naming `fileName`.
+Result<ParGenDocument> parseParGen(const QByteArray& bytes, const QString& fileName = QStringLiteral("ParGen.xml"));
 
 // The values the parameter window shows for a parsed file: each element on
 // its own, its fallback when missing or unreadable.
@@ -117,13 +117,13 @@ QByteArray writeParGen(const ParGenSet& set);
 
 struct ParGenLoad {
     bool exists = false;          // false: no file, `values` are the no-file values
-    ParGenSet values;             // valid when exists and error is empty, or when !exists
+    ParGenSet values;
     ParGenDocument document;      // the raw element texts (all empty when !exists)
-    QString error;                // the file exists but cannot be read or parsed
 };
-ParGenLoad loadParGen(const QString& path);
+// An error when the file exists but cannot be read or parsed.
+Result<ParGenLoad> loadParGen(const QString& path);
 
-// Writes the file atomically. Returns an error text, or an empty text.
-QString saveParGen(const QString& path, const ParGenSet& set);
+// Writes the file atomically.
+Result<void> saveParGen(const QString& path, const ParGenSet& set);
 
 } // namespace cs48213

@@ -186,15 +186,14 @@ void applyLanguageText(TextCatalogue& catalogue, QStringView text)
     }
 }
 
-QString readLanguageFile(TextCatalogue& catalogue, const QString& path)
+Result<void> readLanguageFile(TextCatalogue& catalogue, const QString& path)
 {
-    const FileRead file = readWholeFile(path);
-    if (!file.error.isEmpty()) return file.error;
-    applyLanguageText(catalogue, decodeLanguageBytes(file.data));
-    return {};
+    return readWholeFile(path).map([&](const QByteArray& bytes) {
+        applyLanguageText(catalogue, decodeLanguageBytes(bytes));
+    });
 }
 
-QString loadLanguage(TextCatalogue& catalogue, ToolState& state)
+Result<void> loadLanguage(TextCatalogue& catalogue, ToolState& state)
 {
     fillDefaultTexts(catalogue);
     const QStringList folders = languageFolders(state);

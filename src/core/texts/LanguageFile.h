@@ -8,6 +8,8 @@
 
 #include "core/texts/TextCatalogue.h"
 
+#include "core/util/Result.h"
+
 namespace cs48213 {
 
 struct ToolState;
@@ -16,17 +18,16 @@ struct ToolState;
 // sets the catalogue size.
 void fillDefaultTexts(TextCatalogue& catalogue);
 
-// Reads one language file and overwrites the entries its lines name. Returns
-// the file error for the user when the file cannot be opened or read (nothing
-// is changed then), or an empty text.
-QString readLanguageFile(TextCatalogue& catalogue, const QString& path);
+// Reads one language file and overwrites the entries its lines name. A file
+// that cannot be opened or read changes nothing.
+Result<void> readLanguageFile(TextCatalogue& catalogue, const QString& path);
 
 // The defaults, then the file of LanguageName, else English.lng, each looked
 // for in the tool's LANGUAGE folder, then in the installed one (LanguageName
-// becomes "English"), else the defaults alone. Returns a file error as
-// readLanguageFile does. A LanguageName that is not a plain file name (a path
+// becomes "English"), else the defaults alone. A language file that exists
+// but cannot be read is an error; the texts read so far stay. A LanguageName that is not a plain file name (a path
 // separator, "." or "..") counts as a missing language.
-QString loadLanguage(TextCatalogue& catalogue, ToolState& state);
+Result<void> loadLanguage(TextCatalogue& catalogue, ToolState& state);
 
 // --- The pieces of a language file, usable without a disk ---------------
 

@@ -111,7 +111,7 @@ QByteArray ethernetUpdateJob(const EthernetJob& job)
     return xmlBytes(doc);
 }
 
-QString saveEthernetUpdateJob(const QString& exeDir, const EthernetJob& job)
+Result<void> saveEthernetUpdateJob(const QString& exeDir, const EthernetJob& job)
 {
     return writeFileAtomic(joinPath(exeDir, kEthernetJobName), ethernetUpdateJob(job));
 }

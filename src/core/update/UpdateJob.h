@@ -3,6 +3,8 @@
 #include <QByteArray>
 #include <QString>
 
+#include "core/util/Result.h"
+
 namespace cs48213 {
 
 // What the update window hands to the two update programs: the option tokens
@@ -43,8 +45,7 @@ struct EthernetJob {
 // The job file Ethernet_Update.xml: elements only, no declaration.
 QByteArray ethernetUpdateJob(const EthernetJob& job);
 
-// Writes the job file into the tool's folder, atomically. Returns an error
-// text, or an empty text.
-QString saveEthernetUpdateJob(const QString& exeDir, const EthernetJob& job);
+// Writes the job file into the tool's folder, atomically.
+Result<void> saveEthernetUpdateJob(const QString& exeDir, const EthernetJob& job);
 
 } // namespace cs48213

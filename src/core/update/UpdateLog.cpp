@@ -89,14 +89,14 @@ UpdateRecord beginUpdateRecord(DeviceType deviceType, UpdateOption option, bool 
     r.option = option;
     r.readBack = readBack;
     r.files.push_back(fileFacts(bankPath(projectDir), QStringLiteral("bin/bank.bin")));
-    r.files.push_back(fileFacts(bankK_path(projectDir), QStringLiteral("bin/bankK.bin")));
+    r.files.push_back(fileFacts(bankKPath(projectDir), QStringLiteral("bin/bankK.bin")));
     for (const QString& name : firmwareNamedBy(deviceType, option)) {
         r.files.push_back(fileFacts(joinPath(masterDir, name), QStringLiteral("MASTER/") + name));
     }
-    const FileRead bankK = readWholeFile(bankK_path(projectDir));
-    if (bankK.error.isEmpty() && bankK.data.size() == kBankKSize) {
+    const Result<QByteArray> bankK = readWholeFile(bankKPath(projectDir));
+    if (bankK && bankK->size() == kBankKSize) {
         BankKRecord record;
-        std::copy(bankK.data.cbegin(), bankK.data.cend(), record.bytes.begin());
+        std::copy(bankK->cbegin(), bankK->cend(), record.bytes.begin());
         r.bankKChecksum = record.u32(bankk::kChecksum);
     }
     return r;
@@ -139,16 +139,16 @@ QJsonObject updateRecordJson(const UpdateRecord& r)
     return o;
 }
 
-QString appendUpdateRecord(const QString& projectDir, const QJsonObject& record)
+Result<void> appendUpdateRecord(const QString& projectDir, const QJsonObject& record)
 {
     const QString path = joinPath(projectDir, kUpdateLogName);
     const QByteArray line = QJsonDocument(record).toJson(QJsonDocument::Compact) + '\n';
     QByteArray log;
     if (QFileInfo::exists(path) || QFileInfo(path).isSymLink()) {
-        const FileRead old = readWholeFile(path);
+        const Result<QByteArray> old = readWholeFile(path);
         // A log that cannot be read is never replaced by a shorter one.
-        if (!old.error.isEmpty()) return old.error;
-        log = old.data;
+        if (!old) return failure(old.error());
+        log = *old;
     }
     if (log.size() + line.size() > kUpdateLogRollSize && !log.isEmpty()) {
         // The full log becomes the older generation in one rename; the new
@@ -156,8 +156,8 @@ QString appendUpdateRecord(const QString& projectDir, const QJsonObject& record)
         std::error_code ec;
         std::filesystem::rename(path.toStdU16String(), joinPath(projectDir, kOldUpdateLogName).toStdU16String(), ec);
         if (ec) {
-            return QStringLiteral("The update log \"%1\" cannot be moved aside: %2")
-                .arg(QDir::toNativeSeparators(path), QString::fromStdString(ec.message()));
+            return failure(QStringLiteral("The update log \"%1\" cannot be moved aside: %2")
+                               .arg(QDir::toNativeSeparators(path), QString::fromStdString(ec.message())));
         }
         log.clear();
     }
@@ -166,18 +166,15 @@ QString appendUpdateRecord(const QString& projectDir, const QJsonObject& record)
     return writeFileAtomic(path, log + line);
 }
 
-UpdateLogRead readUpdateLog(const QString& projectDir)
+Result<UpdateLogRead> readUpdateLog(const QString& projectDir)
 {
     UpdateLogRead result;
     for (const QString& name : {kOldUpdateLogName, kUpdateLogName}) {
         const QString path = joinPath(projectDir, name);
         if (!QFileInfo::exists(path)) continue;
-        const FileRead file = readWholeFile(path);
-        if (!file.error.isEmpty()) {
-            result.error = file.error;
-            return result;
-        }
-        for (const QByteArray& line : file.data.split('\n')) {
+        const Result<QByteArray> file = readWholeFile(path);
+        if (!file) return failure(file.error());
+        for (const QByteArray& line : file->split('\n')) {
             if (line.trimmed().isEmpty()) continue;
             const QJsonDocument doc = QJsonDocument::fromJson(line);
             if (doc.isObject()) {

@@ -9,6 +9,7 @@
 #include <QStringList>
 
 #include "core/update/HandOff.h"
+#include "core/util/Result.h"
 #include "core/params/DeviceType.h"
 
 namespace cs48213 {
@@ -57,17 +58,16 @@ QJsonObject updateRecordJson(const UpdateRecord& record);
 
 // Appends one record as one line. The file is read, the line added, and the
 // whole written back with writeFileAtomic: a record is there whole or not at
-// all, even when the tool is killed or the disk fills up. Returns an error
-// text, or an empty text.
-QString appendUpdateRecord(const QString& projectDir, const QJsonObject& record);
+// all, even when the tool is killed or the disk fills up.
+Result<void> appendUpdateRecord(const QString& projectDir, const QJsonObject& record);
 
 struct UpdateLogRead {
     std::vector<QJsonObject> records;   // oldest first
     int unreadableLines = 0;            // lines that hold no JSON object
-    QString error;                      // the log exists but cannot be read
 };
-// Both generations of the log, oldest record first; no log is no error.
-UpdateLogRead readUpdateLog(const QString& projectDir);
+// Both generations of the log, oldest record first; no log is no error, a
+// log that exists but cannot be read is.
+Result<UpdateLogRead> readUpdateLog(const QString& projectDir);
 
 // A record in a few words, for the tables of the command line and the window.
 struct UpdateLogRow {

@@ -164,9 +164,12 @@ QString commit(const std::vector<PendingFile>& pending)
 
 #endif
 
-}  // namespace
+struct FileRead {
+    QByteArray data;
+    QString error;   // empty when the file was read
+};
 
-FileRead readWholeFile(const QString& path)
+FileRead readFile(const QString& path)
 {
     FileRead result;
 #ifdef Q_OS_WIN
@@ -236,7 +239,7 @@ FileRead readWholeFile(const QString& path)
     return result;
 }
 
-QString writeFilesAtomic(const std::vector<std::pair<QString, QByteArray>>& files)
+QString writeFiles(const std::vector<std::pair<QString, QByteArray>>& files)
 {
 #ifdef Q_OS_WIN
     // Windows has no rename over an open file that could be synced apart;
@@ -267,7 +270,22 @@ QString writeFilesAtomic(const std::vector<std::pair<QString, QByteArray>>& file
 #endif
 }
 
-QString writeFileAtomic(const QString& path, const QByteArray& data)
+}  // namespace
+
+Result<QByteArray> readWholeFile(const QString& path)
+{
+    FileRead file = readFile(path);
+    if (!file.error.isEmpty()) return failure(file.error);
+    return std::move(file.data);
+}
+
+Result<void> writeFilesAtomic(const std::vector<std::pair<QString, QByteArray>>& files)
+{
+    if (QString error = writeFiles(files); !error.isEmpty()) return failure(error);
+    return {};
+}
+
+Result<void> writeFileAtomic(const QString& path, const QByteArray& data)
 {
     return writeFilesAtomic({{path, data}});
 }

@@ -4,6 +4,8 @@
 #include <QString>
 #include <QStringList>
 
+#include "core/util/Result.h"
+
 #include <utility>
 #include <vector>
 
@@ -25,20 +27,16 @@ namespace cs48213 {
 
 inline constexpr qint64 kMaxReadSize = 16 * 1024 * 1024;
 
-struct FileRead {
-    QByteArray data;
-    QString error;   // empty when the file was read
-};
+// The whole file, or why it could not be read ("Cannot read file ...").
+Result<QByteArray> readWholeFile(const QString& path);
 
-FileRead readWholeFile(const QString& path);
-
-// Returns an error text for the user, or an empty text on success.
-QString writeFileAtomic(const QString& path, const QByteArray& data);
+// Writes `data` over `path`, or says why nothing changed.
+Result<void> writeFileAtomic(const QString& path, const QByteArray& data);
 
 // Writes several files as one unit as far as a file system allows: every
 // temporary file is written and synced before the first rename, so a failed
-// write changes none of the targets. Returns an error text or empty.
-QString writeFilesAtomic(const std::vector<std::pair<QString, QByteArray>>& files);
+// write changes none of the targets.
+Result<void> writeFilesAtomic(const std::vector<std::pair<QString, QByteArray>>& files);
 
 // Removes the temporary files that a killed writer left beside `target`
 // ("<target>.XXXXXX", older than a minute). Returns the removed paths.

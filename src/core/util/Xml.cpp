@@ -27,7 +27,7 @@ struct ByteWriter final : pugi::xml_writer {
 
 } // namespace
 
-QString parseXml(pugi::xml_document& doc, const QByteArray& bytes, const QString& fileName)
+Result<void> parseXml(pugi::xml_document& doc, const QByteArray& bytes, const QString& fileName)
 {
     constexpr unsigned flags = pugi::parse_default | pugi::parse_comments | pugi::parse_pi
                                | pugi::parse_declaration | pugi::parse_doctype
@@ -36,14 +36,14 @@ QString parseXml(pugi::xml_document& doc, const QByteArray& bytes, const QString
         doc.load_buffer(bytes.constData(), size_t(bytes.size()), flags, pugi::encoding_auto);
     if (result) {
         if (!doc.document_element()) {
-            return QStringLiteral("The file \"%1\" holds no XML element.")
-                .arg(QDir::toNativeSeparators(fileName));
+            return failure(QStringLiteral("The file \"%1\" holds no XML element.")
+                               .arg(QDir::toNativeSeparators(fileName)));
         }
         return {};
     }
-    return QStringLiteral("The file \"%1\" is not well-formed XML: %2 (at byte %3).")
-        .arg(QDir::toNativeSeparators(fileName), QString::fromUtf8(result.description()))
-        .arg(result.offset);
+    return failure(QStringLiteral("The file \"%1\" is not well-formed XML: %2 (at byte %3).")
+                       .arg(QDir::toNativeSeparators(fileName), QString::fromUtf8(result.description()))
+                       .arg(result.offset));
 }
 
 pugi::xml_node childElement(pugi::xml_node parent, const char* name)

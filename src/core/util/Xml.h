@@ -6,6 +6,8 @@
 #include <QString>
 #include <pugixml.hpp>
 
+#include "core/util/Result.h"
+
 namespace cs48213 {
 
 // The XML conventions shared by every file of the tool.
@@ -14,10 +16,10 @@ namespace cs48213 {
 // each value as the first child element of an exact name. Writers produce no
 // declaration and no indentation.
 
-// Parses `bytes` into `doc`. Returns an error text naming `fileName` when the
-// document is not well-formed, or an empty text. Comments and processing
+// Parses `bytes` into `doc`; the error names `fileName` when the document is
+// not well-formed. Comments and processing
 // instructions are kept, so a leaf holding them can be told from a plain one.
-QString parseXml(pugi::xml_document& doc, const QByteArray& bytes, const QString& fileName);
+Result<void> parseXml(pugi::xml_document& doc, const QByteArray& bytes, const QString& fileName);
 
 // The first child element of `parent` with exactly this name, or a null node.
 pugi::xml_node childElement(pugi::xml_node parent, const char* name);

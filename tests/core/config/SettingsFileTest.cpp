@@ -6,6 +6,7 @@
 #include "core/config/SettingsFile.h"
 #include "support/FileSizeLimit.h"
 #include "support/TempRoot.h"
+#include "support/ResultText.h"
 
 using namespace cs48213;
 
@@ -45,13 +46,11 @@ TEST(SettingsWriter, RoundTripKeepsEveryValueExactly)
     s.enableUpdateCheck = true;
     s.jumpFieldTables = false;
     s.doubleClickAutoSize = true;
-    QString error;
-    EXPECT_EQ(readSettings(writeSettings(s), &error), s);
-    EXPECT_TRUE(error.isEmpty());
+    EXPECT_EQ(readSettings(writeSettings(s)), s);
     // No configuration ever opened: an empty element, read back as empty.
     const QByteArray bytes = writeSettings(StoredSettings{});
     EXPECT_TRUE(bytes.contains("<projectname></projectname>"));
-    EXPECT_EQ(readSettings(bytes).projectName, QString());
+    EXPECT_EQ(readSettings(bytes)->projectName, QString());
 }
 
 struct ReadCase {
@@ -141,19 +140,16 @@ TEST(SettingsReader, PerValueFallbacks)
          with([](StoredSettings& s) { s.lastIpAddress = QStringLiteral("9.9.9.9"); })},
     };
     for (const ReadCase& c : cases) {
-        QString error = QStringLiteral("unset");
-        EXPECT_EQ(readSettings(QByteArray(c.xml), &error), c.expected) << c.name;
-        EXPECT_TRUE(error.isEmpty()) << c.name;
+        EXPECT_EQ(readSettings(QByteArray(c.xml)), c.expected) << c.name;
     }
 }
 
-TEST(SettingsReader, NotWellFormedGivesDefaultsAndAReason)
+TEST(SettingsReader, NotWellFormedIsAnErrorWithAReason)
 {
     for (const char* bad : {"", "<Conf_Settings><lastlang>", "not xml at all", "<a></b>"}) {
-        QString error;
-        EXPECT_EQ(readSettings(QByteArray(bad), &error), StoredSettings{}) << bad;
-        EXPECT_FALSE(error.isEmpty()) << bad;
-        EXPECT_TRUE(error.contains(kSettingsFileName)) << error.toStdString();
+        const Result<StoredSettings> read = readSettings(QByteArray(bad));
+        EXPECT_FALSE(read.has_value()) << bad;
+        EXPECT_TRUE(errorOf(read).contains(kSettingsFileName)) << errorOf(read).toStdString();
     }
 }
 
@@ -178,13 +174,13 @@ TEST(SettingsFile, BrokenFileIsReportedThenKeptAsBadOnSave)
 
     StoredSettings s;
     s.languageName = QStringLiteral("Deutsch");
-    EXPECT_EQ(saveSettingsFile(root.file(kSettingsFileName), s), QString());
+    EXPECT_EQ(errorOf(saveSettingsFile(root.file(kSettingsFileName), s)), QString());
     EXPECT_EQ(root.read(kBrokenSettingsFileName), broken);
     EXPECT_EQ(root.read(kSettingsFileName), writeSettings(s));
 
     // A later save of a good file leaves the kept copy alone.
     s.languageName = QStringLiteral("English");
-    EXPECT_EQ(saveSettingsFile(root.file(kSettingsFileName), s), QString());
+    EXPECT_EQ(errorOf(saveSettingsFile(root.file(kSettingsFileName), s)), QString());
     EXPECT_EQ(root.read(kBrokenSettingsFileName), broken);
 }
 
@@ -197,7 +193,7 @@ TEST(SettingsFile, FailedSaveLeavesTheOldFileWhole)
     QFile::setPermissions(root.path(), QFileDevice::ReadOwner | QFileDevice::ExeOwner);
     StoredSettings s;
     s.projectName = QStringLiteral("New");
-    const QString error = saveSettingsFile(root.file(kSettingsFileName), s);
+    const QString error = errorOf(saveSettingsFile(root.file(kSettingsFileName), s));
     QFile::setPermissions(root.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     EXPECT_FALSE(error.isEmpty());
     EXPECT_EQ(root.read(kSettingsFileName), old);
@@ -215,7 +211,7 @@ TEST(SettingsFile, ASaveOnAFullDiskKeepsTheOldFileAndSaysWhy)
         QString error;
         {
             FileSizeLimit cap(limit);
-            error = saveSettingsFile(root.file(kSettingsFileName), s);
+            error = errorOf(saveSettingsFile(root.file(kSettingsFileName), s));
         }
         EXPECT_TRUE(error.contains(QStringLiteral("File too large"))) << error.toStdString();
         EXPECT_EQ(root.read(kSettingsFileName), writeSettings(old));

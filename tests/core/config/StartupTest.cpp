@@ -7,6 +7,7 @@
 #include "core/config/ToolState.h"
 #include "support/TempRoot.h"
 #include "core/texts/TextCatalogue.h"
+#include "support/ResultText.h"
 
 using namespace cs48213;
 
@@ -23,7 +24,7 @@ std::unique_ptr<Started> start(const TempRoot& root)
 {
     auto s = std::make_unique<Started>();
     s->load = beginStartup(s->state, root.path());
-    s->languageError = finishStartup(s->state, s->catalogue);
+    s->languageError = errorOf(finishStartup(s->state, s->catalogue));
     return s;
 }
 

@@ -7,6 +7,7 @@
 
 #include "support/TempRoot.h"
 #include "core/image/DeviceImage.h"
+#include "support/ResultText.h"
 
 using namespace cs48213;
 
@@ -19,10 +20,9 @@ QByteArray hex(const char* text)
 
 ParGenSource parse(const QByteArray& xml)
 {
-    QString error;
-    ParGenSource source = parseParGen(xml, &error);
-    EXPECT_TRUE(source.has_value()) << error.toStdString();
-    return source;
+    const Result<ParGenDocument> document = parseParGen(xml);
+    EXPECT_TRUE(document.has_value()) << errorOf(document).toStdString();
+    return document ? ParGenSource(*document) : ParGenSource();
 }
 
 // A Par_Gen root holding `children`, given as element/text pairs.
@@ -263,9 +263,9 @@ TEST(DeviceImageFiles, BothImagesAreWrittenWhateverTheDeviceType)
         TempRoot root;
         root.write("P/ParGen.xml", QByteArray("<Par_Gen><Device_Type_Type>") + type + "</Device_Type_Type></Par_Gen>");
         root.mkdir("P/bin");
-        const ImageBuild build = buildAndSaveImages(root.file("P/ParGen.xml"), root.file("P"));
-        EXPECT_TRUE(build.error.isEmpty()) << build.error.toStdString();
-        EXPECT_EQ(int(build.deviceType), QByteArray(type).toInt());
+        const Result<DeviceType> build = buildAndSaveImages(root.file("P/ParGen.xml"), root.file("P"));
+        ASSERT_TRUE(build.has_value()) << errorOf(build).toStdString();
+        EXPECT_EQ(int(*build), QByteArray(type).toInt());
         EXPECT_EQ(root.read("P/bin/bank.bin").size(), kBankSize);
         EXPECT_EQ(root.read("P/bin/bankK.bin").size(), kBankKSize);
     }
@@ -276,9 +276,9 @@ TEST(DeviceImageFiles, NoParGenWritesTheHeaderAndTheDefaultRecord)
     TempRoot root;
     root.mkdir("P/bin");
     root.write("P/bin/bank.bin", QByteArray(100, 'x'));   // replaced and truncated
-    const ImageBuild build = buildAndSaveImages(root.file("P/ParGen.xml"), root.file("P"));
-    EXPECT_TRUE(build.error.isEmpty());
-    EXPECT_EQ(int(build.deviceType), 0);
+    const Result<DeviceType> build = buildAndSaveImages(root.file("P/ParGen.xml"), root.file("P"));
+    ASSERT_TRUE(build.has_value());
+    EXPECT_EQ(int(*build), 0);
     EXPECT_EQ(root.read("P/bin/bank.bin"), hex("04 00 00 00"));
     EXPECT_EQ(root.read("P/bin/bankK.bin"), defaultRecordBytes());
 }
@@ -288,8 +288,8 @@ TEST(DeviceImageFiles, UnparsableParGenWritesNothing)
     TempRoot root;
     root.write("P/ParGen.xml", "<Par_Gen><Port_0_Baud>7</Par_Gen>");
     root.write("P/bin/bank.bin", "old");
-    const ImageBuild build = buildAndSaveImages(root.file("P/ParGen.xml"), root.file("P"));
-    EXPECT_TRUE(build.error.contains(QStringLiteral("ParGen.xml"))) << build.error.toStdString();
+    const Result<DeviceType> build = buildAndSaveImages(root.file("P/ParGen.xml"), root.file("P"));
+    EXPECT_TRUE(errorOf(build).contains(QStringLiteral("ParGen.xml"))) << errorOf(build).toStdString();
     EXPECT_EQ(root.read("P/bin/bank.bin"), QByteArray("old"));
     EXPECT_FALSE(root.exists("P/bin/bankK.bin"));
 }
@@ -298,8 +298,8 @@ TEST(DeviceImageFiles, AnImageThatCannotBeWrittenIsReported)
 {
     TempRoot root;
     root.mkdir("P");   // no bin folder
-    ImageBuild build = buildAndSaveImages(root.file("P/ParGen.xml"), root.file("P"));
-    EXPECT_TRUE(build.error.contains(QStringLiteral("bank.bin"))) << build.error.toStdString();
+    Result<DeviceType> build = buildAndSaveImages(root.file("P/ParGen.xml"), root.file("P"));
+    EXPECT_TRUE(errorOf(build).contains(QStringLiteral("bank.bin"))) << errorOf(build).toStdString();
 
     // bankK.bin blocked by a folder of that name: the error names bankK.bin,
     // bank.bin keeps its old content (the two images are one unit), and no
@@ -307,7 +307,7 @@ TEST(DeviceImageFiles, AnImageThatCannotBeWrittenIsReported)
     root.write("P/bin/bank.bin", "old");
     root.mkdir("P/bin/bankK.bin/x");
     build = buildAndSaveImages(root.file("P/ParGen.xml"), root.file("P"));
-    EXPECT_TRUE(build.error.contains(QStringLiteral("bankK.bin"))) << build.error.toStdString();
+    EXPECT_TRUE(errorOf(build).contains(QStringLiteral("bankK.bin"))) << errorOf(build).toStdString();
     EXPECT_EQ(root.read("P/bin/bank.bin"), QByteArray("old"));
     QDir bin(root.file("P/bin"));
     EXPECT_EQ(bin.entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("bank.bin")});
@@ -367,20 +367,20 @@ TEST(PreviousImages, ABuildThatChangesTheImagesKeepsTheOldOnes)
     root.mkdir("P/bin");
     const QString parGen = root.file("P/ParGen.xml");
     root.write("P/ParGen.xml", "<Par_Gen><Port_0_DevID>3</Port_0_DevID></Par_Gen>");
-    ASSERT_TRUE(buildAndSaveImages(parGen, root.file("P")).error.isEmpty());
+    ASSERT_TRUE(buildAndSaveImages(parGen, root.file("P")).has_value());
     // The first build had nothing to keep.
     EXPECT_FALSE(root.exists("P/bin/previous"));
     const QByteArray firstBank = root.read("P/bin/bank.bin");
     const QByteArray firstBankK = root.read("P/bin/bankK.bin");
 
     root.write("P/ParGen.xml", "<Par_Gen><Port_0_DevID>4</Port_0_DevID></Par_Gen>");
-    ASSERT_TRUE(buildAndSaveImages(parGen, root.file("P")).error.isEmpty());
+    ASSERT_TRUE(buildAndSaveImages(parGen, root.file("P")).has_value());
     EXPECT_EQ(root.read("P/bin/previous/bank.bin"), firstBank);
     EXPECT_EQ(root.read("P/bin/previous/bankK.bin"), firstBankK);
     EXPECT_NE(root.read("P/bin/bank.bin"), firstBank);
 
     // The same images again: the generation before stays the answer.
-    ASSERT_TRUE(buildAndSaveImages(parGen, root.file("P")).error.isEmpty());
+    ASSERT_TRUE(buildAndSaveImages(parGen, root.file("P")).has_value());
     EXPECT_EQ(root.read("P/bin/previous/bank.bin"), firstBank);
 
     const QStringList differences =
@@ -396,8 +396,8 @@ TEST(PreviousImages, OldImagesThatCannotBeKeptStopTheBuild)
     root.write("P/bin/bank.bin", "old bank");
     root.write("P/bin/bankK.bin", "old bankK");
     root.write("P/bin/previous", "a file where the folder belongs");
-    const ImageBuild build = buildAndSaveImages(root.file("P/ParGen.xml"), root.file("P"));
-    EXPECT_FALSE(build.error.isEmpty());
+    const Result<DeviceType> build = buildAndSaveImages(root.file("P/ParGen.xml"), root.file("P"));
+    EXPECT_FALSE(build.has_value());
     EXPECT_EQ(root.read("P/bin/bank.bin"), QByteArray("old bank"));
     EXPECT_EQ(root.read("P/bin/bankK.bin"), QByteArray("old bankK"));
 }

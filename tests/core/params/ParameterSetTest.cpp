@@ -2,6 +2,7 @@
 
 #include "core/params/ParameterSet.h"
 #include "support/TempRoot.h"
+#include "support/ResultText.h"
 
 using namespace cs48213;
 
@@ -25,9 +26,8 @@ TEST(ParGenFile, WriterGivesTheExactBytes)
 
 ParGenSet read(const QByteArray& xml)
 {
-    QString error;
-    const auto document = parseParGen(xml, &error);
-    EXPECT_TRUE(document.has_value()) << error.toStdString();
+    const Result<ParGenDocument> document = parseParGen(xml);
+    EXPECT_TRUE(document.has_value()) << errorOf(document).toStdString();
     return document ? parGenSetOf(*document) : ParGenSet{};
 }
 
@@ -106,34 +106,35 @@ TEST(ParGenFile, RootIsTheDocumentElementWhateverItsNameAndWhatStandsBefore)
 
 TEST(ParGenFile, NotWellFormedIsAnError)
 {
-    QString error;
-    EXPECT_FALSE(parseParGen("<Par_Gen><Port_0_DevID>", &error, QStringLiteral("/x/ParGen.xml")).has_value());
-    EXPECT_TRUE(error.contains(QStringLiteral("/x/ParGen.xml")));
+    const Result<ParGenDocument> document = parseParGen("<Par_Gen><Port_0_DevID>", QStringLiteral("/x/ParGen.xml"));
+    EXPECT_FALSE(document.has_value());
+    EXPECT_TRUE(errorOf(document).contains(QStringLiteral("/x/ParGen.xml")));
 }
 
 TEST(ParGenFile, LoadAndSaveOnDisk)
 {
     TempRoot root;
     const QString path = root.file("ParGen.xml");
-    ParGenLoad load = loadParGen(path);
-    EXPECT_FALSE(load.exists);
-    EXPECT_EQ(load.values, ParGenSet::noFile());
+    Result<ParGenLoad> load = loadParGen(path);
+    ASSERT_TRUE(load.has_value());
+    EXPECT_FALSE(load->exists);
+    EXPECT_EQ(load->values, ParGenSet::noFile());
 
     ParGenSet set = ParGenSet::noFile();
     set.setText(ParId::Port1DevId, QStringLiteral("17"));
-    EXPECT_EQ(saveParGen(path, set), QString());
+    EXPECT_EQ(errorOf(saveParGen(path, set)), QString());
     load = loadParGen(path);
-    EXPECT_TRUE(load.exists);
-    EXPECT_TRUE(load.error.isEmpty());
-    EXPECT_EQ(load.values, set);
-    EXPECT_EQ(load.document.element[size_t(ParId::Port1DevId)], QStringLiteral("17"));
+    ASSERT_TRUE(load.has_value());
+    EXPECT_TRUE(load->exists);
+    EXPECT_EQ(load->values, set);
+    EXPECT_EQ(load->document.element[size_t(ParId::Port1DevId)], QStringLiteral("17"));
 
     root.write("ParGen.xml", "<Par_Gen>");
     load = loadParGen(path);
-    EXPECT_TRUE(load.exists);
-    EXPECT_FALSE(load.error.isEmpty());
+    ASSERT_FALSE(load.has_value());
+    EXPECT_TRUE(errorOf(load).contains(QStringLiteral("ParGen.xml"))) << errorOf(load).toStdString();
     // A broken file is replaced whole by the next save.
-    EXPECT_EQ(saveParGen(path, set), QString());
+    EXPECT_EQ(errorOf(saveParGen(path, set)), QString());
     EXPECT_EQ(root.read("ParGen.xml"), writeParGen(set));
 }
 

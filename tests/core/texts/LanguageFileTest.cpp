@@ -6,6 +6,7 @@
 #include "support/TempRoot.h"
 #include "core/texts/TextCatalogue.h"
 #include "core/texts/LanguageFile.h"
+#include "support/ResultText.h"
 
 using namespace cs48213;
 
@@ -271,7 +272,7 @@ TEST_F(LoadLanguage, NamedFileOverridesTheDefaults)
 {
     lng("Italiano", "\xEF\xBB\xBFSTR0 = Inizio\r\nSTR15 = Nuova Configurazione\r\n");
     state.languageName = QStringLiteral("Italiano");
-    EXPECT_EQ(loadLanguage(catalogue, state), QString());
+    EXPECT_EQ(errorOf(loadLanguage(catalogue, state)), QString());
     EXPECT_EQ(catalogue[0], QStringLiteral("Inizio"));
     EXPECT_EQ(catalogue[15], QStringLiteral("Nuova Configurazione"));
     EXPECT_EQ(catalogue[16], QStringLiteral("Open Configuration"));
@@ -282,7 +283,7 @@ TEST_F(LoadLanguage, MissingFileFallsBackToEnglishFile)
 {
     lng("English", "STR0 = Start\n");
     state.languageName = QStringLiteral("Klingon");
-    EXPECT_EQ(loadLanguage(catalogue, state), QString());
+    EXPECT_EQ(errorOf(loadLanguage(catalogue, state)), QString());
     EXPECT_EQ(state.languageName, QStringLiteral("English"));
     EXPECT_EQ(catalogue[0], QStringLiteral("Start"));
 }
@@ -302,7 +303,7 @@ TEST_F(LoadLanguage, InstalledLanguagesAreFoundAndTheOwnFileWins)
     const Case before[] = {{"Deutsch", "Deutsch", "Anfang"}, {"Klingon", "English", "Installed start"}};
     for (const Case& c : before) {
         state.languageName = QLatin1String(c.name);
-        EXPECT_EQ(loadLanguage(catalogue, state), QString());
+        EXPECT_EQ(errorOf(loadLanguage(catalogue, state)), QString());
         EXPECT_EQ(state.languageName, QLatin1String(c.loaded));
         EXPECT_EQ(catalogue[0], QLatin1String(c.text));
     }
@@ -311,7 +312,7 @@ TEST_F(LoadLanguage, InstalledLanguagesAreFoundAndTheOwnFileWins)
     const Case after[] = {{"Deutsch", "Deutsch", "Eigener Anfang"}, {"Klingon", "English", "Own start"}};
     for (const Case& c : after) {
         state.languageName = QLatin1String(c.name);
-        EXPECT_EQ(loadLanguage(catalogue, state), QString());
+        EXPECT_EQ(errorOf(loadLanguage(catalogue, state)), QString());
         EXPECT_EQ(state.languageName, QLatin1String(c.loaded));
         EXPECT_EQ(catalogue[0], QLatin1String(c.text));
     }
@@ -321,7 +322,7 @@ TEST_F(LoadLanguage, NeitherFileGivesDefaultsAndEnglish)
 {
     for (const QString& name : {QStringLiteral("Klingon"), QString(), QStringLiteral("../LANGUAGE/Klingon")}) {
         state.languageName = name;
-        EXPECT_EQ(loadLanguage(catalogue, state), QString());
+        EXPECT_EQ(errorOf(loadLanguage(catalogue, state)), QString());
         EXPECT_EQ(state.languageName, QStringLiteral("English"));
         EXPECT_EQ(catalogue.count(), 1200);
         EXPECT_EQ(catalogue[0], QStringLiteral("Begin"));
@@ -334,7 +335,7 @@ TEST_F(LoadLanguage, NamesThatLeaveTheFolderCountAsMissing)
     lng("English", "STR0 = Start\n");
     for (const char* name : {"../Secret", "..", "sub/../../Secret"}) {
         state.languageName = QString::fromLatin1(name);
-        loadLanguage(catalogue, state);
+        errorOf(loadLanguage(catalogue, state));
         EXPECT_EQ(state.languageName, QStringLiteral("English")) << name;
         EXPECT_EQ(catalogue[0], QStringLiteral("Start")) << name;
     }
@@ -345,9 +346,9 @@ TEST_F(LoadLanguage, SwitchingLanguagesLeavesNothingOfTheEarlierOne)
     lng("Italiano", "STR0 = Inizio\nSTR12 = Informazioni\n");
     lng("Deutsch", "STR0 = Anfang\n");
     state.languageName = QStringLiteral("Italiano");
-    loadLanguage(catalogue, state);
+    errorOf(loadLanguage(catalogue, state));
     state.languageName = QStringLiteral("Deutsch");
-    loadLanguage(catalogue, state);
+    errorOf(loadLanguage(catalogue, state));
     EXPECT_EQ(catalogue[0], QStringLiteral("Anfang"));
     EXPECT_EQ(catalogue[12], QStringLiteral("Information"));
 }
@@ -357,7 +358,7 @@ TEST_F(LoadLanguage, UnreadableFileIsReportedAndDefaultsStay)
     // A folder named like the file exists but is not a file: it is missing.
     root.mkdir("LANGUAGE/Folder.lng");
     state.languageName = QStringLiteral("Folder");
-    EXPECT_EQ(loadLanguage(catalogue, state), QString());
+    EXPECT_EQ(errorOf(loadLanguage(catalogue, state)), QString());
     EXPECT_EQ(state.languageName, QStringLiteral("English"));
 
     lng("Locked", "STR0 = Chiuso\n");
@@ -365,7 +366,7 @@ TEST_F(LoadLanguage, UnreadableFileIsReportedAndDefaultsStay)
     QFile probe(root.file("LANGUAGE/Locked.lng"));
     if (probe.open(QIODevice::ReadOnly)) GTEST_SKIP() << "this user can read any file";
     state.languageName = QStringLiteral("Locked");
-    const QString error = loadLanguage(catalogue, state);
+    const QString error = errorOf(loadLanguage(catalogue, state));
     EXPECT_TRUE(error.contains(QStringLiteral("Locked.lng"))) << error.toStdString();
     EXPECT_EQ(state.languageName, QStringLiteral("Locked"));
     EXPECT_EQ(catalogue[0], QStringLiteral("Begin"));

@@ -7,6 +7,7 @@
 #include "support/FileSizeLimit.h"
 #include "support/TempRoot.h"
 #include "core/update/UpdateJob.h"
+#include "support/ResultText.h"
 
 using namespace cs48213;
 
@@ -168,9 +169,9 @@ TEST(EthernetJobFile, SavedNextToTheTool)
 {
     TempRoot root;
     root.write("Ethernet_Update.xml", "an older job that is longer than the new one will be, by far, so truncation shows");
-    EXPECT_TRUE(saveEthernetUpdateJob(root.path(), job(1, true)).isEmpty());
+    EXPECT_TRUE(errorOf(saveEthernetUpdateJob(root.path(), job(1, true))).isEmpty());
     EXPECT_EQ(root.read("Ethernet_Update.xml"), ethernetUpdateJob(job(1, true)));
-    EXPECT_FALSE(saveEthernetUpdateJob(root.file("missing"), job(1, true)).isEmpty());
+    EXPECT_FALSE(errorOf(saveEthernetUpdateJob(root.file("missing"), job(1, true))).isEmpty());
 
     // A full disk keeps the job that was there and says why.
     const QByteArray kept = root.read("Ethernet_Update.xml");
@@ -178,7 +179,7 @@ TEST(EthernetJobFile, SavedNextToTheTool)
         QString error;
         {
             FileSizeLimit cap(limit);
-            error = saveEthernetUpdateJob(root.path(), job(2, false));
+            error = errorOf(saveEthernetUpdateJob(root.path(), job(2, false)));
         }
         EXPECT_TRUE(error.contains(QStringLiteral("File too large"))) << error.toStdString();
         EXPECT_EQ(root.read("Ethernet_Update.xml"), kept);

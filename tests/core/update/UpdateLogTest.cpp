@@ -12,6 +12,7 @@
 #include "core/update/UpdateJob.h"
 #include "core/update/UpdateLog.h"
 #include "support/TempRoot.h"
+#include "support/ResultText.h"
 
 using namespace cs48213;
 
@@ -111,30 +112,30 @@ TEST(UpdateLogFile, RecordsAreAppendedAsWholeLines)
     TempRoot root;
     root.mkdir("P");
     const QString dir = root.file("P");
-    EXPECT_TRUE(readUpdateLog(dir).records.empty());
-    EXPECT_TRUE(readUpdateLog(dir).error.isEmpty());
-    ASSERT_EQ(appendUpdateRecord(dir, record(1)), QString());
-    ASSERT_EQ(appendUpdateRecord(dir, record(2)), QString());
+    ASSERT_TRUE(readUpdateLog(dir).has_value());
+    EXPECT_TRUE(readUpdateLog(dir)->records.empty());
+    ASSERT_EQ(errorOf(appendUpdateRecord(dir, record(1))), QString());
+    ASSERT_EQ(errorOf(appendUpdateRecord(dir, record(2))), QString());
     EXPECT_EQ(root.read("P/update-log.jsonl"), QByteArray("{\"n\":1}\n{\"n\":2}\n"));
 
     // A line another writer left without its end, and one that is no record.
     root.write("P/update-log.jsonl", "{\"n\":1}\nnot json\n{\"n\":2");
-    ASSERT_EQ(appendUpdateRecord(dir, record(3)), QString());
+    ASSERT_EQ(errorOf(appendUpdateRecord(dir, record(3))), QString());
     EXPECT_EQ(root.read("P/update-log.jsonl"), QByteArray("{\"n\":1}\nnot json\n{\"n\":2\n{\"n\":3}\n"));
-    const UpdateLogRead log = readUpdateLog(dir);
-    EXPECT_EQ(log.unreadableLines, 2);
-    ASSERT_EQ(log.records.size(), 2u);
-    EXPECT_EQ(log.records[1].value("n"), 3);
+    const Result<UpdateLogRead> log = readUpdateLog(dir);
+    EXPECT_EQ(log->unreadableLines, 2);
+    ASSERT_EQ(log->records.size(), 2u);
+    EXPECT_EQ(log->records[1].value("n"), 3);
 }
 
 TEST(UpdateLogFile, ALogThatCannotBeReadIsNeverReplaced)
 {
     TempRoot root;
     root.mkdir("P/update-log.jsonl");   // a folder where the log should be
-    const QString error = appendUpdateRecord(root.file("P"), record(1));
+    const QString error = errorOf(appendUpdateRecord(root.file("P"), record(1)));
     EXPECT_FALSE(error.isEmpty());
     EXPECT_TRUE(QFileInfo(root.file("P/update-log.jsonl")).isDir());
-    EXPECT_FALSE(readUpdateLog(root.file("P")).error.isEmpty());
+    EXPECT_FALSE(errorOf(readUpdateLog(root.file("P"))).isEmpty());
 }
 
 TEST(UpdateLogFile, AFullLogBecomesTheOlderGeneration)
@@ -144,13 +145,13 @@ TEST(UpdateLogFile, AFullLogBecomesTheOlderGeneration)
     const QByteArray big = "{\"n\":0,\"pad\":\"" + QByteArray(kUpdateLogRollSize, 'x') + "\"}\n";
     root.write("P/update-log.jsonl", big);
     root.write("P/update-log.1.jsonl", "{\"n\":-1}\n");
-    ASSERT_EQ(appendUpdateRecord(root.file("P"), record(1)), QString());
+    ASSERT_EQ(errorOf(appendUpdateRecord(root.file("P"), record(1))), QString());
     EXPECT_EQ(root.read("P/update-log.1.jsonl"), big);
     EXPECT_EQ(root.read("P/update-log.jsonl"), QByteArray("{\"n\":1}\n"));
-    const UpdateLogRead log = readUpdateLog(root.file("P"));
-    ASSERT_EQ(log.records.size(), 2u);
-    EXPECT_EQ(log.records[0].value("n"), 0);
-    EXPECT_EQ(log.records[1].value("n"), 1);
+    const Result<UpdateLogRead> log = readUpdateLog(root.file("P"));
+    ASSERT_EQ(log->records.size(), 2u);
+    EXPECT_EQ(log->records[0].value("n"), 0);
+    EXPECT_EQ(log->records[1].value("n"), 1);
 }
 
 TEST(UpdateLogFile, FileFactsHashRegularFilesOnly)

@@ -14,6 +14,7 @@
 #include "core/util/Files.h"
 #include "support/FileSizeLimit.h"
 #include "support/TempRoot.h"
+#include "support/ResultText.h"
 
 using namespace cs48213;
 
@@ -33,7 +34,7 @@ TEST(AtomicWrite, AFailedWriteKeepsTheOldFileAndSaysWhy)
         QString error;
         {
             FileSizeLimit cap(limit);
-            error = writeFileAtomic(root.file("Cantavo.xml"), QByteArray(200, 'x'));
+            error = errorOf(writeFileAtomic(root.file("Cantavo.xml"), QByteArray(200, 'x')));
         }
         EXPECT_TRUE(error.startsWith(QStringLiteral("Cannot write file"))) << limit << error.toStdString();
         EXPECT_TRUE(error.contains(QString::fromLocal8Bit(std::strerror(EFBIG)))) << error.toStdString();
@@ -48,7 +49,7 @@ TEST(AtomicWrite, WritesAndKeepsThePermissionsOfTheFileItReplaces)
     TempRoot root;
     root.write("a.xml", "old");
     QFile::setPermissions(root.file("a.xml"), QFile::ReadOwner | QFile::WriteOwner);
-    EXPECT_TRUE(writeFileAtomic(root.file("a.xml"), "new").isEmpty());
+    EXPECT_TRUE(errorOf(writeFileAtomic(root.file("a.xml"), "new")).isEmpty());
     EXPECT_EQ(root.read("a.xml"), QByteArray("new"));
     EXPECT_EQ(QFile::permissions(root.file("a.xml")) & 0x7077, QFile::ReadOwner | QFile::WriteOwner);
     EXPECT_EQ(folderEntries(root.path()), QStringList{QStringLiteral("a.xml")});
@@ -72,7 +73,7 @@ TEST(AtomicWrite, NeverWritesThroughALinkOrOverSomethingElse)
         {"P/fifo", "not a regular file"},
     };
     for (const auto& c : cases) {
-        const QString error = writeFileAtomic(root.file(c.target), "new");
+        const QString error = errorOf(writeFileAtomic(root.file(c.target), "new"));
         EXPECT_TRUE(error.contains(QLatin1String(c.reason))) << c.target << ": " << error.toStdString();
     }
     EXPECT_EQ(root.read("victim.xml"), QByteArray("victim"));
@@ -84,14 +85,14 @@ TEST(AtomicWrite, SeveralFilesChangeTogetherOrNotAtAll)
     TempRoot root;
     root.write("bin/bank.bin", "old bank");
     root.mkdir("bin/bankK.bin");   // the second target cannot be replaced
-    const QString error = writeFilesAtomic(
-        {{root.file("bin/bank.bin"), "new bank"}, {root.file("bin/bankK.bin"), "new bankK"}});
+    const QString error = errorOf(writeFilesAtomic(
+        {{root.file("bin/bank.bin"), "new bank"}, {root.file("bin/bankK.bin"), "new bankK"}}));
     EXPECT_TRUE(error.contains(QStringLiteral("bankK.bin"))) << error.toStdString();
     EXPECT_EQ(root.read("bin/bank.bin"), QByteArray("old bank"));
     EXPECT_EQ(folderEntries(root.file("bin")), (QStringList{QStringLiteral("bank.bin"), QStringLiteral("bankK.bin")}));
 
     QDir(root.file("bin/bankK.bin")).removeRecursively();
-    EXPECT_TRUE(writeFilesAtomic({{root.file("bin/bank.bin"), "new bank"}, {root.file("bin/bankK.bin"), "new bankK"}})
+    EXPECT_TRUE(errorOf(writeFilesAtomic({{root.file("bin/bank.bin"), "new bank"}, {root.file("bin/bankK.bin"), "new bankK"}}))
                     .isEmpty());
     EXPECT_EQ(root.read("bin/bank.bin"), QByteArray("new bank"));
     EXPECT_EQ(root.read("bin/bankK.bin"), QByteArray("new bankK"));
@@ -121,13 +122,13 @@ TEST(WholeFileRead, TakesOnlyRegularFilesAndNeverBlocks)
         {"missing.lng", "No such file"},
     };
     for (const auto& c : cases) {
-        const FileRead read = readWholeFile(root.file(c.file));
+        const Result<QByteArray> read = readWholeFile(root.file(c.file));
         if (!c.error) {
-            EXPECT_TRUE(read.error.isEmpty()) << c.file << read.error.toStdString();
-            EXPECT_EQ(read.data, QByteArray("STR1 = x"));
+            EXPECT_TRUE(read.has_value()) << c.file << errorOf(read).toStdString();
+            EXPECT_EQ(read.value_or(QByteArray()), QByteArray("STR1 = x"));
         } else {
-            EXPECT_TRUE(read.error.contains(QLatin1String(c.error))) << c.file << ": " << read.error.toStdString();
-            EXPECT_TRUE(read.data.isEmpty());
+            EXPECT_TRUE(errorOf(read).contains(QLatin1String(c.error))) << c.file << ": " << errorOf(read).toStdString();
+            EXPECT_TRUE(read.value_or(QByteArray()).isEmpty());
         }
     }
 }

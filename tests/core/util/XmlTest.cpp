@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "core/util/Xml.h"
+#include "support/ResultText.h"
 
 using namespace cs48213;
 
@@ -24,7 +25,7 @@ TEST(XmlText, EveryCharacterOfAValueSurvivesAWriteAndARead)
         const QByteArray bytes = xmlBytes(out);
 
         pugi::xml_document in;
-        ASSERT_TRUE(parseXml(in, bytes, QStringLiteral("test.xml")).isEmpty()) << bytes.toStdString();
+        ASSERT_TRUE(errorOf(parseXml(in, bytes, QStringLiteral("test.xml"))).isEmpty()) << bytes.toStdString();
         EXPECT_EQ(pathText(in.document_element(), {"value"}), text) << bytes.toStdString();
     }
 }
