@@ -4,16 +4,21 @@
 
 #include <QString>
 
+#include "core/texts/TextIds.h"
+
 namespace cs48213 {
 
-// The indexed user-interface texts. Windows read entries by fixed index;
+// The indexed user-interface texts. Windows read entries by name (TextId);
 // only the routines of ULanguage write them.
 class TextCatalogue {
 public:
     static constexpr int kCatalogueSize = 1200;
 
     // The entry at `index`; an index outside the list gives an empty text.
+    // By number only where the index is computed: loops over the whole
+    // catalogue, the language files, the parameter window's rows.
     const QString& operator[](int index) const;
+    const QString& operator[](TextId id) const { return (*this)[int(id)]; }
 
     // Number of entries the language-file reader accepts (0 until the
     // defaults are filled in).
