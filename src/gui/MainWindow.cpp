@@ -29,6 +29,7 @@
 #include "gui/widgets/ToolIcons.h"
 #include "gui/widgets/Widgets.h"
 #include "core/util/Paths.h"
+#include "core/texts/TextIds.h"
 
 namespace cs48213::gui {
 
@@ -279,31 +280,31 @@ void MainWindow::reportStartupProblems()
 void MainWindow::retranslate()
 {
     const TextCatalogue& t = ctx_.catalogue;
-    setCaption(beginCaption_, t[0]);
-    for (int n = 0; n < 8; ++n) setCaption(stepCaptions_[size_t(n)], t[1 + n]);
-    aboutButton_->setToolTip(t[12]);
-    optionsButton_->setToolTip(t[13]);
-    closeButton_->setToolTip(t[14]);
-    newButton_->setText(t[15]);
-    openButton_->setText(t[16]);
-    updateDeviceButton_->setText(t[17]);
-    parametersButton_->setText(t[20]);
+    setCaption(beginCaption_, t[TextId::BeginCaption]);
+    for (int n = 0; n < 8; ++n) setCaption(stepCaptions_[size_t(n)], t[textIdAt(TextId::Step1Caption, n)]);
+    aboutButton_->setToolTip(t[TextId::AboutHint]);
+    optionsButton_->setToolTip(t[TextId::OptionsHint]);
+    closeButton_->setToolTip(t[TextId::CloseHint]);
+    newButton_->setText(t[TextId::NewButtonCaption]);
+    openButton_->setText(t[TextId::OpenButtonCaption]);
+    updateDeviceButton_->setText(t[TextId::UpdateDeviceButtonCaption]);
+    parametersButton_->setText(t[TextId::ParametersButtonCaption]);
     showConfigurationCaption();
-    newButton_->setToolTip(t[22]);
-    openButton_->setToolTip(t[23]);
-    parametersButton_->setToolTip(t[24]);
-    updateDeviceButton_->setToolTip(t[26]);
+    newButton_->setToolTip(t[TextId::NewButtonHint]);
+    openButton_->setToolTip(t[TextId::OpenButtonHint]);
+    parametersButton_->setToolTip(t[TextId::ParametersButtonHint]);
+    updateDeviceButton_->setToolTip(t[TextId::UpdateDeviceButtonHint]);
 }
 
 void MainWindow::showConfigurationCaption()
 {
     const TextCatalogue& t = ctx_.catalogue;
     if (ctx_.state.configuration.isOpen()) {
-        setCaption(configurationCaption_, t[11]);
+        setCaption(configurationCaption_, t[TextId::OpenedConfigurationCaption]);
         setCaption(configurationName_, ctx_.state.configuration.name);
     } else {
-        setCaption(configurationCaption_, t[9]);
-        setCaption(configurationName_, t[10]);
+        setCaption(configurationCaption_, t[TextId::NoConfigurationOpen]);
+        setCaption(configurationName_, t[TextId::NoConfigurationHint]);
     }
 }
 
@@ -333,14 +334,14 @@ void MainWindow::showOptions()
 bool MainWindow::configurationIsOpen()
 {
     if (ctx_.state.configuration.isOpen()) return true;
-    ctx_.platform.dialogs->error(this, ctx_.catalogue[18]);
+    ctx_.platform.dialogs->error(this, ctx_.catalogue[TextId::ProjectNotValid]);
     return false;
 }
 
 bool MainWindow::lockConfiguration(FileLock& lock)
 {
     if (lock.acquire(kGuiLockWaitMs)) return true;
-    ctx_.platform.dialogs->error(this, lock.failure(ctx_.catalogue[kFileInUse]));
+    ctx_.platform.dialogs->error(this, lock.failure(ctx_.catalogue[TextId::FileInUse]));
     return false;
 }
 
@@ -371,8 +372,8 @@ void MainWindow::checkForUpdate()
     const bool newer = ctx_.versionCheck && ctx_.versionCheck->newerVersionAvailable(waitOwner);
     if (newer) {
         // A catalogue text goes into the rich-text label as text, never as markup.
-        setCaption(updateLink_, QStringLiteral("<a href=\"%1\">%2</a>")
-                                    .arg(downloadPageAddress(), ctx_.catalogue[19].toHtmlEscaped()));
+        const QString link = ctx_.catalogue[TextId::NewVersionLink].toHtmlEscaped();
+        setCaption(updateLink_, QStringLiteral("<a href=\"%1\">%2</a>").arg(downloadPageAddress(), link));
         updateLink_->show();
     } else {
         updateLink_->hide();
@@ -384,7 +385,7 @@ void MainWindow::checkForUpdate()
 bool MainWindow::saveSettings()
 {
     const Result<void> saved = saveSettingsFile(joinPath(ctx_.state.exeDir, kSettingsFileName),
-                                                settingsOf(ctx_.state), ctx_.catalogue[kFileInUse]);
+                                                settingsOf(ctx_.state), ctx_.catalogue[TextId::FileInUse]);
     if (saved) return true;
     ctx_.platform.dialogs->error(this, saved.error().reason);
     return false;
@@ -468,7 +469,7 @@ ProgramRun MainWindow::startProgram(const QString& program, const QString& param
     std::optional<ProgramEnd> end;
     const TextCatalogue& texts = ctx_.catalogue;
     waitUntil(
-        owner, texts[1129].arg(QFileInfo(program).fileName()),
+        owner, texts[TextId::WaitingFor].arg(QFileInfo(program).fileName()),
         [&] {
             end = running.end();
             takeOutput();

@@ -12,6 +12,7 @@
 #include "gui/AppContext.h"
 #include "core/config/Configurations.h"
 #include "gui/widgets/Widgets.h"
+#include "core/texts/TextIds.h"
 
 namespace cs48213::gui {
 
@@ -67,14 +68,14 @@ void NewConfigurationDialog::buildWindow()
 void NewConfigurationDialog::retranslate()
 {
     const TextCatalogue& t = ctx_.catalogue;
-    setWindowTitle(t[100]);
-    setCaption(softwareDescription_, t[101]);
-    nameCaption_->setText(t[102]);
-    okButton_->setText(t[103]);
-    cancelButton_->setText(t[104]);
-    nameEdit_->setToolTip(t[108]);
-    okButton_->setToolTip(t[109]);
-    cancelButton_->setToolTip(t[110]);
+    setWindowTitle(t[TextId::NewConfigurationTitle]);
+    setCaption(softwareDescription_, t[TextId::NewConfigurationDescription]);
+    nameCaption_->setText(t[TextId::NewNameCaption]);
+    okButton_->setText(t[TextId::NewOkButton]);
+    cancelButton_->setText(t[TextId::NewCancelButton]);
+    nameEdit_->setToolTip(t[TextId::NewNameHint]);
+    okButton_->setToolTip(t[TextId::NewOkHint]);
+    cancelButton_->setToolTip(t[TextId::NewCancelHint]);
 }
 
 void NewConfigurationDialog::prepareForShowing()

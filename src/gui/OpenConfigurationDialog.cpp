@@ -10,6 +10,7 @@
 #include "gui/AppContext.h"
 #include "core/config/Configurations.h"
 #include "gui/widgets/Widgets.h"
+#include "core/texts/TextIds.h"
 
 namespace cs48213::gui {
 
@@ -69,14 +70,14 @@ void OpenConfigurationDialog::buildWindow()
 void OpenConfigurationDialog::retranslate()
 {
     const TextCatalogue& t = ctx_.catalogue;
-    setWindowTitle(t[200]);
-    setCaption(softwareDescription_, t[201]);
-    listCaption_->setText(t[202]);
-    okButton_->setText(t[203]);
-    cancelButton_->setText(t[204]);
-    list_->setToolTip(t[205]);
-    okButton_->setToolTip(t[206]);
-    cancelButton_->setToolTip(t[207]);
+    setWindowTitle(t[TextId::OpenConfigurationTitle]);
+    setCaption(softwareDescription_, t[TextId::OpenConfigurationDescription]);
+    listCaption_->setText(t[TextId::OpenListCaption]);
+    okButton_->setText(t[TextId::OpenOkButton]);
+    cancelButton_->setText(t[TextId::OpenCancelButton]);
+    list_->setToolTip(t[TextId::OpenListHint]);
+    okButton_->setToolTip(t[TextId::OpenOkHint]);
+    cancelButton_->setToolTip(t[TextId::OpenCancelHint]);
 }
 
 void OpenConfigurationDialog::takeSelectedLine()

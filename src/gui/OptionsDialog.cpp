@@ -23,6 +23,7 @@
 #include "core/texts/WebAddresses.h"
 #include "core/util/Files.h"
 #include "core/config/ToolState.h"
+#include "core/texts/TextIds.h"
 
 namespace cs48213::gui {
 
@@ -250,22 +251,22 @@ void OptionsDialog::prepareForShowing()
 void OptionsDialog::retranslate()
 {
     const TextCatalogue& t = ctx_.catalogue;
-    setWindowTitle(t[300]);
-    setCaption(softwareDescription_, t[301]);
-    tabs_->setTabText(tabs_->indexOf(languagePage_), t[302]);
-    tabs_->setTabText(tabs_->indexOf(connectionPage_), t[303]);
-    setCaption(selectedLanguage_, t[304]);
+    setWindowTitle(t[TextId::OptionsTitle]);
+    setCaption(softwareDescription_, t[TextId::OptionsDescription]);
+    tabs_->setTabText(tabs_->indexOf(languagePage_), t[TextId::LanguageTab]);
+    tabs_->setTabText(tabs_->indexOf(connectionPage_), t[TextId::ConnectionTab]);
+    setCaption(selectedLanguage_, t[TextId::SelectedLanguageCaption]);
     setCaption(pageCaption_, pageCaption(1, 1));
-    previousButton_->setText(t[307]);
-    nextButton_->setText(t[308]);
-    internetBox_->setText(t[309]);
-    updateCheckBox_->setText(t[310]);
-    checkNowButton_->setText(t[311]);
-    okButton_->setText(t[312]);
-    cancelButton_->setText(t[313]);
-    tabs_->setTabText(tabs_->indexOf(tablesPage_), t[319]);
-    jumpFieldTablesBox_->setText(t[320]);
-    doubleClickAutoSizeBox_->setText(t[321]);
+    previousButton_->setText(t[TextId::PreviousButton]);
+    nextButton_->setText(t[TextId::NextButton]);
+    internetBox_->setText(t[TextId::EnableInternetBox]);
+    updateCheckBox_->setText(t[TextId::CheckUpdateAtStartBox]);
+    checkNowButton_->setText(t[TextId::CheckUpdateNowButton]);
+    okButton_->setText(t[TextId::OptionsOkButton]);
+    cancelButton_->setText(t[TextId::OptionsCancelButton]);
+    tabs_->setTabText(tabs_->indexOf(tablesPage_), t[TextId::TablesTab]);
+    jumpFieldTablesBox_->setText(t[TextId::JumpFieldBox]);
+    doubleClickAutoSizeBox_->setText(t[TextId::DoubleClickAutoSizeBox]);
 }
 
 int OptionsDialog::pageCount() const
@@ -276,12 +277,12 @@ int OptionsDialog::pageCount() const
 QString OptionsDialog::pageCaption(int page, int pages) const
 {
     const TextCatalogue& t = ctx_.catalogue;
-    return t[305] + QString::number(page) + t[306] + QString::number(pages);
+    return t[TextId::PageCaption] + QString::number(page) + t[TextId::PageSeparator] + QString::number(pages);
 }
 
 QString OptionsDialog::selectedCaption() const
 {
-    return ctx_.catalogue[304] + languageInUse_;
+    return ctx_.catalogue[TextId::SelectedLanguageCaption] + languageInUse_;
 }
 
 void OptionsDialog::listLanguages()
@@ -369,7 +370,8 @@ void OptionsDialog::pickLanguage(int slot)
     const QString name = languageFiles_[i].chopped(4);
 
     const TextCatalogue& t = ctx_.catalogue;
-    const QString question = t[316] + languageInUse_ + t[317] + name + t[318];
+    const QString question = t[TextId::ChangeLanguageQuestion] + languageInUse_ + t[TextId::ChangeLanguageTo] + name
+                             + t[TextId::ChangeLanguageEnd];
     if (!ctx_.platform.dialogs->confirm(this, question)) return;
 
     const QString error = switchLanguage(name);
@@ -437,9 +439,9 @@ void OptionsDialog::checkForUpdateNow()
     // Catalogue texts go into the rich-text label as text, never as markup.
     if (versionCheck_.newerVersionAvailable(waitOwner)) {
         checkResult_->setText(QStringLiteral("<a href=\"%1\">%2</a>")
-                                  .arg(downloadPageAddress(), t[314].toHtmlEscaped()));
+                                  .arg(downloadPageAddress(), t[TextId::OptionsNewVersionLink].toHtmlEscaped()));
     } else {
-        checkResult_->setText(t[315].toHtmlEscaped());
+        checkResult_->setText(t[TextId::NoUpdateAvailable].toHtmlEscaped());
     }
     checkResult_->show();
 }

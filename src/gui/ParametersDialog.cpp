@@ -23,6 +23,7 @@
 #include "gui/services/Dialogs.h"
 #include "gui/AppContext.h"
 #include "gui/widgets/Widgets.h"
+#include "core/texts/TextIds.h"
 
 namespace cs48213::gui {
 
@@ -121,8 +122,9 @@ QLabel* makeRowLabel(QWidget* body, const char* name, int row)
 
 ParametersDialog::PanelHeadings ParametersDialog::panelHeadings(const TextCatalogue& t)
 {
-    return {QStringLiteral("1. ") + t[454], QStringLiteral("2. ") + t[406], QStringLiteral("3. ") + t[415],
-            QStringLiteral("4. ") + t[426], QStringLiteral("5. ") + t[431]};
+    return {QStringLiteral("1. ") + t[TextId::DeviceTypeHeading], QStringLiteral("2. ") + t[TextId::Port0Heading],
+            QStringLiteral("3. ") + t[TextId::Port1Heading], QStringLiteral("4. ") + t[TextId::OptionsHeading],
+            QStringLiteral("5. ") + t[TextId::EthernetHeading]};
 }
 
 ParametersDialog::ParametersDialog(AppContext& ctx, const PanelHeadings& headings, QWidget* parent)
@@ -322,7 +324,7 @@ void ParametersDialog::fitPanels()
 void ParametersDialog::retranslate()
 {
     const TextCatalogue& t = ctx_.catalogue;
-    setWindowTitle(t[400]);
+    setWindowTitle(t[TextId::ParametersTitle]);
     for (const TextSlot& slot : kTexts) {
         QWidget* w = findChild<QWidget*>(QString::fromLatin1(slot.control));
         if (!w) continue;
@@ -391,7 +393,7 @@ bool ParametersDialog::checkValues()
     if (failed == 0) return true;
     ctx_.platform.dialogs->error(this, ctx_.catalogue[failed]);
     const auto rule = std::find_if(kParRules.begin(), kParRules.end(),
-                                   [failed](const ParRule& r) { return r.message == failed; });
+                                   [failed](const ParRule& r) { return int(r.message) == failed; });
     if (rule == kParRules.end()) return false;
     if (auto* field = qobject_cast<QLineEdit*>(controls_[size_t(rule->field)])) showRefusedField(field);
     return false;

@@ -26,6 +26,7 @@
 #include "core/update/UpdateLog.h"
 #include "core/util/Paths.h"
 #include "core/config/ToolState.h"
+#include "core/texts/TextIds.h"
 
 namespace cs48213::gui {
 
@@ -229,32 +230,34 @@ UpdateDialog::UpdateDialog(AppContext& ctx, QWidget* parent)
 void UpdateDialog::retranslate()
 {
     const TextCatalogue& t = ctx_.catalogue;
-    setWindowTitle(t[deviceType_ == DeviceType::Serial ? 1000 : 1002]);
-    setCaption(softwareDescription_, t[deviceType_ == DeviceType::Serial ? 1001 : 1003]);
-    addressCaption_->setText(t[1006]);
-    deviceListCaption_->setText(t[1009]);
-    searchButton_->setText(t[1010]);
-    deviceList_->setHorizontalHeaderLabels({t[1011], t[1012]});
-    findAllBox_->setText(t[1013]);
-    optionCaption_->setText(t[1014]);
+    const bool bySerial = deviceType_ == DeviceType::Serial;
+    setWindowTitle(t[bySerial ? TextId::SerialUpdateTitle : TextId::EthernetUpdateTitle]);
+    setCaption(softwareDescription_, t[bySerial ? TextId::SerialUpdateDescription : TextId::EthernetUpdateDescription]);
+    addressCaption_->setText(t[TextId::DeviceAddressCaption]);
+    deviceListCaption_->setText(t[TextId::DeviceListCaption]);
+    searchButton_->setText(t[TextId::SearchButton]);
+    deviceList_->setHorizontalHeaderLabels({t[TextId::IpAddressColumn], t[TextId::MacAddressColumn]});
+    findAllBox_->setText(t[TextId::FindAllBox]);
+    optionCaption_->setText(t[TextId::UpdateOptionCaption]);
     optionList_->clear();
-    optionList_->addItems({t[1015], t[1016], t[1017]});
+    optionList_->addItems(
+        {t[TextId::FirmwareAndConfigurationOption], t[TextId::FirmwareOption], t[TextId::ConfigurationOption]});
     optionList_->setCurrentIndex(0);
-    readBackBox_->setText(t[1018]);
-    cancelButton_->setText(t[1019]);
-    updateButton_->setText(t[1020]);
-    for (int n = 0; n < 4; ++n) addressEdits_[size_t(n)]->setToolTip(t[1021 + n]);
-    searchButton_->setToolTip(t[1029]);
-    deviceList_->setToolTip(t[1030]);
-    findAllBox_->setToolTip(t[1031]);
-    optionList_->setToolTip(t[1032]);
-    readBackBox_->setToolTip(t[1033]);
-    cancelButton_->setToolTip(t[1034]);
-    updateButton_->setToolTip(t[1035]);
-    detailsButton_->setText(t[1125]);
-    detailsButton_->setToolTip(t[1154]);
-    historyButton_->setText(t[1126]);
-    historyButton_->setToolTip(t[1155]);
+    readBackBox_->setText(t[TextId::ReadBackBox]);
+    cancelButton_->setText(t[TextId::UpdateCancelButton]);
+    updateButton_->setText(t[TextId::UpdateButton]);
+    for (int n = 0; n < 4; ++n) addressEdits_[size_t(n)]->setToolTip(t[textIdAt(TextId::AddressByte1Hint, n)]);
+    searchButton_->setToolTip(t[TextId::SearchHint]);
+    deviceList_->setToolTip(t[TextId::DeviceListHint]);
+    findAllBox_->setToolTip(t[TextId::FindAllHint]);
+    optionList_->setToolTip(t[TextId::UpdateOptionHint]);
+    readBackBox_->setToolTip(t[TextId::ReadBackHint]);
+    cancelButton_->setToolTip(t[TextId::UpdateCancelHint]);
+    updateButton_->setToolTip(t[TextId::UpdateButtonHint]);
+    detailsButton_->setText(t[TextId::DetailsButton]);
+    detailsButton_->setToolTip(t[TextId::DetailsHint]);
+    historyButton_->setText(t[TextId::HistoryButton]);
+    historyButton_->setToolTip(t[TextId::HistoryHint]);
     if (lastRun_) showVerdict();
 }
 
@@ -436,8 +439,9 @@ bool UpdateDialog::checksAllowHandOff(const QString& program, QStringList& probl
     problems = handOffProblems(facts, ctx_.catalogue);
     if (problems.isEmpty()) return true;
     const TextCatalogue& t = ctx_.catalogue;
-    return ctx_.platform.dialogs->confirm(
-        this, t[1139] + QStringLiteral("\n\n") + problems.join(u'\n') + QStringLiteral("\n\n") + t[1140]);
+    const QString question = t[TextId::ProblemsBeforeUpdate] + QStringLiteral("\n\n") + problems.join(u'\n')
+                             + QStringLiteral("\n\n") + t[TextId::StartUpdateAnyway];
+    return ctx_.platform.dialogs->confirm(this, question);
 }
 
 void UpdateDialog::handOff(const QString& program, const QString& parameter, const QStringList& problems)
@@ -464,7 +468,7 @@ void UpdateDialog::handOffEnded(const ProgramRun& run)
     pendingRecord_->run = run;
     const Result<void> logged = appendUpdateRecord(ctx_.state.configuration.folder, updateRecordJson(*pendingRecord_));
     pendingRecord_.reset();
-    if (!logged) ctx_.platform.dialogs->error(this, ctx_.catalogue[1146].arg(logged.error().reason));
+    if (!logged) ctx_.platform.dialogs->error(this, ctx_.catalogue[TextId::UpdateLogNotWritten].arg(logged.error().reason));
 }
 
 void UpdateDialog::showVerdict()
@@ -474,7 +478,7 @@ void UpdateDialog::showVerdict()
     QString text = verdictLine(run, t);
     if (run.kind == ProgramRun::Kind::Failed) {
         const QString tail = lastLines(run.output, kVerdictOutputLines);
-        if (!tail.isEmpty()) text += u'\n' + t[1127] + u'\n' + tail;
+        if (!tail.isEmpty()) text += u'\n' + t[TextId::LastOutputLines] + u'\n' + tail;
     }
     verdictLabel_->setText(text);
     verdictLabel_->setToolTip(text);
@@ -504,7 +508,7 @@ void UpdateDialog::showDetails()
     const TextCatalogue& t = ctx_.catalogue;
     QDialog box(this);
     box.setObjectName(QStringLiteral("FUpdateOutput"));
-    box.setWindowTitle(t[1130]);
+    box.setWindowTitle(t[TextId::OutputTitle]);
     auto* output = makeControl<QPlainTextEdit>(&box, "M_Output");
     output->setReadOnly(true);
     output->setLineWrapMode(QPlainTextEdit::NoWrap);
@@ -513,14 +517,14 @@ void UpdateDialog::showDetails()
     if (lastRun_->kind == ProgramRun::Kind::NotStarted) {
         text = verdictLine(*lastRun_, t);
     } else if (lastRun_->output.isEmpty()) {
-        text = t[1131];
+        text = t[TextId::NoOutput];
     } else {
         text = QString::fromUtf8(lastRun_->output);
     }
     output->setPlainText(text);
     output->moveCursor(QTextCursor::End);
     auto* close = makeControl<QPushButton>(&box, "Btn_Close");
-    close->setText(t[1153]);
+    close->setText(t[TextId::CloseButton]);
     connect(close, &QPushButton::clicked, &box, &QDialog::accept);
     auto* layout = new QVBoxLayout(&box);
     layout->addWidget(output);
@@ -537,17 +541,19 @@ void UpdateDialog::showHistory()
     const TextCatalogue& t = ctx_.catalogue;
     const Result<UpdateLogRead> read = readUpdateLog(ctx_.state.configuration.folder);
     if (!read) {
-        ctx_.platform.dialogs->error(this, t[1147].arg(read.error().reason));
+        ctx_.platform.dialogs->error(this, t[TextId::UpdateLogNotRead].arg(read.error().reason));
         return;
     }
     const UpdateLogRead& log = *read;
     QDialog box(this);
     box.setObjectName(QStringLiteral("FUpdateHistory"));
-    box.setWindowTitle(t[1132]);
+    box.setWindowTitle(t[TextId::HistoryTitle]);
     auto* layout = new QVBoxLayout(&box);
     auto* table = makeControl<QTableWidget>(&box, "TW_History");
     table->setColumnCount(6);
-    table->setHorizontalHeaderLabels({t[1133], t[1134], t[1135], t[1018], t[1136], t[1137]});
+    table->setHorizontalHeaderLabels({t[TextId::HistoryTimeColumn], t[TextId::HistoryConnectionColumn],
+                                      t[TextId::HistoryOptionColumn], t[TextId::ReadBackBox],
+                                      t[TextId::HistoryResultColumn], t[TextId::HistoryDurationColumn]});
     table->verticalHeader()->hide();
     table->setEditTriggers(QAbstractItemView::NoEditTriggers);
     table->setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -560,16 +566,18 @@ void UpdateDialog::showHistory()
         bool isNumber = false;
         const int code = r.result.toInt(&isNumber);
         if (isNumber) {
-            result = code == 0 ? t[1148] : t[1149].arg(code);
+            result = code == 0 ? t[TextId::ResultSucceeded] : t[TextId::ResultFailedWithCode].arg(code);
         } else if (r.result == u"crashed") {
-            result = t[1150];
+            result = t[TextId::ResultEndedAbnormally];
         } else if (r.result == u"timeout") {
-            result = t[1151];
+            result = t[TextId::ResultStillRunning];
         } else {
-            result = t[1152];
+            result = t[TextId::ResultNotStarted];
         }
-        const QStringList cells = {r.time, r.connection,
-                                   r.option >= 0 && r.option <= 2 ? t[1015 + r.option] : QString(),
+        const bool knownOption = r.option >= 0 && r.option <= 2;
+        const QString option =
+            knownOption ? t[textIdAt(TextId::FirmwareAndConfigurationOption, r.option)] : QString();
+        const QStringList cells = {r.time, r.connection, option,
                                    r.readBack ? QStringLiteral("\u2713") : QString(), result, r.duration};
         for (int c = 0; c < cells.size(); ++c) table->setItem(row, c, new QTableWidgetItem(cells[c]));
     }
@@ -577,11 +585,11 @@ void UpdateDialog::showHistory()
     layout->addWidget(table);
     if (log.records.empty()) {
         auto* empty = makeControl<QLabel>(&box, "L_History_Empty");
-        empty->setText(t[1138]);
+        empty->setText(t[TextId::HistoryEmpty]);
         layout->addWidget(empty);
     }
     auto* close = makeControl<QPushButton>(&box, "Btn_Close");
-    close->setText(t[1153]);
+    close->setText(t[TextId::CloseButton]);
     connect(close, &QPushButton::clicked, &box, &QDialog::accept);
     auto* buttons = rowLayout();
     buttons->addStretch();
@@ -608,9 +616,9 @@ void UpdateDialog::startUpdate()
         if (echo_->result == EchoResult::NotPermitted) {
             ctx_.platform.dialogs->error(this, echo_->error);
         } else if (echo_->result == EchoResult::NoAnswer) {
-            ctx_.platform.dialogs->warning(this, ctx_.catalogue[1036]);
+            ctx_.platform.dialogs->warning(this, ctx_.catalogue[TextId::DeviceNotFound]);
         } else {
-            ctx_.platform.dialogs->error(this, ctx_.catalogue[1037]);
+            ctx_.platform.dialogs->error(this, ctx_.catalogue[TextId::CheckIpAddress]);
         }
         return;
     }
