@@ -4,6 +4,7 @@
 #include "core/config/Configurations.h"
 #include "core/config/Startup.h"
 #include "core/util/FileLock.h"
+#include "core/texts/TextIds.h"
 
 namespace cs48213 {
 
@@ -49,7 +50,7 @@ bool HeadlessSession::lockFolder(const QString& folder, const QString& prefix, Q
 {
     lock_ = std::make_unique<FileLock>(configurationLockPath(folder), folder);
     if (lock_->acquire(kLockWaitMs)) return true;
-    const QString failure = lock_->failure(catalogue[kFileInUse]);
+    const QString failure = lock_->failure(catalogue[TextId::FileInUse]);
     env.io.fail(prefix + failure);
     if (error) *error = failure;
     return false;

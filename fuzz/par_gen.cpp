@@ -54,7 +54,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     for (const bool ethernet : {false, true}) {
         const int failed = firstFailedRule(set, ethernet);
         FUZZ_CHECK(failed == 0 || std::any_of(kParRules.begin(), kParRules.end(),
-                                              [&](const ParRule& r) { return r.message == failed; }));
+                                              [&](const ParRule& r) { return int(r.message) == failed; }));
     }
     buildAndInspect(ParGenSource(*document));
 

@@ -18,6 +18,7 @@
 #include "core/util/FileLock.h"
 #include "core/util/Files.h"
 #include "core/util/Paths.h"
+#include "core/texts/TextIds.h"
 
 namespace cs48213 {
 
@@ -250,7 +251,7 @@ std::optional<ParGenSet> importedSet(CliEnv& env, const HeadlessSession& h, cons
             return std::nullopt;
         }
         const std::optional<QString> stored =
-            storedTextOf(id, *text, h.catalogue[kFlagYesText], h.catalogue[kFlagNoText]);
+            storedTextOf(id, *text, h.catalogue[TextId::FlagYes], h.catalogue[TextId::FlagNo]);
         if (!stored) {
             env.io.fail(QStringLiteral("%1 in \"%2\" takes %3, not \"%4\"")
                             .arg(QLatin1String(element), QDir::toNativeSeparators(path), allowedValues(id), *text));

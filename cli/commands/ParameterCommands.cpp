@@ -14,6 +14,7 @@
 #include "core/util/FileLock.h"
 #include "core/util/TextEscape.h"
 #include "core/util/Paths.h"
+#include "core/texts/TextIds.h"
 
 namespace cs48213 {
 
@@ -157,8 +158,8 @@ QString takes(const TextCatalogue& catalogue, ParId id)
         return QStringLiteral("%1 or the index 0 to %2").arg(allowedValues(id)).arg(info.entries->size() - 1);
     }
     QString words = QStringLiteral("yes, no");
-    const QString yes = catalogue[kFlagYesText].trimmed();
-    const QString no = catalogue[kFlagNoText].trimmed();
+    const QString yes = catalogue[TextId::FlagYes].trimmed();
+    const QString no = catalogue[TextId::FlagNo].trimmed();
     if (yes != u"yes" || no != u"no") words += QStringLiteral(" (%1, %2)").arg(yes, no);
     return words + QStringLiteral(" or 1, 0");
 }
@@ -186,8 +187,8 @@ int runSet(CliEnv& env, const QStringList& args, const Command& self)
 
     HeadlessSession s(env);
     s.start();
-    const QString yes = s.catalogue[kFlagYesText];
-    const QString no = s.catalogue[kFlagNoText];
+    const QString yes = s.catalogue[TextId::FlagYes];
+    const QString no = s.catalogue[TextId::FlagNo];
     for (Assignment& a : assignments) {
         const std::optional<QString> stored = storedTextOf(a.id, a.given, yes, no);
         if (!stored) {

@@ -24,6 +24,7 @@
 #include "core/util/TextEscape.h"
 #include "core/update/UpdateLog.h"
 #include "core/util/Paths.h"
+#include "core/texts/TextIds.h"
 
 namespace cs48213 {
 
@@ -181,9 +182,9 @@ bool deviceAnswers(CliEnv& env, const TextCatalogue& catalogue, const QString& a
     if (check.result == EchoResult::NotPermitted) {
         env.io.fail(check.error);
     } else if (check.result == EchoResult::NoAnswer) {
-        env.io.fail(catalogue[1036]);
+        env.io.fail(catalogue[TextId::DeviceNotFound]);
     } else {
-        env.io.fail(QStringLiteral("%1 (%2)").arg(catalogue[1037], check.error));
+        env.io.fail(QStringLiteral("%1 (%2)").arg(catalogue[TextId::CheckIpAddress], check.error));
     }
     return false;
 }
@@ -357,7 +358,7 @@ int startUpdater(CliEnv& env, const HandOff& job, QtProgramRunner& runner, const
     if (record.run.end && !record.run.end->crashed) env.io.out(QString::number(record.run.end->exitCode));
     env.io.err(QStringLiteral("cs48213-cli: ") + verdictLine(record.run, job.h.catalogue));
     const Result<void> logged = appendUpdateRecord(s.configuration.folder, updateRecordJson(record));
-    if (!logged) env.io.err(QStringLiteral("cs48213-cli: ") + job.h.catalogue[1146].arg(logged.error().reason));
+    if (!logged) env.io.err(QStringLiteral("cs48213-cli: ") + job.h.catalogue[TextId::UpdateLogNotWritten].arg(logged.error().reason));
     return record.run.kind == ProgramRun::Kind::Succeeded ? kExitOk : kExitFailed;
 }
 

@@ -9,6 +9,7 @@
 #include "core/config/Configurations.h"
 #include "core/util/Files.h"
 #include "core/util/Paths.h"
+#include "core/texts/TextIds.h"
 
 namespace cs48213 {
 
@@ -79,13 +80,13 @@ QString removeTree(const QString& dir)
 
 int newNameRefusal(const QString& projectsDir, const QString& name)
 {
-    if (name.isEmpty()) return kNewNameEmpty;
-    if (!isConfigurationName(name)) return kNewNameRefused;
+    if (name.isEmpty()) return int(TextId::NameEmpty);
+    if (!isConfigurationName(name)) return int(TextId::NameNotValid);
     const QString path = joinPath(projectsDir, name);
-    if (folderExists(path)) return kNewNameExists;
+    if (folderExists(path)) return int(TextId::NameFolderExists);
     // A file or a broken link of that name: the window's folder could not be made.
     const QFileInfo entry(path);
-    if (entry.exists() || entry.isSymLink()) return kNewNameRefused;
+    if (entry.exists() || entry.isSymLink()) return int(TextId::NameNotValid);
     return 0;
 }
 

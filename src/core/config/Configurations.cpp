@@ -16,6 +16,7 @@
 #include "core/config/ToolState.h"
 #include "core/util/Text.h"
 #include "core/util/Paths.h"
+#include "core/texts/TextIds.h"
 
 namespace cs48213 {
 
@@ -50,12 +51,12 @@ bool isConfigurationName(const QString& name)
 int createConfiguration(const QString& projectsDir, const QString& name, QString* reason)
 {
     if (reason) reason->clear();
-    if (name.isEmpty()) return kNewNameEmpty;
-    if (!isConfigurationName(name)) return kNewNameRefused;
+    if (name.isEmpty()) return int(TextId::NameEmpty);
+    if (!isConfigurationName(name)) return int(TextId::NameNotValid);
     const QString dir = joinPath(projectsDir, name);
     // Asking the file system, not comparing names, so a folder that differs
     // only in letter case counts where the file system ignores case.
-    if (folderExists(dir) || QFileInfo(dir).isSymLink()) return kNewNameExists;
+    if (folderExists(dir) || QFileInfo(dir).isSymLink()) return int(TextId::NameFolderExists);
 #ifdef Q_OS_WIN
     if (!QDir().mkdir(dir)) {
         if (reason) *reason = QStringLiteral("Cannot create folder \"%1\"").arg(QDir::toNativeSeparators(dir));
@@ -70,7 +71,7 @@ int createConfiguration(const QString& projectsDir, const QString& name, QString
                           .arg(QDir::toNativeSeparators(dir), QString::fromLocal8Bit(std::strerror(error)));
         }
         // Longer than a file name may be: the name's fault, not the folder's.
-        return error == ENAMETOOLONG ? kNewNameRefused : kNewFolderFailed;
+        return error == ENAMETOOLONG ? int(TextId::NameNotValid) : kNewFolderFailed;
     }
 #endif
     QDir().mkpath(joinPath(dir, QStringLiteral("bin")));

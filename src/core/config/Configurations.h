@@ -12,13 +12,6 @@ struct ToolState;
 // windows and the command line share. A configuration is a folder named after
 // it, with a `bin` folder for the device images.
 
-// The catalogue entries that refuse a new configuration name.
-inline constexpr int kNewNameEmpty = 107;     // "Error! Name Project is not valid"
-inline constexpr int kNewNameExists = 106;    // "... because directory already exists"
-inline constexpr int kNewNameRefused = 105;   // "Error! Name project is not valid"
-// A file of the tool locked by another process: %1 the file, %2 the
-// process id, %3 its program, %4 its computer.
-inline constexpr int kFileInUse = 1106;
 // Not a catalogue entry: the folder could not be made, and the message names
 // the folder and the system's reason (a name is not the problem then).
 inline constexpr int kNewFolderFailed = -1;
@@ -33,15 +26,16 @@ bool isConfigurationName(const QString& name);
 
 // Checks `name` exactly as typed (no trimming) and creates the folder
 // `projectsDir`/`name` (one level) and its `bin` folder. Returns 0 when the
-// configuration was created, else the catalogue entry of the refusal, in this
-// order: empty name (107), a name that is not a configuration name or is
-// longer than a file name may be (105), a
-// folder of that name exists (106, as the file system sees it, so letter case
+// configuration was created, else the catalogue entry (a TextId) of the refusal,
+// in this order: empty name (NameEmpty), a name that is not a configuration
+// name or is longer than a file name may be (NameNotValid), a folder of that
+// name exists (NameFolderExists, as the file system sees it, so letter case
 // counts only where the file system tells cases apart), the folder cannot be
 // created (kNewFolderFailed, with "Cannot create folder "<folder>": <the
 // system's reason>" in `reason`; a name longer than the file system takes is
-// the name's fault: 105 with that reason). A symbolic link of that name counts
-// as an existing folder. A `bin` folder that cannot be created is not a failure.
+// the name's fault: NameNotValid with that reason). A symbolic link of that
+// name counts as an existing folder. A `bin` folder that cannot be created is
+// not a failure.
 int createConfiguration(const QString& projectsDir, const QString& name, QString* reason = nullptr);
 
 // Makes `name` the open configuration. An empty name closes it.

@@ -3,6 +3,7 @@
 #include <array>
 
 #include "core/params/ParameterSet.h"
+#include "core/texts/TextIds.h"
 
 namespace cs48213 {
 
@@ -21,7 +22,7 @@ struct ParRule {
     qint32 low;
     qint32 high;   // both bounds pass
     RuleScope scope;
-    int message;   // catalogue entry shown when the rule fails
+    TextId message;   // catalogue entry shown when the rule fails
 };
 
 // The sixteen rules, in the order they run.

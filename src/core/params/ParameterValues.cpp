@@ -133,7 +133,7 @@ QString elementMeaning(ParId id)
 int ruleIndexOfMessage(int message)
 {
     for (size_t i = 0; i < kParRules.size(); ++i) {
-        if (kParRules[i].message == message) return int(i);
+        if (int(kParRules[i].message) == message) return int(i);
     }
     return -1;
 }

@@ -12,10 +12,6 @@
 
 namespace cs48213 {
 
-// Catalogue entries of the flag words in the user's language.
-inline constexpr int kFlagYesText = 1180;   // "yes"
-inline constexpr int kFlagNoText = 1181;    // "no"
-
 // The value as the parameter window shows it, in English: a list's entry
 // (empty when nothing is selected), a flag "yes" or "no", a number's text.
 QString displayValue(const ParGenSet& set, ParId id);

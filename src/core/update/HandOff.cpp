@@ -6,6 +6,7 @@
 #include "core/texts/TextCatalogue.h"
 #include "core/update/UpdateJob.h"
 #include "core/util/Paths.h"
+#include "core/texts/TextIds.h"
 
 namespace cs48213 {
 
@@ -50,21 +51,21 @@ QString verdictLine(const ProgramRun& run, const TextCatalogue& texts)
 {
     switch (run.kind) {
     case ProgramRun::Kind::Succeeded:
-        return texts[1120];
+        return texts[TextId::UpdateSucceeded];
     case ProgramRun::Kind::Failed:
-        if (run.end && run.end->crashed) return texts[1122];
-        return texts[1121].arg(run.end ? run.end->exitCode : -1);
+        if (run.end && run.end->crashed) return texts[TextId::UpdateEndedAbnormally];
+        return texts[TextId::UpdateFailedWithCode].arg(run.end ? run.end->exitCode : -1);
     case ProgramRun::Kind::StillRunning:
-        return texts[1123].arg((run.waitLimitMs + 999) / 1000);
+        return texts[TextId::UpdateStillRunning].arg((run.waitLimitMs + 999) / 1000);
     case ProgramRun::Kind::NotStarted:
         break;
     }
-    return texts[1124].arg(run.startError);
+    return texts[TextId::UpdateNotStarted].arg(run.startError);
 }
 
 QString waitProgressText(qint64 elapsedMs, int limitMs, const TextCatalogue& texts)
 {
-    return texts[1128].arg(elapsedMs / 1000).arg((limitMs + 999) / 1000);
+    return texts[TextId::WaitProgress].arg(elapsedMs / 1000).arg((limitMs + 999) / 1000);
 }
 
 QStringList firmwareNamedBy(DeviceType deviceType, UpdateOption option)
@@ -81,19 +82,19 @@ QStringList handOffProblems(const HandOffFacts& facts, const TextCatalogue& text
         const QFileInfo file(joinPath(facts.masterDir, name));
         const QString shown = QDir::toNativeSeparators(file.filePath());
         if (!file.isFile()) {
-            problems << texts[1141].arg(shown);
+            problems << texts[TextId::FirmwareFileMissing].arg(shown);
         } else if (file.size() == 0) {
-            problems << texts[1142].arg(shown);
+            problems << texts[TextId::FirmwareFileEmpty].arg(shown);
         }
     }
     if (facts.deviceType == DeviceType::Serial) {
         if (facts.port.isEmpty()) {
-            problems << texts[1143];
+            problems << texts[TextId::NoComPortSelected];
         } else if (!facts.portPresent) {
-            problems << texts[1144].arg(facts.port);
+            problems << texts[TextId::ComPortMissing].arg(facts.port);
         }
     }
-    if (!QFileInfo(facts.parGenFile).isFile()) problems << texts[1145];
+    if (!QFileInfo(facts.parGenFile).isFile()) problems << texts[TextId::NoParGenFile];
     return problems;
 }
 

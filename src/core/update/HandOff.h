@@ -60,11 +60,11 @@ ProgramRun::Kind kindOfEnd(const std::optional<ProgramEnd>& end);
 // The output as text, cut to its last `count` non-empty lines.
 QString lastLines(const QByteArray& output, int count);
 
-// The verdict, one line (catalogue entries 1120..1124); for a failure the
-// caller adds the last lines of the output.
+// The verdict, one line (TextId::UpdateSucceeded to UpdateNotStarted); for a
+// failure the caller adds the last lines of the output.
 QString verdictLine(const ProgramRun& run, const TextCatalogue& texts);
 
-// "n s of at most 150 s" for the progress box (entry 1128).
+// "n s of at most 150 s" for the progress box (TextId::WaitProgress).
 QString waitProgressText(qint64 elapsedMs, int limitMs, const TextCatalogue& texts);
 
 // What the checks before a hand-off look at.
