@@ -358,7 +358,10 @@ int startUpdater(CliEnv& env, const HandOff& job, QtProgramRunner& runner, const
     if (record.run.end && !record.run.end->crashed) env.io.out(QString::number(record.run.end->exitCode));
     env.io.err(QStringLiteral("cs48213-cli: ") + verdictLine(record.run, job.h.catalogue));
     const Result<void> logged = appendUpdateRecord(s.configuration.folder, updateRecordJson(record));
-    if (!logged) env.io.err(QStringLiteral("cs48213-cli: ") + job.h.catalogue[TextId::UpdateLogNotWritten].arg(logged.error().reason));
+    if (!logged) {
+        env.io.err(QStringLiteral("cs48213-cli: ")
+                   + job.h.catalogue[TextId::UpdateLogNotWritten].arg(logged.error().reason));
+    }
     return record.run.kind == ProgramRun::Kind::Succeeded ? kExitOk : kExitFailed;
 }
 

@@ -468,7 +468,9 @@ void UpdateDialog::handOffEnded(const ProgramRun& run)
     pendingRecord_->run = run;
     const Result<void> logged = appendUpdateRecord(ctx_.state.configuration.folder, updateRecordJson(*pendingRecord_));
     pendingRecord_.reset();
-    if (!logged) ctx_.platform.dialogs->error(this, ctx_.catalogue[TextId::UpdateLogNotWritten].arg(logged.error().reason));
+    if (!logged) {
+        ctx_.platform.dialogs->error(this, ctx_.catalogue[TextId::UpdateLogNotWritten].arg(logged.error().reason));
+    }
 }
 
 void UpdateDialog::showVerdict()
