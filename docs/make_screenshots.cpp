@@ -11,10 +11,12 @@
 #include "gui/services/UrlOpener.h"
 #include "gui/AppContext.h"
 #include "gui/MainWindow.h"
+#include "core/config/Configurations.h"
 #include "core/config/Startup.h"
 #include "gui/OptionsDialog.h"
 #include "gui/UpdateDialog.h"
 
+using namespace cs48213;
 using namespace cs48213::gui;
 
 namespace {
@@ -75,14 +77,12 @@ int main(int argc, char* argv[])
     main->show();
 
     // A configuration open, with its parameters saved once.
-    ctx.state.ProjectName = QStringLiteral("Plant North");
-    ctx.state.ProjectDir = QDir(root.path()).filePath(QStringLiteral("PROJECTS/Plant North"));
-    set_files(ctx.state);
-    save_par_gen(ctx.state.ParGenFile, ParGenSet::no_file());
+    openConfiguration(ctx.state, QStringLiteral("Plant North"));
+    if (!saveParGen(ctx.state.configuration.parGenFile, ParGenSet::noFile())) return 1;
     main->retranslate();
     bool ok = save(*main, outDir, "main-window.png");
     ok = save(main->parametersDialog(), outDir, "parameter-window.png") && ok;
-    main->updateDialog().setDeviceType(1);
+    main->updateDialog().setDeviceType(DeviceType::Ethernet);
     ok = save(main->updateDialog(), outDir, "update-window.png") && ok;
     ok = save(main->optionsDialog(), outDir, "options-window.png") && ok;
     return ok ? 0 : 1;
