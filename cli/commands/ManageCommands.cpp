@@ -280,8 +280,9 @@ int runImport(CliEnv& env, const QStringList& args, const Command& self)
     if (replace && !lockNamed(h, name)) return kExitFailed;
     if (!replace) {
         if (!newNameAllowed(env, h, name)) return kExitFailed;
-        if (const int refusal = createConfiguration(h.state.projectsDir, name)) {
-            env.io.fail(h.catalogue[refusal]);
+        if (const Result<void> created = createConfiguration(h.state.projectsDir, name); !created) {
+            if (created.error().textId != 0) env.io.fail(h.catalogue[created.error().textId]);
+            if (!created.error().reason.isEmpty()) env.io.fail(created.error().reason);
             return kExitFailed;
         }
     }

@@ -61,12 +61,10 @@ int runNew(CliEnv& env, const QStringList& args, const Command& self)
     if (const int code = expectArgs(env, self, args, 1)) return code;
     HeadlessSession s(env);
     s.start();
-    QString reason;
-    const int refused = createConfiguration(s.state.projectsDir, args[0], &reason);
-    if (refused != 0) {
-        // A folder that cannot be made is no fault of the name: its own message.
-        if (refused != kNewFolderFailed) env.io.fail(s.catalogue[refused]);
-        if (!reason.isEmpty()) env.io.fail(reason);
+    if (const Result<void> created = createConfiguration(s.state.projectsDir, args[0]); !created) {
+        // The entry, then the system's reason, each on a line of its own.
+        if (created.error().textId != 0) env.io.fail(s.catalogue[created.error().textId]);
+        if (!created.error().reason.isEmpty()) env.io.fail(created.error().reason);
         return kExitFailed;
     }
     return kExitOk;

@@ -88,15 +88,8 @@ void NewConfigurationDialog::createConfiguration()
 {
     // The name exactly as typed: blanks are part of it.
     const QString name = nameEdit_->text();
-    QString reason;
-    const int refused = cs48213::createConfiguration(ctx_.state.projectsDir, name, &reason);
-    if (refused != 0) {
-        // A folder that cannot be made is no fault of the name: its own
-        // message. Otherwise the system's reason, when there is one, on a
-        // line of its own.
-        QString message = refused == kNewFolderFailed ? QString() : ctx_.catalogue[refused];
-        if (!reason.isEmpty()) message += (message.isEmpty() ? QString() : QStringLiteral("\n")) + reason;
-        ctx_.platform.dialogs->error(this, message);
+    if (const Result<void> created = cs48213::createConfiguration(ctx_.state.projectsDir, name); !created) {
+        ctx_.platform.dialogs->error(this, errorMessage(created.error(), ctx_.catalogue));
         return;
     }
     emit configurationCreated(name);

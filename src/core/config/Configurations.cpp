@@ -48,34 +48,30 @@ bool isConfigurationName(const QString& name)
     return true;
 }
 
-int createConfiguration(const QString& projectsDir, const QString& name, QString* reason)
+Result<void> createConfiguration(const QString& projectsDir, const QString& name)
 {
-    if (reason) reason->clear();
-    if (name.isEmpty()) return int(TextId::NameEmpty);
-    if (!isConfigurationName(name)) return int(TextId::NameNotValid);
+    if (name.isEmpty()) return failure(int(TextId::NameEmpty));
+    if (!isConfigurationName(name)) return failure(int(TextId::NameNotValid));
     const QString dir = joinPath(projectsDir, name);
     // Asking the file system, not comparing names, so a folder that differs
     // only in letter case counts where the file system ignores case.
-    if (folderExists(dir) || QFileInfo(dir).isSymLink()) return int(TextId::NameFolderExists);
+    if (folderExists(dir) || QFileInfo(dir).isSymLink()) return failure(int(TextId::NameFolderExists));
 #ifdef Q_OS_WIN
     if (!QDir().mkdir(dir)) {
-        if (reason) *reason = QStringLiteral("Cannot create folder \"%1\"").arg(QDir::toNativeSeparators(dir));
-        return kNewFolderFailed;
+        return failure(QStringLiteral("Cannot create folder \"%1\"").arg(QDir::toNativeSeparators(dir)));
     }
 #else
     // mkdir(2) itself, for the system's reason of a refusal.
     if (::mkdir(QFile::encodeName(dir).constData(), 0777) != 0) {
         const int error = errno;
-        if (reason) {
-            *reason = QStringLiteral("Cannot create folder \"%1\": %2")
-                          .arg(QDir::toNativeSeparators(dir), QString::fromLocal8Bit(std::strerror(error)));
-        }
+        const QString reason = QStringLiteral("Cannot create folder \"%1\": %2")
+                                   .arg(QDir::toNativeSeparators(dir), QString::fromLocal8Bit(std::strerror(error)));
         // Longer than a file name may be: the name's fault, not the folder's.
-        return error == ENAMETOOLONG ? int(TextId::NameNotValid) : kNewFolderFailed;
+        return failure(error == ENAMETOOLONG ? int(TextId::NameNotValid) : 0, reason);
     }
 #endif
     QDir().mkpath(joinPath(dir, QStringLiteral("bin")));
-    return 0;
+    return {};
 }
 
 void openConfiguration(ToolState& state, const QString& name)

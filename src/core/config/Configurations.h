@@ -4,6 +4,8 @@
 #include <QStringList>
 #include <QStringView>
 
+#include "core/util/Result.h"
+
 namespace cs48213 {
 
 struct ToolState;
@@ -12,9 +14,6 @@ struct ToolState;
 // windows and the command line share. A configuration is a folder named after
 // it, with a `bin` folder for the device images.
 
-// Not a catalogue entry: the folder could not be made, and the message names
-// the folder and the system's reason (a name is not the problem then).
-inline constexpr int kNewFolderFailed = -1;
 
 // True when `name` may become a configuration folder: it stays inside
 // PROJECTS, is listed by the open window and is safe on the update programs'
@@ -25,18 +24,17 @@ inline constexpr int kNewFolderFailed = -1;
 bool isConfigurationName(const QString& name);
 
 // Checks `name` exactly as typed (no trimming) and creates the folder
-// `projectsDir`/`name` (one level) and its `bin` folder. Returns 0 when the
-// configuration was created, else the catalogue entry (a TextId) of the refusal,
-// in this order: empty name (NameEmpty), a name that is not a configuration
-// name or is longer than a file name may be (NameNotValid), a folder of that
-// name exists (NameFolderExists, as the file system sees it, so letter case
-// counts only where the file system tells cases apart), the folder cannot be
-// created (kNewFolderFailed, with "Cannot create folder "<folder>": <the
-// system's reason>" in `reason`; a name longer than the file system takes is
-// the name's fault: NameNotValid with that reason). A symbolic link of that
-// name counts as an existing folder. A `bin` folder that cannot be created is
-// not a failure.
-int createConfiguration(const QString& projectsDir, const QString& name, QString* reason = nullptr);
+// `projectsDir`/`name` (one level) and its `bin` folder. A refusal is, in this
+// order: empty name (entry NameEmpty), a name that is not a configuration name
+// or is longer than a file name may be (NameNotValid), a folder of that name
+// exists (NameFolderExists, as the file system sees it, so letter case counts
+// only where the file system tells cases apart), the folder cannot be created
+// (no entry: the reason "Cannot create folder "<folder>": <the system's
+// reason>" says it all, as the name is not the problem; a name longer than the
+// file system takes is the name's fault: NameNotValid with that reason). A
+// symbolic link of that name counts as an existing folder. A `bin` folder that
+// cannot be created is not a failure.
+Result<void> createConfiguration(const QString& projectsDir, const QString& name);
 
 // Makes `name` the open configuration. An empty name closes it.
 void openConfiguration(ToolState& state, const QString& name);

@@ -14,4 +14,11 @@ void TextCatalogue::set(int index, const QString& text)
     if (index >= 0 && index < count()) items_[size_t(index)] = text;
 }
 
+QString errorMessage(const Error& error, const TextCatalogue& catalogue)
+{
+    if (error.textId == 0) return error.reason;
+    const QString entry = catalogue[error.textId];
+    return error.reason.isEmpty() ? entry : entry + u'\n' + error.reason;
+}
+
 } // namespace cs48213

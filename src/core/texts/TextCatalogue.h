@@ -4,6 +4,8 @@
 
 #include <QString>
 
+#include "core/util/Result.h"
+
 #include "core/texts/TextIds.h"
 
 namespace cs48213 {
@@ -41,5 +43,10 @@ struct DefaultText {
 };
 extern const DefaultText kDefaultTexts[];
 extern const int kDefaultTextCount;
+
+// What the user reads for an error: its catalogue entry in the language in
+// use, then the reason on a line of its own; the reason alone when the error
+// names no entry.
+QString errorMessage(const Error& error, const TextCatalogue& catalogue);
 
 } // namespace cs48213

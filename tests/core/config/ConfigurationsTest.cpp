@@ -13,10 +13,21 @@ using namespace cs48213;
 
 namespace {
 
+// Not a catalogue entry: the folder could not be made (the reason says why).
+constexpr int kNewFolderFailed = -1;
+
 struct NameCase {
     QString name;
     int expected;   // catalogue entry of the refusal, 0 for created
 };
+
+// The catalogue entry of a refusal, kNewFolderFailed for a refusal with a
+// reason only, 0 when the configuration was made.
+int refusalOf(const Result<void>& created)
+{
+    if (created) return 0;
+    return created.error().textId != 0 ? created.error().textId : kNewFolderFailed;
+}
 
 TEST(NewConfiguration, RefusalsInTheirOrder)
 {
@@ -54,7 +65,7 @@ TEST(NewConfiguration, RefusalsInTheirOrder)
         {QStringLiteral("Plant/."), 105},
     };
     for (const NameCase& c : cases) {
-        EXPECT_EQ(createConfiguration(projects, c.name), c.expected) << c.name.toStdString();
+        EXPECT_EQ(refusalOf(createConfiguration(projects, c.name)), c.expected) << c.name.toStdString();
     }
     // Nothing was created by any refusal.
     EXPECT_EQ(QDir(projects).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
@@ -70,7 +81,7 @@ TEST(NewConfiguration, EveryOtherNameIsCreatedExactlyAsTyped)
     for (const QString& name : {QStringLiteral(" Plant North "), QStringLiteral("Impianto Città"),
                                 QStringLiteral(" .x"), QStringLiteral("x."), QStringLiteral("a.b&c;d'e"),
                                 QStringLiteral("日本")}) {
-        EXPECT_EQ(createConfiguration(projects, name), 0) << name.toStdString();
+        EXPECT_EQ(refusalOf(createConfiguration(projects, name)), 0) << name.toStdString();
         EXPECT_TRUE(folderExists(joinPath(projects, name))) << name.toStdString();
         EXPECT_TRUE(folderExists(joinPath(joinPath(projects, name), QStringLiteral("bin")))) << name.toStdString();
     }
@@ -84,7 +95,7 @@ TEST(NewConfiguration, ExistenceIsAskedOfTheFileSystem)
     // Where the file system ignores letter case, "PLANT" is the existing
     // folder; where it does not, it is a new one.
     const bool ignoresCase = QFile::exists(joinPath(projects, QStringLiteral("PLANT")));
-    const int result = createConfiguration(projects, QStringLiteral("PLANT"));
+    const int result = refusalOf(createConfiguration(projects, QStringLiteral("PLANT")));
     if (ignoresCase) {
         EXPECT_EQ(result, 106);
     } else {
@@ -105,8 +116,9 @@ TEST(NewConfiguration, FolderThatCannotBeMadeIsNamedWithTheReason)
     for (const Case& c : {Case{nullptr, "No such file or directory"}, Case{"PROJECTS", "Not a directory"}}) {
         TempRoot root;
         if (c.setUp) root.write(c.setUp, "a plain file");
-        QString problem;
-        EXPECT_EQ(createConfiguration(root.file("PROJECTS"), QStringLiteral("Plant"), &problem), kNewFolderFailed);
+        const Result<void> created = createConfiguration(root.file("PROJECTS"), QStringLiteral("Plant"));
+        EXPECT_EQ(refusalOf(created), kNewFolderFailed);
+        const QString problem = created ? QString() : created.error().reason;
         const QString folder = QDir::toNativeSeparators(root.file("PROJECTS/Plant"));
         EXPECT_EQ(problem, QStringLiteral("Cannot create folder \"%1\": %2").arg(folder, QLatin1String(c.reason)));
         EXPECT_FALSE(root.exists("PROJECTS/Plant"));

@@ -78,3 +78,23 @@ TEST(TextIds, NameAndNumberReadTheSameEntry)
 }
 
 } // namespace
+
+// An error is shown as its entry in the language in use with the reason on a
+// line of its own, or as the reason alone when it names no entry.
+TEST(ErrorMessage, EntryThenReason)
+{
+    TextCatalogue c = defaults();
+    c.set(int(TextId::NameNotValid), QStringLiteral("Nome non valido"));
+    struct Case {
+        Error error;
+        QString expected;
+    };
+    const Case cases[] = {
+        {Error::entry(int(TextId::NameNotValid)), QStringLiteral("Nome non valido")},
+        {Error::entry(int(TextId::NameNotValid), QStringLiteral("File name too long")),
+         QStringLiteral("Nome non valido\nFile name too long")},
+        {Error::because(QStringLiteral("Cannot create folder \"/x\": Permission denied")),
+         QStringLiteral("Cannot create folder \"/x\": Permission denied")},
+    };
+    for (const Case& k : cases) EXPECT_EQ(errorMessage(k.error, c), k.expected);
+}
