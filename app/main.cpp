@@ -101,8 +101,9 @@ int main(int argc, char* argv[])
     QtDialogs dialogs;
     AppContext ctx;
     if (folder.source == cs48213::ToolFolderSource::UserData) {
-        const QString problem = cs48213::createFolder(folder.path);
-        if (!problem.isEmpty()) ctx.startupProblems << problem;
+        if (const cs48213::Result<void> made = cs48213::createFolder(folder.path); !made) {
+            ctx.startupProblems << made.error().reason;
+        }
     } else if (folder.path.isEmpty() || !QFileInfo(folder.path).isDir()) {
         // A folder the user named is never made up: a typing error would
         // otherwise start an empty tool somewhere unexpected.

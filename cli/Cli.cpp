@@ -148,8 +148,8 @@ int runCli(const QStringList& argsIn, const QString& exeDir, CliIo& io)
     const cs48213::ToolFolder root = cs48213::findToolFolder(rootOption, exeDir);
     if (root.source == cs48213::ToolFolderSource::UserData) {
         // The per-user folder is the tool's own: made on first start.
-        if (const QString problem = cs48213::createFolder(root.path); !problem.isEmpty()) {
-            io.err(QStringLiteral("cs48213-cli: ") + problem);
+        if (const Result<void> made = createFolder(root.path); !made) {
+            io.err(QStringLiteral("cs48213-cli: ") + made.error().reason);
             return kExitFailed;
         }
     } else if (!QFileInfo(root.path).isDir()) {

@@ -20,12 +20,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     FUZZ_CHECK(remote >= -999 && remote <= 9999);   // four characters of it at most
     if (namesNewerVersion(answer)) FUZZ_CHECK(remote > versionNumber(kSoftwareVersion));
 
-    QString problem;
-    if (const std::optional<QString> server = versionServerOf(QString::fromUtf8(body), &problem)) {
+    if (const Result<QString> server = versionServerOf(QString::fromUtf8(body))) {
         FUZZ_CHECK(versionServerOf(*server) == server);
         FUZZ_CHECK(versionQueryAddress(*server).startsWith(*server + u'/'));
     } else {
-        FUZZ_CHECK(!problem.isEmpty());
+        FUZZ_CHECK(!server.error().reason.isEmpty());
     }
     return 0;
 }

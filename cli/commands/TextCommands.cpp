@@ -82,9 +82,8 @@ int runVersionCheck(CliEnv& env, const QStringList& argsIn, const Command& self)
         } else {
             return usageError(env.io, self, QStringLiteral("unexpected argument %1").arg(a));
         }
-        QString problem;
-        const std::optional<QString> named = versionServerOf(url, &problem);
-        if (!named) return usageError(env.io, self, problem);
+        const Result<QString> named = versionServerOf(url);
+        if (!named) return usageError(env.io, self, named.error().reason);
         server = *named;
     }
     CurlHttpGet http;

@@ -23,12 +23,12 @@ QStringList setupWorkFolders(ToolState& state, const QString& exeDir)
     state.languageDir = joinPath(state.exeDir, QStringLiteral("LANGUAGE"));
     QStringList problems;
     for (const QString* dir : {&state.masterDir, &state.projectsDir, &state.languageDir}) {
-        const QString problem = cs48213::createFolder(*dir, false);
-        if (!problem.isEmpty()) problems << problem;
+        if (const Result<void> made = createFolder(*dir, false); !made) problems << made.error().reason;
     }
     if (problems.isEmpty() && folderExists(state.exeDir)) {
-        const QString problem = cs48213::checkFolderWritable(state.exeDir);
-        if (!problem.isEmpty()) problems << problem;
+        if (const Result<void> writable = checkFolderWritable(state.exeDir); !writable) {
+            problems << writable.error().reason;
+        }
     }
     return problems;
 }

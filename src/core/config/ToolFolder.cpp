@@ -77,12 +77,12 @@ QString installedLanguageFolder(const QString& exeDir)
     return QFileInfo(dir).isDir() ? dir : QString();
 }
 
-QString createFolder(const QString& path, bool withParents)
+Result<void> createFolder(const QString& path, bool withParents)
 {
     const QFileInfo info(path);
     if (info.isDir()) return {};
     if (info.exists() || info.isSymLink()) {
-        return QStringLiteral("Cannot create folder \"%1\": it exists and is not a folder").arg(native(path));
+        return failure(QStringLiteral("Cannot create folder \"%1\": it exists and is not a folder").arg(native(path)));
     }
     std::error_code error;
     if (withParents) {
@@ -91,23 +91,23 @@ QString createFolder(const QString& path, bool withParents)
         std::filesystem::create_directory(nativePath(path), error);
     }
     if (error) {
-        return QStringLiteral("Cannot create folder \"%1\": %2")
-            .arg(native(path), QString::fromLocal8Bit(error.message().c_str()));
+        return failure(QStringLiteral("Cannot create folder \"%1\": %2")
+            .arg(native(path), QString::fromLocal8Bit(error.message().c_str())));
     }
     return {};
 }
 
-QString checkFolderWritable(const QString& path)
+Result<void> checkFolderWritable(const QString& path)
 {
 #if defined(Q_OS_WIN)
     if (QFileInfo(path).isWritable()) return {};
-    return QStringLiteral("Cannot write in folder \"%1\": Access is denied").arg(native(path));
+    return failure(QStringLiteral("Cannot write in folder \"%1\": Access is denied").arg(native(path)));
 #else
     // W_OK alone is not enough to make entries in a folder: X_OK is needed too.
     if (::access(QFile::encodeName(path).constData(), W_OK | X_OK) == 0) return {};
     const int reason = errno;
-    return QStringLiteral("Cannot write in folder \"%1\": %2")
-        .arg(native(path), QString::fromLocal8Bit(std::strerror(reason)));
+    return failure(QStringLiteral("Cannot write in folder \"%1\": %2")
+        .arg(native(path), QString::fromLocal8Bit(std::strerror(reason))));
 #endif
 }
 

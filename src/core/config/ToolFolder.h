@@ -4,6 +4,8 @@
 
 #include <QString>
 
+#include "core/util/Result.h"
+
 namespace cs48213 {
 
 // Where the tool keeps its data. Both programs decide it once at start-up by
@@ -47,10 +49,10 @@ QString installedLanguageFolder(const QString& exeDir);
 // Creates `path`, with any missing parents when `withParents`. Returns
 // "Cannot create folder "<path>": <system's reason>", or an empty text when
 // the folder exists.
-QString createFolder(const QString& path, bool withParents = true);
+Result<void> createFolder(const QString& path, bool withParents = true);
 
 // Whether new files can be made in the existing folder `path`. Returns
 // "Cannot write in folder "<path>": <system's reason>", or an empty text.
-QString checkFolderWritable(const QString& path);
+Result<void> checkFolderWritable(const QString& path);
 
 } // namespace cs48213

@@ -65,22 +65,18 @@ VersionCheckResult queryVersion(HttpGet& http, const QString& server)
     return result;
 }
 
-std::optional<QString> versionServerOf(const QString& text, QString* problem)
+Result<QString> versionServerOf(const QString& text)
 {
-    const auto fail = [&](const QString& why) -> std::optional<QString> {
-        if (problem) *problem = why;
-        return std::nullopt;
-    };
     const QUrl url(text, QUrl::StrictMode);
     if (!url.isValid() || url.host().isEmpty()) {
-        return fail(QStringLiteral("\"%1\" is not a server address such as http://127.0.0.1:8080").arg(text));
+        return failure(QStringLiteral("\"%1\" is not a server address such as http://127.0.0.1:8080").arg(text));
     }
     if (url.scheme() != u"http" && url.scheme() != u"https") {
-        return fail(QStringLiteral("\"%1\": only http and https servers are asked").arg(text));
+        return failure(QStringLiteral("\"%1\": only http and https servers are asked").arg(text));
     }
     if (!url.userInfo().isEmpty() || (!url.path().isEmpty() && url.path() != u"/") || url.hasQuery()
         || url.hasFragment()) {
-        return fail(QStringLiteral("\"%1\": give only scheme, host and port (scheme://host[:port])").arg(text));
+        return failure(QStringLiteral("\"%1\": give only scheme, host and port (scheme://host[:port])").arg(text));
     }
     QUrl server;
     server.setScheme(url.scheme());

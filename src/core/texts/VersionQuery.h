@@ -7,6 +7,7 @@
 #include <QStringView>
 
 #include "core/services/HttpGet.h"
+#include "core/util/Result.h"
 
 namespace cs48213 {
 
@@ -54,8 +55,7 @@ struct VersionCheckResult {
 VersionCheckResult queryVersion(HttpGet& http, const QString& server);
 
 // A server named by the user ("http://127.0.0.1:8080"): only scheme, host and
-// port, so nothing else of the address is taken. Returns "scheme://host[:port]",
-// or nothing with `problem` set.
-std::optional<QString> versionServerOf(const QString& url, QString* problem = nullptr);
+// port, so nothing else of the address is taken: "scheme://host[:port]".
+Result<QString> versionServerOf(const QString& url);
 
 } // namespace cs48213

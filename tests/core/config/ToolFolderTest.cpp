@@ -9,6 +9,7 @@
 #include "core/config/ToolFolder.h"
 #include "core/config/ToolState.h"
 #include "support/TempRoot.h"
+#include "support/ResultText.h"
 
 using namespace cs48213;
 
@@ -80,9 +81,9 @@ TEST(ToolFolder, FolderCreationNamesTheFolderAndTheReason)
 {
     TempRoot t;
     t.write("file", "x");
-    EXPECT_EQ(cs48213::createFolder(t.file("a/b/c")), QString());
+    EXPECT_EQ(errorOf(cs48213::createFolder(t.file("a/b/c"))), QString());
     EXPECT_TRUE(QFileInfo(t.file("a/b/c")).isDir());
-    EXPECT_EQ(cs48213::createFolder(t.file("a/b/c")), QString());   // there already
+    EXPECT_EQ(errorOf(cs48213::createFolder(t.file("a/b/c"))), QString());   // there already
 
     struct Case {
         QString path;
@@ -95,11 +96,11 @@ TEST(ToolFolder, FolderCreationNamesTheFolderAndTheReason)
         {t.file("file"), true, QStringLiteral("it exists and is not a folder")},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(cs48213::createFolder(c.path, c.withParents),
+        EXPECT_EQ(errorOf(cs48213::createFolder(c.path, c.withParents)),
                   QStringLiteral("Cannot create folder \"%1\": %2").arg(QDir::toNativeSeparators(c.path), c.reason));
     }
-    EXPECT_EQ(cs48213::checkFolderWritable(t.path()), QString());
-    EXPECT_EQ(cs48213::checkFolderWritable(t.file("missing")),
+    EXPECT_EQ(errorOf(cs48213::checkFolderWritable(t.path())), QString());
+    EXPECT_EQ(errorOf(cs48213::checkFolderWritable(t.file("missing"))),
               QStringLiteral("Cannot write in folder \"%1\": No such file or directory")
                   .arg(QDir::toNativeSeparators(t.file("missing"))));
 }

@@ -65,9 +65,9 @@ TEST(VersionQuery, ServerNamedByTheUser)
         "http://127.0.0.1/#x", "http://127.0.0.1:99999",
     };
     for (const char* url : bad) {
-        QString problem;
-        EXPECT_FALSE(versionServerOf(QString::fromLatin1(url), &problem)) << url;
-        EXPECT_FALSE(problem.isEmpty()) << url;
+        const Result<QString> server = versionServerOf(QString::fromLatin1(url));
+        ASSERT_FALSE(server.has_value()) << url;
+        EXPECT_FALSE(server.error().reason.isEmpty()) << url;
     }
 }
 
