@@ -21,7 +21,7 @@ ParGenSource sample_source()
     return *parseParGen(writeParGen(set));
 }
 
-// Both images from a parsed ParGen.xml, as step 3 builds them.
+// Both images from a parsed ParGen.xml, as the main window's update step builds them.
 void BM_BuildBothImages(benchmark::State& state)
 {
     const ParGenSource source = sample_source();

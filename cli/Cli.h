@@ -36,7 +36,7 @@ struct CliIo {
 };
 
 struct CliEnv {
-    QString root;   // the tool's folder (ExeDir)
+    QString root;   // the tool's folder
     CliIo& io;
     QString installedLanguageDir = {};   // shipped languages of an installation, or empty
 };

@@ -211,7 +211,7 @@ int runSet(CliEnv& env, const QStringList& args, const Command& self)
 
 // Says when the images in bin/ are not what ParGen.xml builds: a pair torn by
 // a build that was cut off between its two renames, or images older than the
-// parameters. Either is rebuilt by `build`, `update` and step 3 before any
+// parameters. Either is rebuilt by `build`, `update` and the main window's update step before any
 // hand-off, so it is a note, not a failure of the check.
 void reportImages(CliEnv& env, const ToolState& state)
 {

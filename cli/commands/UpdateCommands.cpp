@@ -38,7 +38,8 @@ bool openLocked(HeadlessSession& h, const QString& name, QString* error = nullpt
     return h.open(name, {}, error) && h.lock({}, error);
 }
 
-// Step 3 up to the update window: both images written. Returns the device
+// What the main window's update step does before its update window opens:
+// both images written. Returns the device
 // type, or nothing after reporting why not.
 std::optional<DeviceType> buildImages(CliEnv& env, const HeadlessSession& h, QString* error = nullptr)
 {

@@ -29,7 +29,7 @@ struct Platform {
 // Everything one run of the tool shares. The windows themselves are not in
 // it: the main window owns its dialogs, and they answer it through signals.
 struct AppContext {
-    QString exeDir;                 // the tool's folder; ExeDir is set from it at start-up
+    QString exeDir;                 // the tool's folder; start-up sets ToolState::exeDir from it
     QStringList startupProblems;    // found before the main window: shown with its own start-up problems
     ToolState state;
     TextCatalogue catalogue;

@@ -58,7 +58,7 @@ struct UpdateApp : GuiApp {
         boot().setEchoClock(pinger.clock());
     }
     UpdateDialog& boot() { return main->updateDialog(); }
-    // Clicks step 3 and runs `script` in the update window.
+    // Clicks the main window's update step (Step 3) and runs `script` in the update window.
     void step3(const std::function<void(UpdateDialog&)>& script)
     {
         withModal([&] { QTest::mouseClick(find<QPushButton>(*main, "Btn_CreateBin"), Qt::LeftButton); },

@@ -76,7 +76,7 @@ TEST_P(TranslationFits, OnTheMainWindowsStepButtons)
 
 TEST_P(TranslationFits, InTheParameterWindowsLabelColumn)
 {
-    // The parameter window as step 2 would first make it.
+    // The parameter window as the main window's parameter step (Step 2) first makes it.
     QWidget* window = &app_.start().parametersDialog();
     for (const char* name : {"L_Device_Type_Type", "L_Port0_Baudrate", "L_Port0_Parity", "L_Port0_Device_ID",
                              "L_Port1_Serial", "L_Port1_Baudrate", "L_Port1_Parity", "L_Port1_Device_ID",

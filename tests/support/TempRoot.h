@@ -4,7 +4,7 @@
 #include <QString>
 #include <QTemporaryDir>
 
-// A fresh tool folder (ExeDir) in a temporary directory, removed afterwards.
+// A fresh tool folder in a temporary directory, removed afterwards.
 class TempRoot {
 public:
     TempRoot();

@@ -11,7 +11,7 @@
 namespace cs48213 {
 
 // The indexed user-interface texts. Windows read entries by name (TextId);
-// only the routines of ULanguage write them.
+// only the language-file reader (texts/LanguageFile) writes them.
 class TextCatalogue {
 public:
     static constexpr int kCatalogueSize = 1200;

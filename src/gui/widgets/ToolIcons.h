@@ -13,10 +13,10 @@ enum class ToolIcon {
     About,               // main window: about box
     Options,             // main window: options window
     Close,               // main window: close the tool
-    UpdateDevice,        // step 3
-    Parameters,          // step 2
-    NewConfiguration,    // step 1
-    OpenConfiguration,   // step 1, and the Open Configuration window's confirm button
+    UpdateDevice,        // the main window's third step: update the device
+    Parameters,          // its second step: edit the parameters
+    NewConfiguration,    // its first step: a new configuration
+    OpenConfiguration,   // its first step too, and the Open Configuration window's confirm button
     Confirm,             // a dialog's OK
     Cancel,              // a dialog's Cancel
     RescanPorts,         // update window: list the COM ports again
