@@ -32,9 +32,9 @@ Result<void> HeadlessSession::start(const std::optional<QString>& languageName)
 bool HeadlessSession::open(const QString& name, const QString& prefix, QString* error)
 {
     start();
-    if (const QString refusal = configurationRefusal(state.projectsDir, name); !refusal.isEmpty()) {
-        env.io.fail(prefix + refusal);
-        if (error) *error = refusal;
+    if (const Result<void> usable = checkConfiguration(state.projectsDir, name); !usable) {
+        env.io.fail(prefix + usable.error().reason);
+        if (error) *error = usable.error().reason;
         return false;
     }
     openConfiguration(state, name);

@@ -45,11 +45,11 @@ int parse(CliEnv& env, const Command& self, const QStringList& args, const QStri
 // rename and delete move or remove the link itself and never follow it.
 bool exists(CliEnv& env, const HeadlessSession& h, const QString& name, bool asLink = false)
 {
-    const QString refusal = configurationRefusal(h.state.projectsDir, name);
-    if (refusal.isEmpty()) return true;
+    const Result<void> usable = checkConfiguration(h.state.projectsDir, name);
+    if (usable) return true;
     const QString dir = joinPath(h.state.projectsDir, name);
     if (asLink && isEntryName(name) && (QFileInfo(dir).isSymLink() || folderExists(dir))) return true;
-    env.io.fail(refusal);
+    env.io.fail(usable.error().reason);
     return false;
 }
 
@@ -60,15 +60,15 @@ bool exists(CliEnv& env, const HeadlessSession& h, const QString& name, bool asL
 // links) and gets none: its lock file would land wherever the link points.
 bool lockNamed(HeadlessSession& h, const QString& name)
 {
-    if (!configurationRefusal(h.state.projectsDir, name).isEmpty()) return true;
+    if (!checkConfiguration(h.state.projectsDir, name)) return true;
     return h.lockFolder(joinPath(h.state.projectsDir, name));
 }
 
 // The New Configuration window's rules for a name about to be made.
 bool newNameAllowed(CliEnv& env, const HeadlessSession& h, const QString& name)
 {
-    if (const int refusal = newNameRefusal(h.state.projectsDir, name)) {
-        env.io.fail(h.catalogue[refusal]);
+    if (const Result<void> allowed = checkNewName(h.state.projectsDir, name); !allowed) {
+        env.io.fail(errorMessage(allowed.error(), h.catalogue));
         return false;
     }
     return true;

@@ -78,16 +78,16 @@ QString removeTree(const QString& dir)
 
 } // namespace
 
-int newNameRefusal(const QString& projectsDir, const QString& name)
+Result<void> checkNewName(const QString& projectsDir, const QString& name)
 {
-    if (name.isEmpty()) return int(TextId::NameEmpty);
-    if (!isConfigurationName(name)) return int(TextId::NameNotValid);
+    if (name.isEmpty()) return failure(int(TextId::NameEmpty));
+    if (!isConfigurationName(name)) return failure(int(TextId::NameNotValid));
     const QString path = joinPath(projectsDir, name);
-    if (folderExists(path)) return int(TextId::NameFolderExists);
+    if (folderExists(path)) return failure(int(TextId::NameFolderExists));
     // A file or a broken link of that name: the window's folder could not be made.
     const QFileInfo entry(path);
-    if (entry.exists() || entry.isSymLink()) return int(TextId::NameNotValid);
-    return 0;
+    if (entry.exists() || entry.isSymLink()) return failure(int(TextId::NameNotValid));
+    return {};
 }
 
 bool isLinkedConfiguration(const QString& projectsDir, const QString& name)

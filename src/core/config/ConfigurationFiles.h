@@ -13,11 +13,11 @@
 namespace cs48213 {
 
 // The New Configuration window's verdict on `name` without creating
-// anything: 0, or the catalogue entry (a TextId) of its message: NameEmpty,
+// anything; a refusal names the catalogue entry of its message: NameEmpty,
 // NameNotValid (not a configuration name, or something else of that name is
 // in the way), NameFolderExists (a folder of that name exists, as the file
 // system sees it).
-int newNameRefusal(const QString& projectsDir, const QString& name);
+Result<void> checkNewName(const QString& projectsDir, const QString& name);
 
 // True when PROJECTS/`name` is itself a symbolic link.
 bool isLinkedConfiguration(const QString& projectsDir, const QString& name);

@@ -120,20 +120,20 @@ QString openConfigurationName(const ToolState& state)
 
 bool configurationExists(const QString& projectsDir, const QString& name)
 {
-    return configurationRefusal(projectsDir, name).isEmpty();
+    return checkConfiguration(projectsDir, name).has_value();
 }
 
-QString configurationRefusal(const QString& projectsDir, const QString& name)
+Result<void> checkConfiguration(const QString& projectsDir, const QString& name)
 {
     const QString dir = joinPath(projectsDir, name);
     if (!isEntryName(name) || !folderExists(dir)) {
-        return QStringLiteral("there is no configuration \"%1\" in \"%2\"")
-            .arg(name, QDir::toNativeSeparators(projectsDir));
+        return failure(QStringLiteral("there is no configuration \"%1\" in \"%2\"")
+                           .arg(name, QDir::toNativeSeparators(projectsDir)));
     }
     for (const QString& folder : {dir, joinPath(dir, QStringLiteral("bin"))}) {
         if (QFileInfo(folder).isSymLink()) {
-            return QStringLiteral("the folder \"%1\" is a symbolic link; the tool does not write through links")
-                .arg(QDir::toNativeSeparators(folder));
+            return failure(QStringLiteral("the folder \"%1\" is a symbolic link; the tool does not write through links")
+                               .arg(QDir::toNativeSeparators(folder)));
         }
     }
     return {};

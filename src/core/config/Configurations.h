@@ -55,11 +55,11 @@ QString openConfigurationName(const ToolState& state);
 
 // True when `name` names an existing configuration folder inside
 // `projectsDir` that the tool may write in (the command line takes names
-// only this way): see configurationRefusal.
+// only this way): see checkConfiguration.
 bool configurationExists(const QString& projectsDir, const QString& name);
 
-// Why `name` cannot be used as a configuration, or an empty text: no such
+// Whether `name` can be used as a configuration, and if not, why: no such
 // folder, or the folder or its `bin` folder is a symbolic link.
-QString configurationRefusal(const QString& projectsDir, const QString& name);
+Result<void> checkConfiguration(const QString& projectsDir, const QString& name);
 
 } // namespace cs48213
