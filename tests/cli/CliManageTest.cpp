@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include "core/util/FileLock.h"
 #include "CliSupport.h"
 #include "core/params/ParameterSet.h"
 #include "support/TempRoot.h"
@@ -67,6 +68,23 @@ TEST(CliManage, CopyTakesEverythingAndRefusesAsTheNewWindow)
     EXPECT_EQ(runCliIn(root.path(), {"copy", "Plant"}).code, 2);
     EXPECT_EQ(projects(root), (QStringList{"Other", "Plant", "Plant 2"}));
     EXPECT_FALSE(root.exists("Outside"));
+}
+
+// The parameter window open on the source holds its lock; the copy is made
+// all the same and carries no lock of its own, so it can be written at once.
+TEST(CliManage, ACopyDoesNotInheritTheSourcesLock)
+{
+    TempRoot root;
+    makePlant(root);
+    FileLock held(configurationLockPath(root.file("PROJECTS/Plant")), root.file("PROJECTS/Plant"));
+    ASSERT_TRUE(held.acquire(0));
+    ASSERT_TRUE(root.exists("PROJECTS/Plant/ParGen.xml.lock"));
+    const CliRun run = runCliIn(root.path(), {"copy", "Plant", "Plant 3"});
+    ASSERT_EQ(run.code, 0) << run.err.toStdString();
+    EXPECT_EQ(root.read("PROJECTS/Plant 3/ParGen.xml"), kPlant);
+    EXPECT_FALSE(root.exists("PROJECTS/Plant 3/ParGen.xml.lock"));
+    const CliRun set = runCliIn(root.path(), {"set", "Plant 3", "Port_0_DevID=7"});
+    EXPECT_EQ(set.code, 0) << set.err.toStdString();
 }
 
 TEST(CliManage, LinksAreNeverFollowedOutOfProjects)

@@ -7,6 +7,7 @@
 #include <QTemporaryDir>
 
 #include "core/config/Configurations.h"
+#include "core/util/FileLock.h"
 #include "core/util/Files.h"
 #include "core/util/Paths.h"
 #include "core/texts/TextIds.h"
@@ -44,6 +45,10 @@ QString firstLinkInside(const QString& dir)
 QString copyTree(const QString& from, const QString& to)
 {
     for (const QFileInfo& entry : entriesOf(from)) {
+        // The lock of a writer of the source (the parameter window open on
+        // it) is that writer's: copied, it would keep the new configuration
+        // "in use" by a process that never opened it.
+        if (entry.filePath() == configurationLockPath(from)) continue;
         const QString target = joinPath(to, entry.fileName());
         if (entry.isDir()) {
             if (!QDir().mkdir(target)) return QStringLiteral("cannot create the folder \"%1\"").arg(native(target));
