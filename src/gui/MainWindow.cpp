@@ -104,6 +104,7 @@ MainWindow::MainWindow(AppContext& ctx)
 
     parameterHeadings_ = ParametersDialog::panelHeadings(ctx_.catalogue);
     serverCheck_ = std::make_unique<ServerVersionCheck>(ctx_.platform.http);
+    serverCheck_->setWaitText(ctx_.catalogue[TextId::VersionQueryWait]);
     if (!ctx_.versionCheck) ctx_.versionCheck = serverCheck_.get();
 }
 
@@ -280,6 +281,7 @@ void MainWindow::reportStartupProblems()
 void MainWindow::retranslate()
 {
     const TextCatalogue& t = ctx_.catalogue;
+    if (serverCheck_) serverCheck_->setWaitText(t[TextId::VersionQueryWait]);
     setCaption(beginCaption_, t[TextId::BeginCaption]);
     for (int n = 0; n < 8; ++n) setCaption(stepCaptions_[size_t(n)], t[textIdAt(TextId::Step1Caption, n)]);
     aboutButton_->setToolTip(t[TextId::AboutHint]);

@@ -388,7 +388,7 @@ bool UpdateDialog::runEchoCheck()
     Pinger* pinger = ctx_.platform.pinger;
     const std::function<qint64()> clock = echoClock_;
     const EchoOutcome outcome = runInBackground<EchoOutcome>(
-        this, QStringLiteral("Checking that the device at %1 answers...").arg(address), [pinger, address, clock] {
+        this, ctx_.catalogue[TextId::EchoCheckWait].arg(address), [pinger, address, clock] {
             if (!pinger) return EchoOutcome{EchoResult::Failed, QStringLiteral("No echo check is available.")};
             return EchoCheck(*pinger, clock).run(address);
         });

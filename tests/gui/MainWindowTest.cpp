@@ -11,6 +11,7 @@
 #include "core/BuildConfig.h"
 #include "core/config/SettingsFile.h"
 #include "gui/MainWindow.h"
+#include "gui/services/ServerVersionCheck.h"
 #include "gui/NewConfigurationDialog.h"
 #include "gui/OpenConfigurationDialog.h"
 #include "support/Find.h"
@@ -108,6 +109,12 @@ TEST(MainWindow, CaptionsAndHintsComeFromTheCatalogue)
     EXPECT_EQ(find(w, "Btn_Prm_Gen")->toolTip(), QStringLiteral("Set the main parameters of Protocols"));
     EXPECT_EQ(find(w, "Btn_CreateBin")->toolTip(),
               QStringLiteral("Update the actual Firmware and/or Configuration in the device"));
+    // The busy line of the version query follows the language too.
+    EXPECT_EQ(w.serverVersionCheck().waitText(),
+              QStringLiteral("Asking the maker's server for the latest version of %1"));
+    app.ctx.catalogue.set(1191, QStringLiteral("Richiesta dell'ultima versione di %1"));
+    w.retranslate();
+    EXPECT_EQ(w.serverVersionCheck().waitText(), QStringLiteral("Richiesta dell'ultima versione di %1"));
 }
 
 TEST(MainWindow, StepsTwoAndThreeAreGuardedWhileNoConfigurationIsOpen)

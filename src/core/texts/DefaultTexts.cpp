@@ -287,6 +287,8 @@ const DefaultText kDefaultTexts[] = {
     {1155, u"Show the updates logged for this configuration"},
     {1180, u"yes"},
     {1181, u"no"},
+    {1190, u"Checking that the device at %1 answers..."},
+    {1191, u"Asking the maker's server for the latest version of %1"},
 };
 
 const int kDefaultTextCount = int(sizeof(kDefaultTexts) / sizeof(kDefaultTexts[0]));

@@ -166,10 +166,13 @@ enum class TextId : int {
     // Parameter values in the user's language
     FlagYes = 1180,                        // "yes"
     FlagNo = 1181,                         // "no"
+    // What the busy box says while the tool waits
+    EchoCheckWait = 1190,                  // "Checking that the device at %1 answers..."
+    VersionQueryWait = 1191,               // "Asking the maker's server for the latest version of %1"
 };
 
 // Every name above, in order of index.
-inline constexpr std::array<TextId, 147> kAllTextIds = {
+inline constexpr std::array<TextId, 149> kAllTextIds = {
     TextId::BeginCaption, TextId::Step1Caption, TextId::NoConfigurationOpen, TextId::NoConfigurationHint,
     TextId::OpenedConfigurationCaption, TextId::AboutHint, TextId::OptionsHint, TextId::CloseHint,
     TextId::NewButtonCaption, TextId::OpenButtonCaption, TextId::UpdateDeviceButtonCaption,
@@ -211,7 +214,7 @@ inline constexpr std::array<TextId, 147> kAllTextIds = {
     TextId::NoParGenFile, TextId::UpdateLogNotWritten, TextId::UpdateLogNotRead, TextId::ResultSucceeded,
     TextId::ResultFailedWithCode, TextId::ResultEndedAbnormally, TextId::ResultStillRunning,
     TextId::ResultNotStarted, TextId::CloseButton, TextId::DetailsHint, TextId::HistoryHint, TextId::FlagYes,
-    TextId::FlagNo,
+    TextId::FlagNo, TextId::EchoCheckWait, TextId::VersionQueryWait,
 };
 
 // The entry `offset` places after `first`, for runs of entries read in a

@@ -35,9 +35,7 @@ bool ServerVersionCheck::newerVersionAvailable(QWidget* waitOwner)
             request->done.store(true);
         }).detach();
     }
-    const QString text =
-        QStringLiteral("Asking the maker's server for the latest version of %1").arg(kSoftwareCodeText);
-    waitUntil(waitOwner, text, [request] { return request->done.load(); });
+    waitUntil(waitOwner, waitText_.arg(kSoftwareCodeText), [request] { return request->done.load(); });
     return request->newer;
 }
 

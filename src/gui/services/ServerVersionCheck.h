@@ -25,9 +25,15 @@ public:
     void setServer(const QString& server) { server_ = server; }
     const QString& server() const { return server_; }
 
+    // The busy box's line while the query runs, in the language in use;
+    // "%1" becomes the product code.
+    void setWaitText(const QString& text) { waitText_ = text; }
+    const QString& waitText() const { return waitText_; }
+
 private:
     HttpGet* http_;
     QString server_;
+    QString waitText_ = QStringLiteral("Asking the maker's server for the latest version of %1");
     // The query under way, shared by a check that starts while another waits
     // (a timer tick during the manual check), so only one request runs.
     struct Request;
