@@ -293,11 +293,7 @@ ProgramRun waitForUpdater(CliEnv& env, RunningProgram& program)
     while (!(end = program.waitForEnd(kProgramPollMs)) && clock.elapsed() < kProgramWaitLimitMs) passOutput();
     passOutput();
     ProgramRun run;
-    run.end = end;
-    run.kind = kindOfEnd(end);
-    run.durationMs = clock.elapsed();
-    run.output = tail.bytes();
-    run.outputTruncated = tail.truncated();
+    run.finish(end, clock.elapsed(), tail);
     return run;
 }
 

@@ -479,11 +479,7 @@ ProgramRun MainWindow::startProgram(const QString& program, const QString& param
         },
         kProgramPollMs, [&](qint64 elapsed) { return waitProgressText(elapsed, programWaitLimitMs_, texts); });
     takeOutput();
-    run.end = end;
-    run.kind = kindOfEnd(end);
-    run.durationMs = clock.elapsed();
-    run.output = tail.bytes();
-    run.outputTruncated = tail.truncated();
+    run.finish(end, clock.elapsed(), tail);
     return run;
 }
 

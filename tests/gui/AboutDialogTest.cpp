@@ -13,7 +13,6 @@
 #include "core/texts/WebAddresses.h"
 
 using namespace cs48213;
-
 using namespace cs48213::gui;
 
 static void PrintTo(const QString& text, std::ostream* out)

@@ -25,7 +25,6 @@
 #include "support/ResultText.h"
 
 using namespace cs48213;
-
 using namespace cs48213::gui;
 
 namespace {

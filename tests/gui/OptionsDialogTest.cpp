@@ -32,7 +32,6 @@
 #include "core/texts/WebAddresses.h"
 
 using namespace cs48213;
-
 using namespace cs48213::gui;
 
 // Readable failure messages for texts.

@@ -24,7 +24,6 @@
 #include "support/ResultText.h"
 
 using namespace cs48213;
-
 using namespace cs48213::gui;
 
 namespace {

@@ -31,31 +31,14 @@
 #include "gui/ParametersDialog.h"
 #include "gui/UpdateDialog.h"
 #include "gui/widgets/Widgets.h"
+#include "support/Contrast.h"
 #include "support/Find.h"
 #include "support/GuiApp.h"
 
 using namespace cs48213;
-
 using namespace cs48213::gui;
 
 namespace {
-
-// WCAG 2 relative luminance and contrast, computed here on their own.
-double luminance(QRgb rgb)
-{
-    const auto channel = [](int v) {
-        const double c = v / 255.0;
-        return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
-    };
-    return 0.2126 * channel(qRed(rgb)) + 0.7152 * channel(qGreen(rgb)) + 0.0722 * channel(qBlue(rgb));
-}
-
-double contrast(QRgb a, QRgb b)
-{
-    const double la = luminance(a);
-    const double lb = luminance(b);
-    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
-}
 
 // The background of a drawn area is its most frequent colour; the strongest
 // contrast of any pixel against it is what the eye gets from the glyphs.

@@ -34,7 +34,6 @@
 #include "core/update/UpdateJob.h"
 
 using namespace cs48213;
-
 using namespace cs48213::gui;
 
 namespace {

@@ -32,6 +32,15 @@ ProgramRun::Kind kindOfEnd(const std::optional<ProgramEnd>& end)
     return !end->crashed && end->exitCode == 0 ? ProgramRun::Kind::Succeeded : ProgramRun::Kind::Failed;
 }
 
+void ProgramRun::finish(const std::optional<ProgramEnd>& ended, qint64 waitedMs, const OutputTail& tail)
+{
+    end = ended;
+    kind = kindOfEnd(ended);
+    durationMs = waitedMs;
+    output = tail.bytes();
+    outputTruncated = tail.truncated();
+}
+
 QString lastLines(const QByteArray& output, int count)
 {
     QStringList lines;

@@ -52,6 +52,11 @@ struct ProgramRun {
     bool outputTruncated = false;
     qint64 durationMs = 0;
     int waitLimitMs = kProgramWaitLimitMs;
+
+    // Records the end of the wait: how the program ended (`end` empty: it
+    // is still running), how long the wait took and what was kept of the
+    // program's output.
+    void finish(const std::optional<ProgramEnd>& end, qint64 durationMs, const OutputTail& tail);
 };
 
 // Sets `kind` from how the run ended (`end` empty: still running).

@@ -7,21 +7,15 @@
 #include "core/texts/TextCatalogue.h"
 #include "core/texts/LanguageFile.h"
 #include "support/ResultText.h"
+#include "support/DefaultCatalogue.h"
 
 using namespace cs48213;
 
 namespace {
 
-TextCatalogue defaults()
-{
-    TextCatalogue c;
-    fillDefaultTexts(c);
-    return c;
-}
-
 TEST(DefaultTexts, TwelveHundredEntriesWithTheReservedBlank)
 {
-    const TextCatalogue c = defaults();
+    const TextCatalogue c = defaultCatalogue();
     ASSERT_EQ(c.count(), 1200);
     EXPECT_EQ(c.size(), 1200);
     int blanks = 0;
@@ -64,7 +58,7 @@ TEST(DefaultTexts, TwelveHundredEntriesWithTheReservedBlank)
 
 TEST(DefaultTexts, FillRestoresEveryEntry)
 {
-    TextCatalogue c = defaults();
+    TextCatalogue c = defaultCatalogue();
     c.set(0, QStringLiteral("x"));
     c.set(1199, QStringLiteral("y"));
     fillDefaultTexts(c);
@@ -128,7 +122,7 @@ TEST(LanguageLine, GrammarTable)
 
 TEST(LanguageLine, EmptyTextKeepsTheCurrentEntryAndLaterLinesWin)
 {
-    TextCatalogue c = defaults();
+    TextCatalogue c = defaultCatalogue();
     applyLanguageText(c, u"STR13 = A\nSTR304 = \nSTR13 = B\nSTR304 = /#/ nothing\n");
     EXPECT_EQ(c[13], QStringLiteral("B"));
     EXPECT_EQ(c[304], QStringLiteral("Selected Language : "));
@@ -147,7 +141,7 @@ TEST(LanguageText, EveryKindOfLineEnd)
 {
     for (const char16_t* text : {u"STR1 = a\r\nSTR2 = b\r\nSTR3 = c", u"STR1 = a\nSTR2 = b\nSTR3 = c\n",
                                  u"STR1 = a\rSTR2 = b\rSTR3 = c\r", u"STR1 = a\r\rSTR2 = b\n\nSTR3 = c"}) {
-        TextCatalogue c = defaults();
+        TextCatalogue c = defaultCatalogue();
         applyLanguageText(c, QString::fromUtf16(text));
         EXPECT_EQ(c[1], QStringLiteral("a"));
         EXPECT_EQ(c[2], QStringLiteral("b"));
@@ -171,7 +165,7 @@ TEST(LanguageBytes, OnlyTheFirstUtf8MarkIsAMark)
     for (const Case& c : cases) EXPECT_EQ(decodeLanguageBytes(c.bytes, "UTF-8"), c.text) << c.bytes.toHex().toStdString();
 
     // The second mark is text, so line 1 does not start with STR and is ignored.
-    TextCatalogue catalogue = defaults();
+    TextCatalogue catalogue = defaultCatalogue();
     applyLanguageText(catalogue, decodeLanguageBytes(bom + bom + "STR0 = Inizio\r\nSTR1 = Passo 1\r\n", "UTF-8"));
     EXPECT_EQ(catalogue[0], QStringLiteral("Begin"));
     EXPECT_EQ(catalogue[1], QStringLiteral("Passo 1"));
@@ -241,7 +235,7 @@ TEST(LanguageBytes, NulEndsTheText)
 // control characters inside the text included.
 TEST(LanguageLine, WrittenLinesReadBackExactly)
 {
-    TextCatalogue source = defaults();
+    TextCatalogue source = defaultCatalogue();
     source.set(5, QStringLiteral("  padded\ttext  "));
     source.set(6, QString());
     source.set(7, QStringLiteral("a = b"));

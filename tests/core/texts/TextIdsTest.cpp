@@ -5,17 +5,11 @@
 #include "core/texts/LanguageFile.h"
 #include "core/texts/TextCatalogue.h"
 #include "core/texts/TextIds.h"
+#include "support/DefaultCatalogue.h"
 
 using namespace cs48213;
 
 namespace {
-
-TextCatalogue defaults()
-{
-    TextCatalogue c;
-    fillDefaultTexts(c);
-    return c;
-}
 
 const DefaultText* defaultOf(int index)
 {
@@ -27,7 +21,7 @@ const DefaultText* defaultOf(int index)
 
 TEST(TextIds, EveryNameReadsAnEntryWithItsOwnDefaultText)
 {
-    const TextCatalogue c = defaults();
+    const TextCatalogue c = defaultCatalogue();
     int previous = -1;
     for (const TextId id : kAllTextIds) {
         const int index = int(id);
@@ -57,7 +51,7 @@ TEST(TextIds, RunsReadFromTheirFirstEntry)
           "Insert fourth byte of IP Address"}},
         {TextId::FirmwareAndConfigurationOption, {"Firmware + Configuration", "Firmware", "Configuration"}},
     };
-    const TextCatalogue c = defaults();
+    const TextCatalogue c = defaultCatalogue();
     for (const Run& run : runs) {
         for (size_t n = 0; n < run.texts.size(); ++n) {
             EXPECT_EQ(c[textIdAt(run.first, int(n))], QString::fromLatin1(run.texts[n]))
@@ -68,7 +62,7 @@ TEST(TextIds, RunsReadFromTheirFirstEntry)
 
 TEST(TextIds, NameAndNumberReadTheSameEntry)
 {
-    TextCatalogue c = defaults();
+    TextCatalogue c = defaultCatalogue();
     c.set(1106, QStringLiteral("in use"));
     EXPECT_EQ(c[TextId::FileInUse], QStringLiteral("in use"));
     EXPECT_EQ(c[TextId::FileInUse], c[1106]);
@@ -83,7 +77,7 @@ TEST(TextIds, NameAndNumberReadTheSameEntry)
 // line of its own, or as the reason alone when it names no entry.
 TEST(ErrorMessage, EntryThenReason)
 {
-    TextCatalogue c = defaults();
+    TextCatalogue c = defaultCatalogue();
     c.set(int(TextId::NameNotValid), QStringLiteral("Nome non valido"));
     struct Case {
         Error error;

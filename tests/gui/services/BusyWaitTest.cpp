@@ -14,7 +14,6 @@
 #include "gui/services/BusyWait.h"
 
 using namespace cs48213;
-
 using namespace cs48213::gui;
 
 namespace {

@@ -12,11 +12,11 @@
 #include "gui/ParametersDialog.h"
 #include "gui/UpdateDialog.h"
 #include "gui/widgets/ToolIcons.h"
+#include "support/Contrast.h"
 #include "support/Find.h"
 #include "support/GuiApp.h"
 
 using namespace cs48213;
-
 using namespace cs48213::gui;
 
 namespace {
@@ -24,21 +24,6 @@ namespace {
 QImage pictureOf(const QIcon& icon, int size)
 {
     return icon.pixmap(QSize(size, size)).toImage().convertToFormat(QImage::Format_ARGB32);
-}
-
-double luminance(QRgb c)
-{
-    const auto channel = [](int v) {
-        const double s = v / 255.0;
-        return s <= 0.04045 ? s / 12.92 : std::pow((s + 0.055) / 1.055, 2.4);
-    };
-    return 0.2126 * channel(qRed(c)) + 0.7152 * channel(qGreen(c)) + 0.0722 * channel(qBlue(c));
-}
-
-double contrast(QRgb a, QRgb b)
-{
-    const double la = luminance(a), lb = luminance(b);
-    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
 }
 
 // Share of the picture's opaque pixels that stand out from `background`.
