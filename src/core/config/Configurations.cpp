@@ -13,6 +13,8 @@
 #endif
 
 #include "core/config/Startup.h"
+#include "core/image/DeviceImage.h"
+#include "core/util/Files.h"
 #include "core/config/ToolState.h"
 #include "core/util/Text.h"
 #include "core/util/Paths.h"
@@ -77,6 +79,18 @@ Result<void> createConfiguration(const QString& projectsDir, const QString& name
 void openConfiguration(ToolState& state, const QString& name)
 {
     state.configuration = Configuration::open(state.projectsDir, name);
+    if (isEntryName(name)) removeStaleConfigurationTempFiles(state.projectsDir, name);
+}
+
+QStringList removeStaleConfigurationTempFiles(const QString& projectsDir, const QString& name)
+{
+    const QString folder = joinPath(projectsDir, name);
+    const QString bin = joinPath(folder, QStringLiteral("bin"));
+    QStringList removed;
+    // Below PROJECTS no link is followed: a configuration, bin or previous
+    // folder that is a link is not swept.
+    for (const QString& dir : {folder, bin, previousImagesDir(folder)}) removed << removeStaleTempFiles(dir, projectsDir);
+    return removed;
 }
 
 QStringList listConfigurations(const QString& projectsDir)

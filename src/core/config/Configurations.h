@@ -36,8 +36,15 @@ bool isConfigurationName(const QString& name);
 // cannot be created is not a failure.
 Result<void> createConfiguration(const QString& projectsDir, const QString& name);
 
-// Makes `name` the open configuration. An empty name closes it.
+// Makes `name` the open configuration and removes the temporary files
+// killed writers left in it (removeStaleConfigurationTempFiles). An empty
+// name closes it.
 void openConfiguration(ToolState& state, const QString& name);
+
+// The tool's stale temporary files (see removeStaleTempFiles) in
+// configuration `name`: its folder, bin and bin/previous, nothing behind a
+// link. Returns the removed paths.
+QStringList removeStaleConfigurationTempFiles(const QString& projectsDir, const QString& name);
 
 // The configurations inside `projectsDir`: every folder that is not hidden
 // (names starting with "." are hidden), sorted without regard to letter case.

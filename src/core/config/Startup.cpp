@@ -1,13 +1,10 @@
 #include "core/config/Startup.h"
 
 #include <QDir>
-#include <QFileInfo>
 
 #include "core/config/Configurations.h"
 #include "core/config/ToolFolder.h"
 #include "core/config/ToolState.h"
-#include "core/image/DeviceImage.h"
-#include "core/update/UpdateJob.h"
 #include "core/util/Files.h"
 #include "core/texts/LanguageFile.h"
 #include "core/util/Paths.h"
@@ -35,17 +32,9 @@ QStringList setupWorkFolders(ToolState& state, const QString& exeDir)
 
 QStringList removeStaleToolTempFiles(const ToolState& state)
 {
-    QStringList targets{joinPath(state.exeDir, kSettingsFileName), joinPath(state.exeDir, kEthernetJobName)};
-    for (const QString& name : listConfigurations(state.projectsDir)) {
-        const QString dir = joinPath(state.projectsDir, name);
-        targets << joinPath(dir, QStringLiteral("ParGen.xml"));
-        if (!QFileInfo(joinPath(dir, QStringLiteral("bin"))).isSymLink()) {
-            targets << bankPath(dir) << bankKPath(dir);
-        }
-    }
-    QStringList removed;
-    for (const QString& target : targets) removed << removeStaleTempFiles(target);
-    return removed;
+    // Only the tool's folder itself: a configuration is swept when it is
+    // opened, so a start costs the same beside one configuration or thousands.
+    return removeStaleTempFiles(state.exeDir);
 }
 
 SettingsLoad beginStartup(ToolState& state, const QString& exeDir, QStringList* folderProblems)
@@ -74,7 +63,11 @@ void reopenConfiguration(ToolState& state)
 {
     const QString name = state.configuration.name;
     const bool present = isEntryName(name) && folderExists(joinPath(state.projectsDir, name));
-    state.configuration = present ? Configuration::open(state.projectsDir, name) : Configuration::remembered(name);
+    if (present) {
+        openConfiguration(state, name);
+    } else {
+        state.configuration = Configuration::remembered(name);
+    }
 }
 
 QString unreadableSettingsMessage(const QString& path, const QString& problem)

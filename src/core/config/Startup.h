@@ -20,10 +20,10 @@ class TextCatalogue;
 // way: reading still works, and each write reports its own failure.
 QStringList setupWorkFolders(ToolState& state, const QString& exeDir);
 
-// The temporary files a killed writer left beside the tool's own files:
-// Cantavo.xml, Ethernet_Update.xml, and in every configuration ParGen.xml and
-// the two images (only "<file>.XXXXXX" older than a minute; nothing behind a
-// symbolic link). Returns the removed paths.
+// The temporary files a killed writer left in the tool's folder (beside
+// Cantavo.xml and Ethernet_Update.xml; see removeStaleTempFiles). No
+// configuration is looked at: each is swept when it is opened. Returns the
+// removed paths.
 QStringList removeStaleToolTempFiles(const ToolState& state);
 
 // Work folders and their stale temporary files, a cleared configuration name,
@@ -36,8 +36,8 @@ SettingsLoad beginStartup(ToolState& state, const QString& exeDir, QStringList* 
 // that exists cannot be read; that is the error then.
 Result<void> finishStartup(ToolState& state, TextCatalogue& catalogue);
 
-// Opens the remembered configuration when its folder exists inside PROJECTS;
-// otherwise none is open and the name stays remembered.
+// Opens the remembered configuration (openConfiguration) when its folder
+// exists inside PROJECTS; otherwise none is open and the name stays remembered.
 void reopenConfiguration(ToolState& state);
 
 // The message shown once when Cantavo.xml exists but cannot be used.

@@ -235,14 +235,25 @@ QString bankKPath(const QString& projectDir)
     return joinPath(joinPath(projectDir, QStringLiteral("bin")), QStringLiteral("bankK.bin"));
 }
 
+namespace {
+
+// The folder holding the configuration (PROJECTS): every folder below it is
+// opened for a write without following a link.
+QString writeBase(const QString& projectDir)
+{
+    return QFileInfo(QDir::cleanPath(projectDir)).absolutePath();
+}
+
+} // namespace
+
 Result<void> saveBank(const QString& projectDir, const DeviceImage& image)
 {
-    return writeFileAtomic(bankPath(projectDir), image.bank());
+    return writeFileAtomic(bankPath(projectDir), image.bank(), writeBase(projectDir));
 }
 
 Result<void> saveBankK(const QString& projectDir, const DeviceImage& image)
 {
-    return writeFileAtomic(bankKPath(projectDir), image.bankK());
+    return writeFileAtomic(bankKPath(projectDir), image.bankK(), writeBase(projectDir));
 }
 
 QString previousImagesDir(const QString& projectDir)
@@ -273,11 +284,12 @@ Result<void> keepPreviousImages(const QString& projectDir, const QByteArray& ban
     }
     // A build that changes nothing keeps the generation before it.
     if (!changed || keep.empty()) return {};
-    if (!QDir().mkpath(dir)) {
-        return failure(QStringLiteral("The folder \"%1\" cannot be created.").arg(QDir::toNativeSeparators(dir)));
+    const QString base = writeBase(projectDir);
+    if (Result<void> made = makeFolder(dir, base); !made) return made;
+    if (Result<void> written = writeFilesAtomic(keep, base); !written) return written;
+    for (const QString& path : stale) {
+        if (Result<void> removed = removeFile(path, base); !removed) return removed;
     }
-    if (Result<void> written = writeFilesAtomic(keep); !written) return written;
-    for (const QString& path : stale) QFile::remove(path);
     return {};
 }
 
@@ -302,7 +314,8 @@ Result<DeviceType> buildAndSaveImages(const QString& parGenFile, const QString& 
     }
     // Both images are written and synced before either replaces its old
     // version, so a failed write leaves the pair as it was.
-    if (Result<void> written = writeFilesAtomic({{bankPath(projectDir), image.bank()}, {bankKPath(projectDir), image.bankK()}});
+    if (Result<void> written = writeFilesAtomic({{bankPath(projectDir), image.bank()}, {bankKPath(projectDir), image.bankK()}},
+                                                 writeBase(projectDir));
         !written) {
         return failure(written.error());
     }

@@ -1,5 +1,7 @@
 #include "core/params/ParameterSet.h"
 
+#include <QFileInfo>
+
 #include "core/util/Files.h"
 #include "core/util/Xml.h"
 #include "core/util/Numbers.h"
@@ -159,7 +161,10 @@ Result<ParGenLoad> loadParGen(const QString& path)
 
 Result<void> saveParGen(const QString& path, const ParGenSet& set)
 {
-    return writeFileAtomic(path, writeParGen(set));
+    // The configuration folder is opened without following a link; the
+    // folder holding it (PROJECTS) is taken as it is.
+    const QString folder = QFileInfo(path).absolutePath();
+    return writeFileAtomic(path, writeParGen(set), QFileInfo(folder).absolutePath());
 }
 
 } // namespace cs48213

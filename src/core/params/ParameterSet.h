@@ -123,7 +123,8 @@ struct ParGenLoad {
 // An error when the file exists but cannot be read or parsed.
 Result<ParGenLoad> loadParGen(const QString& path);
 
-// Writes the file atomically.
+// Writes the file atomically; the folder holding it (the configuration's)
+// is not followed if it is a symbolic link.
 Result<void> saveParGen(const QString& path, const ParGenSet& set);
 
 } // namespace cs48213

@@ -163,7 +163,8 @@ Result<void> appendUpdateRecord(const QString& projectDir, const QJsonObject& re
     }
     // A line left without its end by another writer stays a line of its own.
     if (!log.isEmpty() && !log.endsWith('\n')) log.append('\n');
-    return writeFileAtomic(path, log + line);
+    // The configuration folder is opened without following a link.
+    return writeFileAtomic(path, log + line, QFileInfo(QDir::cleanPath(projectDir)).absolutePath());
 }
 
 Result<UpdateLogRead> readUpdateLog(const QString& projectDir)

@@ -5,14 +5,19 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
-#include <QRegularExpression>
+
+#include <algorithm>
+#include <ctime>
 
 #ifdef Q_OS_WIN
-#include <QSaveFile>
+#include <filesystem>
+#include <io.h>
 #else
 #include <cerrno>
 #include <csignal>
+#include <cstdio>
 #include <cstring>
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -42,26 +47,69 @@ QString tooLargeReason()
     return QStringLiteral("the file is larger than %1 MiB").arg(kMaxReadSize / (1024 * 1024));
 }
 
-const QString kTempSuffixChars = QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789");
-
-QString tempNameFor(const QString& target)
+QString linkedFolderReason(const QString& folder)
 {
-    QString suffix;
-    for (int i = 0; i < 6; ++i) {
-        suffix += kTempSuffixChars[int(QRandomGenerator::global()->bounded(kTempSuffixChars.size()))];
-    }
-    return target + u'.' + suffix;
+    return QStringLiteral("the folder \"%1\" is a symbolic link").arg(native(folder));
 }
 
-// Refuses a target that the tool must not replace: a symbolic link (the
-// rename would cut it, and a link may lead anywhere) or anything but a
-// regular file. A missing target is fine.
-QString checkTarget(const QString& path)
+constexpr char kTempMarker[] = ".cs48213-";
+constexpr char kTempEnd[] = ".tmp";
+constexpr int kTempRandomLength = 6;
+// A file name may take 255 bytes; the marker, the random part and the end take 19 and the dot 1.
+constexpr qsizetype kTempTargetBytes = 255 - 1 - (sizeof(kTempMarker) - 1) - kTempRandomLength - (sizeof(kTempEnd) - 1);
+
+bool isTempRandomChar(char c)
 {
-    const QFileInfo info(path);
-    if (info.isSymLink()) return writeError(path, QStringLiteral("it is a symbolic link"));
-    if (info.exists() && !info.isFile()) return writeError(path, QStringLiteral("it is not a regular file"));
-    return {};
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9');
+}
+
+QByteArray randomPart()
+{
+    static constexpr char kChars[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+    QByteArray part;
+    for (int i = 0; i < kTempRandomLength; ++i) part += kChars[QRandomGenerator::global()->bounded(int(sizeof(kChars) - 1))];
+    return part;
+}
+
+// ".<name>.cs48213-XXXXXX.tmp" in the file system's encoding; a long name is
+// cut (at a character's start) so the whole stays a valid file name.
+QByteArray tempNameFor(const QString& fileName)
+{
+    QByteArray name = QFile::encodeName(fileName);
+    if (name.size() > kTempTargetBytes) {
+        qsizetype cut = kTempTargetBytes;
+        while (cut > 0 && (quint8(name[cut]) & 0xC0) == 0x80) --cut;   // not inside a UTF-8 sequence
+        name.truncate(cut);
+    }
+    return '.' + name + kTempMarker + randomPart() + kTempEnd;
+}
+
+bool isTempName(const QByteArray& name)
+{
+    const qsizetype tail = qsizetype(sizeof(kTempMarker) - 1) + kTempRandomLength + qsizetype(sizeof(kTempEnd) - 1);
+    // "." + at least one character of the target + the tail.
+    if (name.size() < 2 + tail || name[0] != '.' || !name.endsWith(kTempEnd)) return false;
+    const qsizetype marker = name.size() - tail;
+    if (QByteArrayView(name).sliced(marker, sizeof(kTempMarker) - 1) != QByteArrayView(kTempMarker)) return false;
+    const qsizetype random = marker + qsizetype(sizeof(kTempMarker) - 1);
+    for (qsizetype i = random; i < random + kTempRandomLength; ++i) {
+        if (!isTempRandomChar(name[i])) return false;
+    }
+    return true;
+}
+
+// The folders from `base` down to `folder`, as names relative to `base`;
+// false when `folder` is not `base` or inside it.
+bool foldersBelow(const QString& folder, const QString& base, QString* root, QStringList* parts)
+{
+    const QString target = QDir::cleanPath(QDir(folder).absolutePath());
+    *root = base.isEmpty() ? target : QDir::cleanPath(QDir(base).absolutePath());
+    parts->clear();
+    if (target == *root) return true;
+    const QString prefix = root->endsWith(u'/') ? *root : *root + u'/';
+    if (!target.startsWith(prefix)) return false;
+    *parts = target.mid(prefix.size()).split(u'/', Qt::SkipEmptyParts);
+    return !parts->contains(QStringLiteral(".."));
 }
 
 #ifndef Q_OS_WIN
@@ -71,42 +119,122 @@ QString errnoText(int error)
     return QString::fromLocal8Bit(std::strerror(error));
 }
 
+// An open descriptor, closed when it goes.
+class Fd {
+public:
+    explicit Fd(int fd = -1) : fd_(fd) {}
+    ~Fd() { reset(); }
+    Fd(Fd&& other) noexcept : fd_(std::exchange(other.fd_, -1)) {}
+    Fd& operator=(Fd&& other) noexcept
+    {
+        if (this != &other) {
+            reset();
+            fd_ = std::exchange(other.fd_, -1);
+        }
+        return *this;
+    }
+    Fd(const Fd&) = delete;
+    Fd& operator=(const Fd&) = delete;
+    int get() const { return fd_; }
+    bool valid() const { return fd_ >= 0; }
+
+private:
+    void reset()
+    {
+        if (fd_ >= 0) ::close(fd_);
+        fd_ = -1;
+    }
+    int fd_;
+};
+
+// Opens `folder` for writing in it: `base` as it is, every folder below it
+// without following a link. Returns the reason it cannot be opened, or empty.
+QString openFolder(const QString& folder, const QString& base, Fd* out)
+{
+    QString root;
+    QStringList parts;
+    if (!foldersBelow(folder, base, &root, &parts)) {
+        return QStringLiteral("\"%1\" is not inside \"%2\"").arg(native(folder), native(base));
+    }
+    Fd fd(::open(QFile::encodeName(root).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (!fd.valid()) return errnoText(errno);
+    QString walked = root;
+    for (const QString& part : parts) {
+        walked = walked.endsWith(u'/') ? walked + part : walked + u'/' + part;
+        const QByteArray name = QFile::encodeName(part);
+        Fd next(::openat(fd.get(), name.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+        if (!next.valid()) {
+            const int error = errno;
+            struct stat st {};
+            if (::fstatat(fd.get(), name.constData(), &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISLNK(st.st_mode)) {
+                return linkedFolderReason(walked);
+            }
+            return QStringLiteral("\"%1\": %2").arg(native(walked), errnoText(error));
+        }
+        fd = std::move(next);
+    }
+    *out = std::move(fd);
+    return {};
+}
+
+// The folders of one write, each opened once.
+struct OpenFolders {
+    QStringList paths;
+    std::vector<Fd> fds;
+
+    // The descriptor of `folder`, opened on first use; -1 and `error` set when it cannot be.
+    int get(const QString& folder, const QString& base, QString* error)
+    {
+        const QString key = QDir::cleanPath(folder);
+        if (const qsizetype i = paths.indexOf(key); i >= 0) return fds[size_t(i)].get();
+        Fd fd;
+        *error = openFolder(key, base, &fd);
+        if (!error->isEmpty()) return -1;
+        paths << key;
+        fds.push_back(std::move(fd));
+        return fds.back().get();
+    }
+};
+
 // A temporary file ready to be renamed over its target.
 struct PendingFile {
     QString target;
-    QString temp;
+    int folder = -1;
+    QByteArray name;
+    QByteArray temp;
 };
 
 void discard(const std::vector<PendingFile>& pending)
 {
-    for (const PendingFile& p : pending) ::unlink(QFile::encodeName(p.temp).constData());
+    for (const PendingFile& p : pending) ::unlinkat(p.folder, p.temp.constData(), 0);
 }
 
-// Writes `data` to a new temporary file beside `target` and syncs it.
-QString writeTemp(const QString& target, const QByteArray& data, PendingFile* out)
+// Writes `data` to a new temporary file beside `target` in `folder` and syncs it.
+QString writeTemp(int folder, const QString& target, const QByteArray& data, PendingFile* out)
 {
-    if (QString refused = checkTarget(target); !refused.isEmpty()) return refused;
-    const QByteArray targetName = QFile::encodeName(target);
+    const QByteArray name = QFile::encodeName(QFileInfo(target).fileName());
+    struct stat old {};
+    const bool exists = ::fstatat(folder, name.constData(), &old, AT_SYMLINK_NOFOLLOW) == 0;
+    if (exists && S_ISLNK(old.st_mode)) return writeError(target, QStringLiteral("it is a symbolic link"));
+    if (exists && !S_ISREG(old.st_mode)) return writeError(target, QStringLiteral("it is not a regular file"));
 
     // The temporary file is created by the kernel with the usual 0666 less
     // umask; an existing target keeps its permission bits.
     int fd = -1;
-    QString temp;
+    QByteArray temp;
     for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
-        temp = tempNameFor(target);
-        fd = ::open(QFile::encodeName(temp).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        temp = tempNameFor(QFileInfo(target).fileName());
+        fd = ::openat(folder, temp.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
         if (fd < 0 && errno != EEXIST) return writeError(target, errnoText(errno));
     }
     if (fd < 0) return writeError(target, errnoText(EEXIST));
-    const QByteArray tempName = QFile::encodeName(temp);
     const auto fail = [&](int error) {
         ::close(fd);
-        ::unlink(tempName.constData());
+        ::unlinkat(folder, temp.constData(), 0);
         return writeError(target, errnoText(error));
     };
 
-    struct stat old {};
-    if (::stat(targetName.constData(), &old) == 0 && ::fchmod(fd, old.st_mode & 07777) != 0) return fail(errno);
+    if (exists && ::fchmod(fd, old.st_mode & 07777) != 0) return fail(errno);
 
     const char* p = data.constData();
     qsizetype left = data.size();
@@ -123,41 +251,53 @@ QString writeTemp(const QString& target, const QByteArray& data, PendingFile* ou
     if (::fsync(fd) != 0) return fail(errno);
     if (::close(fd) != 0) {
         const int error = errno;
-        ::unlink(tempName.constData());
+        ::unlinkat(folder, temp.constData(), 0);
         return writeError(target, errnoText(error));
     }
-    out->target = target;
-    out->temp = temp;
+    *out = {target, folder, name, temp};
     return {};
 }
 
-QString syncFolder(const QString& folder, const QString& target)
+// Some file systems cannot sync a folder at all; that is no failure of a write.
+bool syncFolder(int folder)
 {
-    const int fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0) return writeError(target, errnoText(errno));
-    // Some file systems cannot sync a folder at all; that is no failure of this write.
-    const bool ok = ::fsync(fd) == 0 || errno == EINVAL || errno == ENOTSUP;
-    const int error = errno;
-    ::close(fd);
-    return ok ? QString() : writeError(target, errnoText(error));
+    return ::fsync(folder) == 0 || errno == EINVAL || errno == ENOTSUP;
 }
 
 QString commit(const std::vector<PendingFile>& pending)
 {
     for (size_t i = 0; i < pending.size(); ++i) {
         const PendingFile& p = pending[i];
-        if (::rename(QFile::encodeName(p.temp).constData(), QFile::encodeName(p.target).constData()) != 0) {
+        if (::renameat(p.folder, p.temp.constData(), p.folder, p.name.constData()) != 0) {
             const QString error = writeError(p.target, errnoText(errno));
             discard(std::vector<PendingFile>(pending.begin() + qsizetype(i), pending.end()));
             return error;
         }
     }
-    QStringList synced;
+    std::vector<int> synced;
     for (const PendingFile& p : pending) {
-        const QString folder = QFileInfo(p.target).absolutePath();
-        if (synced.contains(folder)) continue;
-        synced << folder;
-        if (QString error = syncFolder(folder, p.target); !error.isEmpty()) return error;
+        if (std::find(synced.begin(), synced.end(), p.folder) != synced.end()) continue;
+        synced.push_back(p.folder);
+        if (!syncFolder(p.folder)) return writeError(p.target, errnoText(errno));
+    }
+    return {};
+}
+
+#else
+
+// Windows has no descriptors relative to a folder: each folder below the
+// base is checked for a link just before the write instead.
+QString checkFolders(const QString& folder, const QString& base)
+{
+    QString root;
+    QStringList parts;
+    if (!foldersBelow(folder, base, &root, &parts)) {
+        return QStringLiteral("\"%1\" is not inside \"%2\"").arg(native(folder), native(base));
+    }
+    QString walked = root;
+    for (const QString& part : parts) {
+        walked += u'/' + part;
+        if (QFileInfo(walked).isSymLink()) return linkedFolderReason(walked);
     }
     return {};
 }
@@ -239,28 +379,65 @@ FileRead readFile(const QString& path)
     return result;
 }
 
-QString writeFiles(const std::vector<std::pair<QString, QByteArray>>& files)
+QString writeFiles(const std::vector<std::pair<QString, QByteArray>>& files, const QString& base)
 {
 #ifdef Q_OS_WIN
-    // Windows has no rename over an open file that could be synced apart;
-    // QSaveFile writes unbuffered here and the written size is checked.
+    // The same steps by path: every temporary file written and flushed to
+    // the disk before the first rename.
+    struct Pending {
+        QString target;
+        QString temp;
+    };
+    std::vector<Pending> pending;
+    const auto discardAll = [&] {
+        for (const Pending& p : pending) QFile::remove(p.temp);
+    };
     for (const auto& [path, data] : files) {
-        if (QString refused = checkTarget(path); !refused.isEmpty()) return refused;
-        QSaveFile file(path);
-        file.setDirectWriteFallback(false);
-        if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) return writeError(path, file.errorString());
-        if (file.write(data) != data.size() || !file.flush() || !file.commit()) {
+        const QFileInfo info(path);
+        const QString folder = info.absolutePath();
+        QString refused = checkFolders(folder, base.isEmpty() ? folder : base);
+        if (refused.isEmpty() && info.isSymLink()) refused = QStringLiteral("it is a symbolic link");
+        if (refused.isEmpty() && info.exists() && !info.isFile()) refused = QStringLiteral("it is not a regular file");
+        if (!refused.isEmpty()) {
+            discardAll();
+            return writeError(path, refused);
+        }
+        QFile file(folder + u'/' + QFile::decodeName(tempNameFor(info.fileName())));
+        if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly | QIODevice::Unbuffered)) {
+            discardAll();
+            return writeError(path, file.errorString());
+        }
+        pending.push_back({path, file.fileName()});
+        if (file.write(data) != data.size() || !file.flush() || ::_commit(file.handle()) != 0) {
             const QString reason = file.errorString();
-            file.cancelWriting();
+            file.close();
+            discardAll();
             return writeError(path, reason);
+        }
+        file.close();
+    }
+    for (size_t i = 0; i < pending.size(); ++i) {
+        std::error_code error;
+        std::filesystem::rename(pending[i].temp.toStdU16String(), pending[i].target.toStdU16String(), error);
+        if (error) {
+            for (size_t j = i; j < pending.size(); ++j) QFile::remove(pending[j].temp);
+            return writeError(pending[i].target, QString::fromStdString(error.message()));
         }
     }
     return {};
 #else
+    OpenFolders folders;
     std::vector<PendingFile> pending;
     for (const auto& [path, data] : files) {
+        QString error;
+        const int folder = folders.get(QFileInfo(path).absolutePath(), base, &error);
         PendingFile p;
-        if (QString error = writeTemp(path, data, &p); !error.isEmpty()) {
+        if (folder < 0) {
+            error = writeError(path, error);
+        } else {
+            error = writeTemp(folder, path, data, &p);
+        }
+        if (!error.isEmpty()) {
             discard(pending);
             return error;
         }
@@ -279,32 +456,135 @@ Result<QByteArray> readWholeFile(const QString& path)
     return std::move(file.data);
 }
 
-Result<void> writeFilesAtomic(const std::vector<std::pair<QString, QByteArray>>& files)
+Result<void> writeFilesAtomic(const std::vector<std::pair<QString, QByteArray>>& files, const QString& base)
 {
-    if (QString error = writeFiles(files); !error.isEmpty()) return failure(error);
+    if (QString error = writeFiles(files, base); !error.isEmpty()) return failure(error);
     return {};
 }
 
-Result<void> writeFileAtomic(const QString& path, const QByteArray& data)
+Result<void> writeFileAtomic(const QString& path, const QByteArray& data, const QString& base)
 {
-    return writeFilesAtomic({{path, data}});
+    return writeFilesAtomic({{path, data}}, base);
 }
 
-QStringList removeStaleTempFiles(const QString& target)
+Result<void> makeFolder(const QString& path, const QString& base)
 {
-    const QFileInfo info(target);
-    const QDir folder = info.dir();
-    const QRegularExpression pattern(
-        QStringLiteral("^%1\\.[A-Za-z0-9]{6}$").arg(QRegularExpression::escape(info.fileName())));
-    const QDateTime cutoff = QDateTime::currentDateTime().addSecs(-60);
+    const QFileInfo info(path);
+#ifdef Q_OS_WIN
+    if (QString refused = checkFolders(info.absolutePath(), base); !refused.isEmpty()) {
+        return failure(QStringLiteral("Cannot create folder \"%1\": %2").arg(native(path), refused));
+    }
+    if (info.isSymLink()) return failure(QStringLiteral("Cannot create folder \"%1\": %2").arg(native(path), linkedFolderReason(path)));
+    if (info.isDir() || QDir().mkdir(path)) return {};
+    return failure(QStringLiteral("Cannot create folder \"%1\"").arg(native(path)));
+#else
+    const auto refuse = [&](const QString& reason) {
+        return failure(QStringLiteral("Cannot create folder \"%1\": %2").arg(native(path), reason));
+    };
+    Fd folder;
+    if (QString error = openFolder(info.absolutePath(), base, &folder); !error.isEmpty()) return refuse(error);
+    const QByteArray name = QFile::encodeName(info.fileName());
+    if (::mkdirat(folder.get(), name.constData(), 0777) == 0) {
+        syncFolder(folder.get());
+        return {};
+    }
+    const int error = errno;
+    struct stat st {};
+    if (error == EEXIST && ::fstatat(folder.get(), name.constData(), &st, AT_SYMLINK_NOFOLLOW) == 0) {
+        if (S_ISDIR(st.st_mode)) return {};
+        if (S_ISLNK(st.st_mode)) return refuse(linkedFolderReason(path));
+    }
+    return refuse(errnoText(error));
+#endif
+}
+
+Result<void> removeFile(const QString& path, const QString& base)
+{
+    const QFileInfo info(path);
+    const auto refuse = [&](const QString& reason) {
+        return failure(QStringLiteral("Cannot remove file \"%1\": %2").arg(native(path), reason));
+    };
+#ifdef Q_OS_WIN
+    if (QString refused = checkFolders(info.absolutePath(), base); !refused.isEmpty()) return refuse(refused);
+    if (!info.exists() && !info.isSymLink()) return {};
+    QFile file(path);
+    if (!file.remove()) return refuse(file.errorString());
+    return {};
+#else
+    Fd folder;
+    if (QString error = openFolder(info.absolutePath(), base, &folder); !error.isEmpty()) {
+        return refuse(error);
+    }
+    if (::unlinkat(folder.get(), QFile::encodeName(info.fileName()).constData(), 0) != 0 && errno != ENOENT) {
+        return refuse(errnoText(errno));
+    }
+    return {};
+#endif
+}
+
+Result<void> renameNoReplace(const QString& from, const QString& to)
+{
+    const auto refuse = [&](const QString& reason) {
+        return failure(QStringLiteral("cannot rename \"%1\" to \"%2\": %3").arg(native(from), native(to), reason));
+    };
+#ifdef Q_OS_WIN
+    // MoveFileEx without MOVEFILE_REPLACE_EXISTING, which QFile::rename uses, never replaces.
+    if (QFileInfo(to).exists() || QFileInfo(to).isSymLink()) return refuse(QStringLiteral("it exists"));
+    if (!QDir().rename(from, to)) return refuse(QStringLiteral("the system refused"));
+    return {};
+#else
+    const QByteArray source = QFile::encodeName(from);
+    const QByteArray target = QFile::encodeName(to);
+    if (::renameat2(AT_FDCWD, source.constData(), AT_FDCWD, target.constData(), RENAME_NOREPLACE) != 0) {
+        if (errno != EINVAL && errno != ENOSYS) return refuse(errnoText(errno));
+        // A file system without the flag: the check and the rename are two steps there.
+        struct stat st {};
+        if (::lstat(target.constData(), &st) == 0) return refuse(errnoText(EEXIST));
+        if (::rename(source.constData(), target.constData()) != 0) return refuse(errnoText(errno));
+    }
+    Fd folder(::open(QFile::encodeName(QFileInfo(to).absolutePath()).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (folder.valid()) syncFolder(folder.get());
+    return {};
+#endif
+}
+
+bool isToolTempName(const QString& name)
+{
+    return isTempName(QFile::encodeName(name));
+}
+
+QStringList removeStaleTempFiles(const QString& folder, const QString& base)
+{
     QStringList removed;
-    const QFileInfoList entries =
-        folder.entryInfoList({info.fileName() + QStringLiteral(".??????")}, QDir::Files | QDir::Hidden | QDir::System);
+#ifdef Q_OS_WIN
+    if (!checkFolders(folder, base).isEmpty()) return removed;
+    const QDateTime cutoff = QDateTime::currentDateTime().addSecs(-kStaleAgeSeconds);
+    const QFileInfoList entries = QDir(folder).entryInfoList(QDir::Files | QDir::Hidden | QDir::System, QDir::NoSort);
     for (const QFileInfo& entry : entries) {
-        if (entry.isSymLink() || !pattern.match(entry.fileName()).hasMatch()) continue;
-        if (entry.lastModified() > cutoff) continue;
+        if (entry.isSymLink() || !isToolTempName(entry.fileName()) || entry.lastModified() > cutoff) continue;
         if (QFile::remove(entry.filePath())) removed << entry.filePath();
     }
+#else
+    Fd dir;
+    if (!openFolder(folder, base, &dir).isEmpty()) return removed;
+    const int listFd = ::dup(dir.get());
+    if (listFd < 0) return removed;
+    DIR* list = ::fdopendir(listFd);
+    if (!list) {
+        ::close(listFd);
+        return removed;
+    }
+    const time_t cutoff = std::time(nullptr) - kStaleAgeSeconds;
+    while (const dirent* entry = ::readdir(list)) {
+        const QByteArray name(entry->d_name);
+        if (!isTempName(name)) continue;
+        struct stat st {};
+        if (::fstatat(dir.get(), entry->d_name, &st, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(st.st_mode)) continue;
+        if (st.st_mtime > cutoff) continue;
+        if (::unlinkat(dir.get(), entry->d_name, 0) == 0) removed << QDir::cleanPath(folder) + u'/' + QFile::decodeName(name);
+    }
+    ::closedir(list);
+#endif
     return removed;
 }
 

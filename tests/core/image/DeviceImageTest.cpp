@@ -1,6 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
+#include <thread>
+
+#include <unistd.h>
+#include <cstdio>
 
 #include <QDir>
 #include <QFile>
@@ -400,6 +405,61 @@ TEST(PreviousImages, OldImagesThatCannotBeKeptStopTheBuild)
     EXPECT_FALSE(build.has_value());
     EXPECT_EQ(root.read("P/bin/bank.bin"), QByteArray("old bank"));
     EXPECT_EQ(root.read("P/bin/bankK.bin"), QByteArray("old bankK"));
+}
+
+// bin/previous that is a link to a folder outside: the build writes there
+// nothing and removes nothing, and the images stay as they were.
+TEST(PreviousImages, APreviousFolderThatIsALinkIsNeverWrittenThrough)
+{
+    for (const bool withBankK : {true, false}) {
+        TempRoot root;
+        root.write("outside/bank.bin", "outside bank");
+        root.write("outside/bankK.bin", "outside bankK");
+        root.write("PROJECTS/P/ParGen.xml", "<Par_Gen><Port_0_DevID>4</Port_0_DevID></Par_Gen>");
+        root.write("PROJECTS/P/bin/bank.bin", "old bank");
+        // Without bankK.bin the build would remove the kept bankK.bin beside the link's bank.bin.
+        if (withBankK) root.write("PROJECTS/P/bin/bankK.bin", "old bankK");
+        ASSERT_TRUE(QFile::link(QStringLiteral("../../../outside"), root.file("PROJECTS/P/bin/previous")));
+        const Result<DeviceType> build = buildAndSaveImages(root.file("PROJECTS/P/ParGen.xml"), root.file("PROJECTS/P"));
+        EXPECT_TRUE(errorOf(build).contains(QStringLiteral("symbolic link"))) << errorOf(build).toStdString();
+        EXPECT_EQ(root.read("outside/bank.bin"), QByteArray("outside bank"));
+        EXPECT_EQ(root.read("outside/bankK.bin"), QByteArray("outside bankK"));
+        EXPECT_EQ(QDir(root.file("outside")).entryList(QDir::Files | QDir::Hidden).size(), 2);
+        EXPECT_EQ(root.read("PROJECTS/P/bin/bank.bin"), QByteArray("old bank"));
+    }
+}
+
+// A process that swaps bin for a link to a folder outside and back, racing
+// the builds: each build lands in the real bin or is refused, never behind
+// the link, however the checks before it are outrun.
+TEST(DeviceImageFiles, ABinFolderSwappedForALinkCannotRedirectABuild)
+{
+    TempRoot root;
+    root.mkdir("outside");
+    root.mkdir("PROJECTS/P/bin");
+    const QByteArray bin = QFile::encodeName(root.file("PROJECTS/P/bin"));
+    const QByteArray aside = QFile::encodeName(root.file("PROJECTS/P/bin.aside"));
+    const QByteArray outside = QFile::encodeName(root.file("outside"));
+    std::atomic<bool> stop{false};
+    std::thread attacker([&] {
+        while (!stop) {
+            if (::rename(bin.constData(), aside.constData()) != 0) continue;
+            if (::symlink(outside.constData(), bin.constData()) == 0) {
+                std::this_thread::yield();
+                ::unlink(bin.constData());
+            }
+            ::rename(aside.constData(), bin.constData());
+        }
+    });
+    int built = 0;
+    for (int i = 0; i < 150; ++i) {
+        root.write("PROJECTS/P/ParGen.xml", "<Par_Gen><Port_0_DevID>" + QByteArray::number(i % 200 + 1) + "</Port_0_DevID></Par_Gen>");
+        if (buildAndSaveImages(root.file("PROJECTS/P/ParGen.xml"), root.file("PROJECTS/P"))) ++built;
+    }
+    stop = true;
+    attacker.join();
+    EXPECT_EQ(QDir(root.file("outside")).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList());
+    EXPECT_GT(built, 0);
 }
 
 TEST(PreviousImages, DifferencesOfBankImagesAndFieldsOnlyOneHas)

@@ -12,6 +12,7 @@
 #include <unistd.h>
 
 #include "core/util/Files.h"
+#include "support/FileAge.h"
 #include "support/FileSizeLimit.h"
 #include "support/TempRoot.h"
 #include "support/ResultText.h"
@@ -133,23 +134,111 @@ TEST(WholeFileRead, TakesOnlyRegularFilesAndNeverBlocks)
     }
 }
 
-TEST(StaleTempFiles, OnlyOldFilesOfTheToolsOwnPatternGo)
+TEST(StaleTempFiles, OnlyOldFilesOfTheToolsOwnMarkGo)
 {
     TempRoot root;
-    const QStringList names = {"ParGen.xml", "ParGen.xml.Ab12Zx", "ParGen.xml.fresh1", "ParGen.xml.bak",
-                               "ParGen.xml.toolong1", "Other.xml.Ab12Zx"};
-    for (const QString& n : names) root.write(n, "x");
-    const QDateTime old = QDateTime::currentDateTime().addSecs(-3600);
-    for (const QString& n : {QStringLiteral("ParGen.xml.Ab12Zx"), QStringLiteral("ParGen.xml.bak"),
-                             QStringLiteral("ParGen.xml.toolong1"), QStringLiteral("Other.xml.Ab12Zx"),
-                             QStringLiteral("ParGen.xml")}) {
-        QFile f(root.file(n));
-        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
-        ASSERT_TRUE(f.setFileTime(old, QFileDevice::FileModificationTime));
+    const QString ours = QStringLiteral(".ParGen.xml.cs48213-Ab12Zx.tmp");
+    // Names a user gives backups and notes beside the tool's files, names of
+    // an earlier naming that a user's file may equally have, and near misses.
+    const QStringList kept = {"ParGen.xml", "ParGen.xml.backup", "ParGen.xml.before", "ParGen.xml.Ab12Zx",
+                              "bank.bin.2024v1", ".ParGen.xml.cs48213-Ab12.tmp", ".ParGen.xml.cs48213-Ab12Zx.tmp~",
+                              "ParGen.xml.cs48213-Ab12Zx.tmp", ".cs48213-Ab12Zx.tmp", ".x.cs48213-Ab-2Zx.tmp"};
+    for (const QString& n : kept + QStringList{ours}) {
+        root.write(n, "x");
+        age(root.file(n), 3600);
     }
-    const QStringList removed = removeStaleTempFiles(root.file("ParGen.xml"));
-    EXPECT_EQ(removed, QStringList{root.file("ParGen.xml.Ab12Zx")});
-    EXPECT_EQ(folderEntries(root.path()).size(), names.size() - 1);
+    root.write(".bank.bin.cs48213-young1.tmp", "a writer is still at it");
+    root.mkdir(".folder.cs48213-Ab12Zx.tmp");
+    age(root.file(".folder.cs48213-Ab12Zx.tmp"), 3600);
+    root.write("outside/.keep.cs48213-Ab12Zx.tmp", "x");
+    age(root.file("outside/.keep.cs48213-Ab12Zx.tmp"), 3600);
+    ASSERT_TRUE(QFile::link(root.file("outside/.keep.cs48213-Ab12Zx.tmp"), root.file(".link.cs48213-Ab12Zx.tmp")));
+
+    const QStringList removed = removeStaleTempFiles(root.path());
+    EXPECT_EQ(removed.join(u' ').toStdString(), root.file(ours).toStdString());
+    for (const QString& n : kept) EXPECT_TRUE(root.exists(n)) << n.toStdString();
+    EXPECT_TRUE(root.exists(".bank.bin.cs48213-young1.tmp"));
+    EXPECT_TRUE(root.exists(".folder.cs48213-Ab12Zx.tmp"));
+    EXPECT_TRUE(root.exists("outside/.keep.cs48213-Ab12Zx.tmp"));
+    EXPECT_TRUE(QFileInfo(root.file(".link.cs48213-Ab12Zx.tmp")).isSymLink());
+}
+
+TEST(StaleTempFiles, NothingBehindALinkBelowTheBaseIsSwept)
+{
+    TempRoot root;
+    root.write("outside/.ParGen.xml.cs48213-Ab12Zx.tmp", "x");
+    age(root.file("outside/.ParGen.xml.cs48213-Ab12Zx.tmp"), 3600);
+    root.mkdir("PROJECTS");
+    ASSERT_TRUE(QFile::link(root.file("outside"), root.file("PROJECTS/Plant")));
+    EXPECT_TRUE(removeStaleTempFiles(root.file("PROJECTS/Plant"), root.file("PROJECTS")).isEmpty());
+    EXPECT_TRUE(root.exists("outside/.ParGen.xml.cs48213-Ab12Zx.tmp"));
+}
+
+TEST(ToolTempName, TheMarkAndNothingElse)
+{
+    const struct {
+        const char* name;
+        bool ours;
+    } cases[] = {
+        {".ParGen.xml.cs48213-Ab12Zx.tmp", true}, {".bankK.bin.cs48213-000000.tmp", true},
+        {".Cantavo.xml.cs48213-zzzzzz.tmp", true}, {".a.cs48213-A1b2C3.tmp", true},
+        {"ParGen.xml.Ab12Zx", false},              {"ParGen.xml.backup", false},
+        {".ParGen.xml.cs48213-Ab12Z.tmp", false},  {".ParGen.xml.cs48213-Ab12Zx7.tmp", false},
+        {".ParGen.xml.cs48213-Ab_2Zx.tmp", false}, {".ParGen.xml.cs48213-Ab12Zx.tmp.bak", false},
+        {".cs48213-Ab12Zx.tmp", false},            {"x.cs48213-Ab12Zx.tmp", false},
+        {"", false},
+    };
+    for (const auto& c : cases) EXPECT_EQ(isToolTempName(QString::fromUtf8(c.name)), c.ours) << c.name;
+}
+
+TEST(AtomicWrite, ANameAsLongAsAFileNameMayBeIsWritten)
+{
+    TempRoot root;
+    // 255 bytes in UTF-8 with two-byte letters near the end, where the
+    // temporary name has to cut it.
+    const QString name = QString(249, u'n') + QStringLiteral("\u00e4\u00f6\u00fc");
+    ASSERT_EQ(QFile::encodeName(name).size(), 255);
+    EXPECT_TRUE(errorOf(writeFileAtomic(root.file(name), "data")).isEmpty());
+    EXPECT_EQ(root.read(name), QByteArray("data"));
+    EXPECT_EQ(folderEntries(root.path()), QStringList{name});
+}
+
+// Every folder between the base and the file is opened without following a
+// link: a configuration, bin or bin/previous folder that is a link leads
+// no write outside, and the base itself (a folder the user chose) may be one.
+TEST(AtomicWrite, NoFolderBelowTheBaseIsFollowed)
+{
+    TempRoot root;
+    root.mkdir("outside");
+    root.mkdir("disk/PROJECTS/Plant/bin");
+    ASSERT_TRUE(QFile::link(root.file("disk/PROJECTS"), root.file("PROJECTS")));
+    ASSERT_TRUE(QFile::link(root.file("outside"), root.file("disk/PROJECTS/Plant/bin/previous")));
+    ASSERT_TRUE(QFile::link(root.file("outside"), root.file("disk/PROJECTS/Linked")));
+    const QString base = root.file("PROJECTS");
+
+    const struct {
+        const char* target;
+        const char* linkedFolder;   // nullptr: written
+    } cases[] = {
+        {"PROJECTS/Plant/bin/previous/bank.bin", "previous"},
+        {"PROJECTS/Linked/ParGen.xml", "Linked"},
+        {"PROJECTS/Linked/bin/bank.bin", "Linked"},
+        {"PROJECTS/Plant/bin/bank.bin", nullptr},
+    };
+    for (const auto& c : cases) {
+        const QString error = errorOf(writeFileAtomic(root.file(c.target), "new", base));
+        if (c.linkedFolder) {
+            EXPECT_TRUE(error.contains(QStringLiteral("is a symbolic link"))) << c.target << ": " << error.toStdString();
+            EXPECT_TRUE(error.contains(QLatin1String(c.linkedFolder))) << error.toStdString();
+        } else {
+            EXPECT_TRUE(error.isEmpty()) << c.target << ": " << error.toStdString();
+        }
+    }
+    EXPECT_EQ(root.read("disk/PROJECTS/Plant/bin/bank.bin"), QByteArray("new"));
+    EXPECT_TRUE(errorOf(makeFolder(root.file("PROJECTS/Plant/bin/previous"), base)).contains("symbolic link"));
+    root.write("outside/bank.bin", "outside");
+    EXPECT_TRUE(errorOf(removeFile(root.file("PROJECTS/Plant/bin/previous/bank.bin"), base)).contains("symbolic link"));
+    EXPECT_EQ(folderEntries(root.file("outside")), QStringList{QStringLiteral("bank.bin")});
 }
 
 }  // namespace
