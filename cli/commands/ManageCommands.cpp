@@ -277,21 +277,18 @@ int runImport(CliEnv& env, const QStringList& args, const Command& self)
     const std::optional<ParGenSet> set = importedSet(env, h, path);
     if (!set) return kExitFailed;
     const bool replace = a.has("--replace") && configurationExists(h.state.projectsDir, name);
-    if (replace && !lockNamed(h, name)) return kExitFailed;
-    if (!replace) {
-        if (!newNameAllowed(env, h, name)) return kExitFailed;
-        if (const Result<void> created = createConfiguration(h.state.projectsDir, name); !created) {
-            if (created.error().textId != 0) env.io.fail(h.catalogue[created.error().textId]);
-            if (!created.error().reason.isEmpty()) env.io.fail(created.error().reason);
-            return kExitFailed;
-        }
+    if (replace) {
+        if (!lockNamed(h, name)) return kExitFailed;
+        return done(env, saveParGen(parGenOf(h, name), *set)) ? kExitOk : kExitFailed;
     }
-    const Result<void> saved = saveParGen(parGenOf(h, name), *set);
-    if (saved) return kExitOk;
-    env.io.fail(saved.error().reason);
-    // A configuration made for the import does not stay behind half made.
-    if (!replace) deleteConfiguration(h.state.projectsDir, name);
-    return kExitFailed;
+    if (!newNameAllowed(env, h, name)) return kExitFailed;
+    // Built in a hidden folder that takes the name whole: no one ever lists
+    // the new configuration without its ParGen.xml.
+    if (const Result<void> created = createConfigurationWith(h.state.projectsDir, name, writeParGen(*set)); !created) {
+        env.io.fail(errorMessage(created.error(), h.catalogue));
+        return kExitFailed;
+    }
+    return kExitOk;
 }
 
 } // namespace

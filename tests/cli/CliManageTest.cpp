@@ -4,10 +4,18 @@
 
 #include <QDir>
 #include <QFile>
+#include <QElapsedTimer>
 #include <QFileInfo>
+#include <QProcess>
+#include <QThread>
+
+#include <ctime>
+#include <fcntl.h>
+#include <sys/stat.h>
 
 #include "core/util/FileLock.h"
 #include "CliSupport.h"
+#include "support/FileAge.h"
 #include "core/params/ParameterSet.h"
 #include "support/TempRoot.h"
 
@@ -223,6 +231,57 @@ TEST(CliManage, ExportAndImportRoundTrip)
     EXPECT_EQ(runCliIn(root.path(), {"import", "--replace", file, "Other"}).code, 0);
     EXPECT_EQ(root.read("PROJECTS/Other/ParGen.xml"), written);
     EXPECT_TRUE(root.exists("PROJECTS/Other/bin"));
+}
+
+// Imports killed at moments spread over an import's run: a configuration
+// of the name is there with its whole ParGen.xml, or not at all. What the
+// killed ones left is hidden, and goes with the next command that changes
+// PROJECTS once it is old, together with what killed copies and deletes of
+// earlier versions left.
+TEST(CliManage, AKilledImportNeverLeavesAHalfMadeConfiguration)
+{
+    TempRoot root;
+    makePlant(root);
+    const QByteArray parGen = writeParGen(ParGenSet::noFile());
+    root.write("import.xml", parGen);
+    const QString program = QStringLiteral(CS_BIN_DIR "/cs48213-cli");
+    QElapsedTimer clock;
+    clock.start();
+    ASSERT_EQ(runCliProcess({"--root", root.path(), "import", root.file("import.xml"), "Probe"}).code, 0);
+    const qint64 wholeUs = clock.nsecsElapsed() / 1000;
+
+    constexpr int kRounds = 40;
+    QStringList halfMade;
+    for (int i = 0; i < kRounds; ++i) {
+        const QString name = QStringLiteral("Imported %1").arg(i);
+        QProcess import;
+        import.start(program, {"--root", root.path(), "import", root.file("import.xml"), name});
+        ASSERT_TRUE(import.waitForStarted(10000));
+        QThread::usleep(quint64(wholeUs * i / kRounds));
+        import.kill();
+        import.waitForFinished(10000);
+        const QString folder = QStringLiteral("PROJECTS/") + name;
+        if (QFileInfo(root.file(folder)).exists()
+            && (!QFileInfo(root.file(folder + "/ParGen.xml")).isFile() || root.read(folder + "/ParGen.xml") != parGen
+                || !QFileInfo(root.file(folder + "/bin")).isDir())) {
+            halfMade << name;
+        }
+    }
+    EXPECT_EQ(halfMade, QStringList());
+
+    root.write("PROJECTS/.copy-Ab12Cd/ParGen.xml", "left by a killed copy");
+    root.write("PROJECTS/.delete-Ab12Cd/ParGen.xml", "left by a killed delete");
+    root.mkdir("PROJECTS/.git");
+    for (const QString& name : projects(root)) {
+        if (name.startsWith(u'.')) age(root.file("PROJECTS/" + name), 120);
+    }
+    const CliRun run = runCliProcess({"--root", root.path(), "copy", "Plant", "Copy"});
+    EXPECT_EQ(run.code, 0) << run.err.toStdString();
+    QStringList hidden;
+    for (const QString& name : projects(root)) {
+        if (name.startsWith(u'.')) hidden << name;
+    }
+    EXPECT_EQ(hidden, QStringList{QStringLiteral(".git")});
 }
 
 TEST(CliManage, ImportChecksAsSetDoes)

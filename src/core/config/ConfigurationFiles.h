@@ -1,14 +1,23 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
+#include <QStringList>
 
 #include "core/util/Result.h"
 
-// Copying, renaming and deleting whole configuration folders inside
-// PROJECTS. A new name follows the rules of the New Configuration window.
-// Nothing here follows a symbolic link: a configuration that is a link is
-// renamed or removed as the link itself, and a link is never copied, so no
-// file outside PROJECTS is read, changed or removed.
+// Copying, renaming, deleting and importing whole configuration folders
+// inside PROJECTS. A new name follows the rules of the New Configuration
+// window. Nothing here follows a symbolic link: a configuration that is a
+// link is renamed or removed as the link itself, and a link is never copied,
+// so no file outside PROJECTS is read, changed or removed.
+//
+// Each is all or nothing as anyone listing PROJECTS sees it: a new
+// configuration is built in a hidden work folder (".cs48213-copy-XXXXXX",
+// ".cs48213-new-XXXXXX") that takes its name by one rename, and a deleted one
+// leaves by one rename into ".cs48213-delete-XXXXXX" before it is emptied. A
+// killed copy, import or delete leaves only such a hidden folder;
+// removeStaleWorkFolders removes them.
 
 namespace cs48213 {
 
@@ -31,9 +40,22 @@ Result<void> copyConfiguration(const QString& projectsDir, const QString& source
 // Renames the folder (or the link) `from` to `to` (checked by the caller).
 Result<void> renameConfiguration(const QString& projectsDir, const QString& from, const QString& to);
 
+// Creates configuration `name` (checked as createConfiguration checks it)
+// holding `parGen` as its ParGen.xml and an empty bin folder: it appears
+// complete or not at all.
+Result<void> createConfigurationWith(const QString& projectsDir, const QString& name, const QByteArray& parGen);
+
+// The hidden work folders of killed copies, imports and deletes in
+// PROJECTS (the names above, and ".copy-XXXXXX", ".delete-XXXXXX" of
+// earlier versions) whose last change is older than kStaleAgeSeconds: each
+// is removed without following any link inside. Nothing else is touched.
+// Every copy, rename, delete and import runs it first. Returns the removed
+// folders.
+QStringList removeStaleWorkFolders(const QString& projectsDir);
+
 // Removes configuration `name`: a link is removed as a link; a folder is
-// first renamed to a hidden name, so it leaves the list at once and whole,
-// then emptied without following any link inside.
+// first moved into a hidden work folder, so it leaves the list at once and
+// whole, then emptied without following any link inside.
 Result<void> deleteConfiguration(const QString& projectsDir, const QString& name);
 
 } // namespace cs48213
