@@ -15,6 +15,7 @@
 #include <sys/stat.h>
 
 #include "CliSupport.h"
+#include "support/FileAge.h"
 #include "core/config/SettingsFile.h"
 #include "core/image/DeviceImage.h"
 #include "core/params/ParameterSet.h"
@@ -230,31 +231,77 @@ TEST(CliImages, APairTornBetweenItsRenamesIsReportedAndRebuiltBeforeAHandOff)
     EXPECT_TRUE(run.err.contains("older than ParGen.xml")) << run.err.toStdString();
 }
 
-void age(const QString& path, int seconds)
-{
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::ReadWrite));
-    ASSERT_TRUE(f.setFileTime(QDateTime::currentDateTime().addSecs(-seconds), QFileDevice::FileModificationTime));
-}
-
-TEST(CliLitter, EveryCommandRemovesTheToolsOwnStaleTemporaryFiles)
+TEST(CliLitter, TheToolsOwnStaleTemporaryFilesGoWhereTheToolWorks)
 {
     TempRoot root;
-    root.mkdir(kPlant + QStringLiteral("/bin"));
-    const QStringList stale = {"Cantavo.xml.Ab3dE6", "Ethernet_Update.xml.q1W2e3", "PROJECTS/Plant/ParGen.xml.zZ9yY8",
-                               "PROJECTS/Plant/bin/bank.bin.AAAAAA", "PROJECTS/Plant/bin/bankK.bin.b0b0b0"};
-    const QStringList kept = {"PROJECTS/Plant/ParGen.xml.young1",   // younger than a minute
-                              "PROJECTS/Plant/notes.txt.Ab3dE6",    // not a file of the tool
-                              "PROJECTS/Plant/ParGen.xml.bak",      // not the naming pattern
-                              "Cantavo.xml.bad"};
-    for (const QString& f : stale + kept) root.write(f, "x");
-    for (const QString& f : stale + kept) {
+    root.mkdir(kPlant + QStringLiteral("/bin/previous"));
+    root.mkdir(QStringLiteral("PROJECTS/Other/bin"));
+    const QStringList toolFolder = {".Cantavo.xml.cs48213-Ab3dE6.tmp", ".Ethernet_Update.xml.cs48213-q1W2e3.tmp"};
+    const QStringList plant = {"PROJECTS/Plant/.ParGen.xml.cs48213-zZ9yY8.tmp",
+                               "PROJECTS/Plant/.update-log.jsonl.cs48213-zZ9yY8.tmp",
+                               "PROJECTS/Plant/bin/.bank.bin.cs48213-AAAAAA.tmp",
+                               "PROJECTS/Plant/bin/.bankK.bin.cs48213-b0b0b0.tmp",
+                               "PROJECTS/Plant/bin/previous/.bank.bin.cs48213-c1c1c1.tmp"};
+    const QString other = QStringLiteral("PROJECTS/Other/.ParGen.xml.cs48213-zZ9yY8.tmp");
+    const QStringList kept = {"PROJECTS/Plant/.ParGen.xml.cs48213-young1.tmp",   // younger than a minute
+                              "PROJECTS/Plant/ParGen.xml.Ab3dE6",                // no mark of the tool
+                              "PROJECTS/Plant/ParGen.xml.bak", "Cantavo.xml.bad", "Cantavo.xml.q1W2e3"};
+    for (const QString& f : toolFolder + plant + kept + QStringList{other}) root.write(f, "x");
+    for (const QString& f : toolFolder + plant + kept + QStringList{other}) {
         if (!f.contains(u"young")) age(root.file(f), 120);
     }
-    const CliRun run = runCliIn(root.path(), {"list"});
+    // A start looks at the tool's folder only, never into the configurations.
+    CliRun run = runCliIn(root.path(), {"list"});
     EXPECT_EQ(run.code, 0);
-    for (const QString& f : stale) EXPECT_FALSE(root.exists(f)) << f.toStdString();
+    for (const QString& f : toolFolder) EXPECT_FALSE(root.exists(f)) << f.toStdString();
+    for (const QString& f : plant + QStringList{other}) EXPECT_TRUE(root.exists(f)) << f.toStdString();
+    // A configuration is swept when it is opened: that one, all of it.
+    run = runCliIn(root.path(), {"show", "Plant"});
+    EXPECT_EQ(run.code, 0);
+    for (const QString& f : plant) EXPECT_FALSE(root.exists(f)) << f.toStdString();
+    EXPECT_TRUE(root.exists(other));
     for (const QString& f : kept) EXPECT_TRUE(root.exists(f)) << f.toStdString();
+}
+
+// Backups a user keeps beside the tool's files look like nothing the tool
+// writes: no command takes them for temporary files, however old they are
+// (the windows' start: GuiLitter).
+TEST(CliLitter, TheUsersBackupFilesSurvive)
+{
+    TempRoot root;
+    root.write(kPlant + QStringLiteral("/ParGen.xml"), writeParGen(ParGenSet::noFile()));
+    const QStringList backups = {"PROJECTS/Plant/ParGen.xml.backup", "PROJECTS/Plant/ParGen.xml.before",
+                                 "Cantavo.xml.backup", "PROJECTS/Plant/bin/bank.bin.2024v1",
+                                 "PROJECTS/Plant/bin/previous/bankK.bin.2023v9"};
+    for (const QString& f : backups) {
+        root.write(f, "the user's");
+        age(root.file(f), 3600);
+    }
+    for (const QStringList& args : {QStringList{"list"}, QStringList{"show", "Plant"}, QStringList{"build", "Plant"}}) {
+        const CliRun run = runCliProcess(QStringList{"--root", root.path()} + args);
+        EXPECT_EQ(run.code, 0) << args.join(u' ').toStdString() << run.err.toStdString();
+        for (const QString& f : backups) EXPECT_EQ(root.read(f), QByteArray("the user's")) << f.toStdString();
+    }
+}
+
+// bin/previous that is a link out of the tool's folder: a build writes and
+// removes nothing there.
+TEST(CliLinks, ABuildNeverWritesThroughAPreviousFolderThatIsALink)
+{
+    TempRoot root;
+    root.write(kPlant + QStringLiteral("/ParGen.xml"), writeParGen(ParGenSet::noFile()));
+    root.write(kPlant + QStringLiteral("/bin/bank.bin"), "old bank");
+    root.write(QStringLiteral("outside/bank.bin"), "outside bank");
+    root.write(QStringLiteral("outside/bankK.bin"), "outside bankK");
+    ASSERT_TRUE(QFile::link(QStringLiteral("../../../outside"), root.file(kPlant + QStringLiteral("/bin/previous"))));
+    const CliRun run = runCliProcess({"--root", root.path(), "build", "Plant"});
+    EXPECT_EQ(run.code, 1);
+    EXPECT_TRUE(run.err.startsWith("cs48213-cli: ")) << run.err.toStdString();
+    EXPECT_TRUE(run.err.contains("symbolic link")) << run.err.toStdString();
+    EXPECT_EQ(root.read(QStringLiteral("outside/bank.bin")), QByteArray("outside bank"));
+    EXPECT_EQ(root.read(QStringLiteral("outside/bankK.bin")), QByteArray("outside bankK"));
+    EXPECT_EQ(QDir(root.file("outside")).entryList(QDir::Files | QDir::Hidden).size(), 2);
+    EXPECT_EQ(root.read(kPlant + QStringLiteral("/bin/bank.bin")), QByteArray("old bank"));
 }
 
 TEST(CliEscapes, NamesFromDiskCannotForgeOutputLines)

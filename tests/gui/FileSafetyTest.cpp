@@ -139,13 +139,16 @@ TEST(GuiLinks, ALinkedConfigurationIsNotListedAndALinkedFileIsRefusedWithAMessag
     EXPECT_EQ(app.root.read("victim.xml"), QByteArray("victim"));
 }
 
-TEST(GuiLitter, StartUpRemovesTheToolsOwnStaleTemporaryFiles)
+TEST(GuiLitter, StartUpRemovesTheToolsOwnStaleTemporaryFilesAndNoBackup)
 {
     GuiApp app;
-    app.root.mkdir("PROJECTS/Plant/bin");
-    const QStringList stale = {"Cantavo.xml.Ab3dE6", "PROJECTS/Plant/ParGen.xml.zZ9yY8", "PROJECTS/Plant/bin/bankK.bin.b0b0b0"};
-    const QString foreign = QStringLiteral("PROJECTS/Plant/notes.txt.Ab3dE6");
-    for (const QString& f : stale + QStringList{foreign}) {
+    openPlant(app);
+    const QStringList stale = {".Cantavo.xml.cs48213-Ab3dE6.tmp", "PROJECTS/Plant/.ParGen.xml.cs48213-zZ9yY8.tmp",
+                               "PROJECTS/Plant/bin/.bankK.bin.cs48213-b0b0b0.tmp"};
+    // A user's backups and notes, however old, are no temporary files.
+    const QStringList kept = {"PROJECTS/Plant/notes.txt.Ab3dE6", "PROJECTS/Plant/ParGen.xml.backup",
+                              "PROJECTS/Plant/ParGen.xml.before", "Cantavo.xml.backup", "PROJECTS/Plant/bin/bank.bin.2024v1"};
+    for (const QString& f : stale + kept) {
         app.root.write(f, "x");
         QFile file(app.root.file(f));
         ASSERT_TRUE(file.open(QIODevice::ReadWrite));
@@ -153,7 +156,7 @@ TEST(GuiLitter, StartUpRemovesTheToolsOwnStaleTemporaryFiles)
     }
     app.start();
     for (const QString& f : stale) EXPECT_FALSE(app.root.exists(f)) << f.toStdString();
-    EXPECT_TRUE(app.root.exists(foreign));
+    for (const QString& f : kept) EXPECT_TRUE(app.root.exists(f)) << f.toStdString();
 }
 
 TEST(GuiNames, TheNewWindowRefusesLookAlikeNamesAndAddsTheSystemsReason)
