@@ -286,6 +286,29 @@ TEST(CliLitter, TheUsersBackupFilesSurvive)
 
 // bin/previous that is a link out of the tool's folder: a build writes and
 // removes nothing there.
+// PROJECTS itself may be a link (configurations kept on another disk): it
+// is followed, and every command works on the configurations it leads to.
+TEST(CliLinks, APROJECTSFolderThatIsALinkIsFollowed)
+{
+    TempRoot root;
+    root.mkdir(QStringLiteral("other disk/PROJECTS/Plant/bin"));
+    ASSERT_TRUE(QFile::link(root.file("other disk/PROJECTS"), root.file("PROJECTS")));
+    const QString exported = root.file("exported.xml");
+    const QList<QStringList> commands = {
+        {"set", "Plant", "Port_0_DevID=9"}, {"build", "Plant"}, {"set", "Plant", "Port_0_DevID=10"}, {"build", "Plant"},
+        {"copy", "Plant", "Copy"},          {"rename", "Copy", "Moved"}, {"export", "Plant", exported},
+        {"import", exported, "Imported"},   {"delete", "Moved", "--yes"},
+    };
+    for (const QStringList& args : commands) {
+        const CliRun run = runCliProcess(QStringList{"--root", root.path()} + args);
+        EXPECT_EQ(run.code, 0) << args.join(u' ').toStdString() << ": " << run.err.toStdString();
+    }
+    EXPECT_EQ(runCliIn(root.path(), {"list"}).lines(), (QStringList{QStringLiteral("Imported"), QStringLiteral("Plant")}));
+    EXPECT_TRUE(root.exists("other disk/PROJECTS/Plant/bin/previous/bankK.bin"));
+    EXPECT_TRUE(root.exists("other disk/PROJECTS/Imported/ParGen.xml"));
+    EXPECT_TRUE(QFileInfo(root.file("PROJECTS")).isSymLink());
+}
+
 TEST(CliLinks, ABuildNeverWritesThroughAPreviousFolderThatIsALink)
 {
     TempRoot root;
