@@ -65,20 +65,11 @@ QString copyTree(const QString& from, const QString& to, const QString& projects
     return {};
 }
 
-// Removes a folder's content and the folder; links inside are removed as
-// links, never followed.
+// Removes a work folder in PROJECTS and all in it, never following a link.
 QString removeTree(const QString& dir)
 {
-    for (const QFileInfo& entry : entriesOf(dir)) {
-        if (entry.isDir() && !entry.isSymLink()) {
-            const QString error = removeTree(entry.filePath());
-            if (!error.isEmpty()) return error;
-        } else if (!QFile::remove(entry.filePath())) {
-            return QStringLiteral("cannot remove \"%1\"").arg(native(entry.filePath()));
-        }
-    }
-    if (!QDir().rmdir(dir)) return QStringLiteral("cannot remove the folder \"%1\"").arg(native(dir));
-    return {};
+    const Result<void> removed = removeFolderTree(dir, QFileInfo(dir).absolutePath());
+    return removed ? QString() : removed.error().reason;
 }
 
 const QString kWorkPrefix = QStringLiteral(".cs48213-");

@@ -522,6 +522,94 @@ Result<void> removeFile(const QString& path, const QString& base)
 #endif
 }
 
+#ifndef Q_OS_WIN
+namespace {
+
+// Empties and removes the folder `name` inside the open folder `parent`;
+// `shown` is its path for messages.
+QString removeTreeAt(int parent, const QByteArray& name, const QString& shown)
+{
+    const auto cannot = [&](const QString& what, int error) {
+        return QStringLiteral("cannot remove \"%1\": %2").arg(native(what), errnoText(error));
+    };
+    Fd dir(::openat(parent, name.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+    if (!dir.valid()) return cannot(shown, errno);
+    std::vector<QByteArray> names;
+    {
+        const int listFd = ::dup(dir.get());
+        DIR* list = listFd < 0 ? nullptr : ::fdopendir(listFd);
+        if (!list) {
+            const int error = errno;
+            if (listFd >= 0) ::close(listFd);
+            return cannot(shown, error);
+        }
+        while (const dirent* entry = ::readdir(list)) {
+            const QByteArray entryName(entry->d_name);
+            if (entryName != "." && entryName != "..") names.push_back(entryName);
+        }
+        ::closedir(list);
+    }
+    for (const QByteArray& entry : names) {
+        const QString entryShown = shown + u'/' + QFile::decodeName(entry);
+        struct stat st {};
+        if (::fstatat(dir.get(), entry.constData(), &st, AT_SYMLINK_NOFOLLOW) != 0) {
+            if (errno == ENOENT) continue;
+            return cannot(entryShown, errno);
+        }
+        if (S_ISDIR(st.st_mode)) {
+            if (QString error = removeTreeAt(dir.get(), entry, entryShown); !error.isEmpty()) return error;
+        } else if (::unlinkat(dir.get(), entry.constData(), 0) != 0 && errno != ENOENT) {
+            return cannot(entryShown, errno);
+        }
+    }
+    if (::unlinkat(parent, name.constData(), AT_REMOVEDIR) != 0) return cannot(shown, errno);
+    return {};
+}
+
+} // namespace
+#else
+namespace {
+
+QString removeTreeByPath(const QString& dir)
+{
+    const QFileInfoList entries =
+        QDir(dir).entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::NoSort);
+    for (const QFileInfo& entry : entries) {
+        if (entry.isDir() && !entry.isSymLink()) {
+            if (QString error = removeTreeByPath(entry.filePath()); !error.isEmpty()) return error;
+        } else if (!QFile::remove(entry.filePath())) {
+            return QStringLiteral("cannot remove \"%1\"").arg(native(entry.filePath()));
+        }
+    }
+    if (!QDir().rmdir(dir)) return QStringLiteral("cannot remove the folder \"%1\"").arg(native(dir));
+    return {};
+}
+
+} // namespace
+#endif
+
+Result<void> removeFolderTree(const QString& path, const QString& base)
+{
+    const QFileInfo info(QDir::cleanPath(path));
+#ifdef Q_OS_WIN
+    if (QString refused = checkFolders(info.absoluteFilePath(), base); !refused.isEmpty()) {
+        return failure(QStringLiteral("cannot remove \"%1\": %2").arg(native(path), refused));
+    }
+    if (QString error = removeTreeByPath(info.absoluteFilePath()); !error.isEmpty()) return failure(error);
+    return {};
+#else
+    Fd parent;
+    if (QString error = openFolder(info.absolutePath(), base, &parent); !error.isEmpty()) {
+        return failure(QStringLiteral("cannot remove \"%1\": %2").arg(native(path), error));
+    }
+    if (QString error = removeTreeAt(parent.get(), QFile::encodeName(info.fileName()), info.absoluteFilePath());
+        !error.isEmpty()) {
+        return failure(error);
+    }
+    return {};
+#endif
+}
+
 Result<void> renameNoReplace(const QString& from, const QString& to)
 {
     const auto refuse = [&](const QString& reason) {

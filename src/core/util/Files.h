@@ -63,6 +63,11 @@ Result<void> makeFolder(const QString& path, const QString& base);
 // Removes the file (or link) `path` when it is there, by the same rule.
 Result<void> removeFile(const QString& path, const QString& base);
 
+// Removes the folder `path` with everything in it, by the same rule; links
+// inside are removed as links, and a folder swapped for a link half way is
+// refused, never followed. Stops at the first entry that cannot be removed.
+Result<void> removeFolderTree(const QString& path, const QString& base);
+
 // Renames the entry `from` to `to` in the same file system; refused when
 // anything of the name `to` exists (an empty folder included), so nothing
 // is ever replaced. The folder of `to` is synced.

@@ -5,7 +5,9 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <atomic>
 #include <cerrno>
+#include <thread>
 #include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -239,6 +241,45 @@ TEST(AtomicWrite, NoFolderBelowTheBaseIsFollowed)
     root.write("outside/bank.bin", "outside");
     EXPECT_TRUE(errorOf(removeFile(root.file("PROJECTS/Plant/bin/previous/bank.bin"), base)).contains("symbolic link"));
     EXPECT_EQ(folderEntries(root.file("outside")), QStringList{QStringLiteral("bank.bin")});
+}
+
+// A folder removed with all in it: links inside go as links, and a folder
+// inside swapped for a link while the removal runs is never followed.
+TEST(RemoveFolderTree, NothingBehindALinkIsRemoved)
+{
+    TempRoot root;
+    root.write("outside/keep.txt", "outside");
+    root.write("outside/sub/keep.txt", "outside");
+    for (int round = 0; round < 20; ++round) {
+        root.write("PROJECTS/.work/Plant/ParGen.xml", "x");
+        root.write("PROJECTS/.work/Plant/bin/previous/bank.bin", "x");
+        root.write("PROJECTS/.work/Plant/bin/bank.bin", "x");
+        ASSERT_TRUE(QFile::link(root.file("outside"), root.file("PROJECTS/.work/Plant/linked folder")));
+        ASSERT_TRUE(QFile::link(root.file("outside/keep.txt"), root.file("PROJECTS/.work/Plant/linked file")));
+        // A racing process swaps bin/previous for a link to outside and back.
+        const QByteArray previous = QFile::encodeName(root.file("PROJECTS/.work/Plant/bin/previous"));
+        const QByteArray aside = QFile::encodeName(root.file("PROJECTS/.work/Plant/previous.aside"));
+        const QByteArray outside = QFile::encodeName(root.file("outside"));
+        std::atomic<bool> stop{false};
+        std::thread attacker([&] {
+            while (!stop) {
+                if (::rename(previous.constData(), aside.constData()) != 0) continue;
+                if (::symlink(outside.constData(), previous.constData()) == 0) {
+                    std::this_thread::yield();
+                    ::unlink(previous.constData());
+                }
+                ::rename(aside.constData(), previous.constData());
+            }
+        });
+        const Result<void> removed = removeFolderTree(root.file("PROJECTS/.work"), root.file("PROJECTS"));
+        stop = true;
+        attacker.join();
+        if (removed) EXPECT_FALSE(root.exists("PROJECTS/.work"));
+        EXPECT_EQ(root.read("outside/keep.txt"), QByteArray("outside"));
+        EXPECT_EQ(root.read("outside/sub/keep.txt"), QByteArray("outside"));
+        QDir(root.file("PROJECTS/.work")).removeRecursively();   // what a refused round left (removeRecursively does not follow links)
+        ASSERT_TRUE(root.exists("outside/keep.txt"));
+    }
 }
 
 }  // namespace
