@@ -5,8 +5,12 @@
 # Exit 77 (skipped) when not root or when nobody cannot run the programs.
 [ "$(id -u)" = 0 ] || { echo "not root: the tests ran as they are"; exit 77; }
 command -v setpriv >/dev/null || { echo "setpriv is not installed"; exit 77; }
+# A scratch folder of nobody's own: a machine's /tmp is not always writable by everyone.
+scratch=$(mktemp -d) || exit 1
+trap 'rm -rf "$scratch"' EXIT
+chmod 755 "$scratch" && chown 65534:65534 "$scratch" || { echo "cannot give nobody a scratch folder"; exit 77; }
 as_nobody() {
-    env HOME=/tmp XDG_RUNTIME_DIR= setpriv --reuid=65534 --regid=65534 --clear-groups "$@"
+    env HOME="$scratch" TMPDIR="$scratch" XDG_RUNTIME_DIR= setpriv --reuid=65534 --regid=65534 --clear-groups "$@"
 }
 status=0
 while [ $# -ge 2 ]; do
