@@ -284,6 +284,24 @@ TEST(MainWindow, LinksOpenTheMakersPages)
     EXPECT_EQ(app.urls.opened.value(1), QStringLiteral("http://x.example/Home/download/download.asp#CD48213"));
 }
 
+// A language file with an oversized text starts like any other: the text is
+// cut, the window shows the cut text, and a warning names the file and line.
+TEST(MainWindow, AnOversizedTextIsCutAndWarnedAboutOnceAtStart)
+{
+    GuiApp app;
+    app.root.write("LANGUAGE/English.lng", "STR0 = " + QByteArray(1024 * 1024, 'B') + "\nSTR3 = Step three\n");
+    MainWindow& w = app.start();
+    EXPECT_EQ(label(w, "L_Begin"), QString(kMaxEntryLength, u'B'));
+    EXPECT_EQ(label(w, "L_Step_3"), QStringLiteral("Step three"));
+    w.reportStartupProblems();
+    w.reportStartupProblems();
+    ASSERT_EQ(app.dialogs.shown.size(), 1u);
+    EXPECT_EQ(app.dialogs.shown[0].kind, FakeDialogs::Kind::Warning);
+    EXPECT_EQ(app.dialogs.shown[0].text,
+              QStringLiteral("Language file \"%1\", line 1: a text longer than 4096 characters is cut to its first 4096")
+                  .arg(QDir::toNativeSeparators(app.root.file("LANGUAGE/English.lng"))));
+}
+
 TEST(MainWindow, LanguageChangeReachesEveryCaptionButNotTheTitle)
 {
     GuiApp app;
