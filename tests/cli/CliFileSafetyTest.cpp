@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QRegularExpression>
 
 #include <QSysInfo>
 
@@ -207,18 +208,19 @@ TEST(CliLocks, BulkSetSyncsEachFileAndItsFolderButNotTheLock)
         expected << QStringLiteral("fsync %1/ParGen.xml.XXXXXX").arg(folder) << QStringLiteral("fsync %1").arg(folder);
         EXPECT_EQ(showValueIn(root, name, "Port_0_DevID"), QStringLiteral("5")) << name.toStdString();
     }
+    // "<pid> fsync(4</path/file.AbC123>) = 0", the process id padded with blanks.
+    static const QRegularExpression call(QStringLiteral("^\\s*\\d+\\s+(\\w+)\\(\\d+<(.*)>\\)"));
     for (const QString& line : QString::fromLocal8Bit(root.read("syncs.txt")).split(u'\n', Qt::SkipEmptyParts)) {
-        // "<pid> fsync(4</path/file.AbC123>) = 0"
-        const qsizetype call = line.indexOf(u' ') + 1, open = line.indexOf(u'<'), close = line.lastIndexOf(u'>');
-        if (call <= 0 || open < 0 || close < open) {
+        const QRegularExpressionMatch m = call.match(line);
+        if (!m.hasMatch()) {
             synced << line;
             continue;
         }
-        QString path = line.mid(open + 1, close - open - 1);
+        QString path = m.captured(2);
         if (path.contains(QStringLiteral("/ParGen.xml."))) path = path.left(path.lastIndexOf(u'.')) + QStringLiteral(".XXXXXX");
-        synced << line.mid(call, line.indexOf(u'(') - call) + u' ' + path;
+        synced << m.captured(1) + u' ' + path;
     }
-    EXPECT_EQ(synced, expected);
+    EXPECT_EQ(synced.join(u'\n').toStdString(), expected.join(u'\n').toStdString());
 }
 
 TEST(CliLocks, ALockLeftByAProcessThatEndedIsTakenOver)
