@@ -22,7 +22,7 @@ packages=(
     g++ make cmake pkg-config
     qt6-base-dev libpugixml-dev libcurl4-openssl-dev libexpected-dev
     libgtest-dev libbenchmark-dev
-    fonts-dejavu-core iproute2
+    fonts-dejavu-core iproute2 strace
     dpkg-dev file
 )
 # Only the start-up measurement needs these: an X server without a screen, the

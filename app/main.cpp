@@ -15,7 +15,6 @@
 #include "gui/MainWindow.h"
 #include "gui/services/QtDialogs.h"
 #include "gui/services/QtUrlOpener.h"
-#include "gui/widgets/ToolIcons.h"
 #include "gui/widgets/Widgets.h"
 #include "platform/CurlHttpGet.h"
 #include "platform/IcmpPinger.h"
@@ -78,7 +77,6 @@ int main(int argc, char* argv[])
     ignoreFileSizeSignal();
     QApplication app(argc, argv);
     QApplication::setDesktopFileName(QStringLiteral("cs48213"));
-    QApplication::setWindowIcon(windowIconOfTool());
 
     // What is left once Qt has taken its own options (-platform, -style, ...).
     QCommandLineParser parser;

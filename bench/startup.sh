@@ -1,12 +1,14 @@
 #!/usr/bin/env bash
 # Start-up of CS48213 measured against bare programs built with the same Qt.
 #
-#   bench/startup.sh [--rounds N] [--build DIR] [--timeout MS]
+#   bench/startup.sh [--rounds N] [--build DIR] [--timeout MS] [--frame FILE]
 #
 #   --rounds N    pairs of runs per comparison (default 10, or $ROUNDS)
 #   --build DIR   the build folder (default: build beside this script's folder)
 #   --timeout MS  longest wait for one start (default 10000); a program that
 #                 has not drawn or ended by then is killed and the script fails
+#   --frame FILE  also saves the frame the probe stops at for the tool's
+#                 window, as a PPM picture, to see what was measured
 #
 # Needs a build (cmake --build build) and, for the window part, Xvfb and the
 # probe build/bench/first_paint, which is built when libxcb-damage0-dev is
@@ -14,22 +16,33 @@
 # line part runs.
 #
 # What it measures, in pairs whose order alternates (A B, B A, A B, ...), so a
-# drift of the machine's load hits both sides alike; it prints medians:
-#   1. Windows: start of build/bin/cs48213 to the first drawing on its main
-#      window, against bare_window (a plain Qt window of the same title and
-#      client size, one label, one button). The drawing is seen by first_paint,
-#      an X client waiting for the window's first Damage event on a private
-#      Xvfb display; at that moment the program is stopped and its CPU time
-#      (all threads) and peak memory (VmHWM of /proc/PID/status) are read.
-#      The tool runs from a copy in a temporary folder, because its folder is
-#      the folder of the program: build/bin is never written to.
-#   2. Command line: `cs48213-cli --root DIR build NAME` on a prepared
-#      temporary tool folder, against bare_write (a Qt Core process writing
-#      files of the same two sizes with write, fdatasync, rename and a folder
-#      sync). Timed from start to exit by timed_run.
-# and prints the three ratios tool / bare: start to first paint, peak memory
-# at first paint, build time. Temporary folders live under $TMPDIR (or /tmp):
-# keep that on the kind of disk the tool is used from, since the build syncs.
+# drift of the machine's load hits both sides alike. Each ratio is the median
+# of the pairs' own ratios, with its spread: the middle half of those pair
+# ratios (25th to 75th percentile), from this one run.
+#   Windows, start of build/bin/cs48213 to its main window's first drawn frame
+#   (first_paint: an X client on a private Xvfb display that stops at the
+#   first frame holding more than one colour, so a window still black or bare
+#   background does not count; at that moment the program is stopped and its
+#   CPU time (all threads), peak memory (VmHWM) and mapped image plug-ins are
+#   read). The tool runs from copies in a temporary folder with the shipped
+#   languages, one configuration beside it: build/bin is never written to.
+#     against bare_window (a plain Qt window of the same title and client
+#       size, one label, one button): time, CPU time, peak memory;
+#     with 2,000 configurations beside it, against one;
+#     with a language file whose every entry is as long as one may be, and
+#       with one holding a single entry of nearly 16 MiB (the most a file
+#       may hold), against the shipped English.lng.
+#   Command line, timed from start to exit by timed_run:
+#     `build NAME` against bare_write (a Qt Core process writing files of the
+#       images' sizes with write, fsync, rename and a folder sync);
+#     `build NAME`, `settings` and `list` with 2,000 configurations against
+#       one (`list` as milliseconds more per 1,000 configurations);
+#     a bulk `set` of the 50 configurations of a tool's folder against 50
+#       atomic durable writes of a file of ParGen.xml's size (file sync,
+#       rename, folder sync each), one process each.
+# The 2,000 configurations are copies of one, made with mkdir and tee. Temporary
+# folders live under $TMPDIR (or /tmp): keep that on the kind of disk the tool
+# is used from, since the writes sync.
 #
 # Every process it starts is ended before it returns, also on Ctrl-C.
 set -euo pipefail
@@ -38,11 +51,13 @@ here=$(cd "$(dirname "$0")" && pwd)
 build="$here/../build"
 rounds=${ROUNDS:-10}
 timeout_ms=10000
+frame_file=
 while (($#)); do
     case "$1" in
         --rounds) rounds=${2:?}; shift 2 ;;
         --build) build=${2:?}; shift 2 ;;
         --timeout) timeout_ms=${2:?}; shift 2 ;;
+        --frame) frame_file=${2:?}; shift 2 ;;
         -h|--help) sed -n '2,/^set -euo/p' "$0" | sed '$d; s/^# \{0,1\}//'; exit 0 ;;
         *) echo "startup.sh: unknown argument $1 (see --help)" >&2; exit 2 ;;
     esac
@@ -80,22 +95,67 @@ mkdir -m 700 "$XDG_RUNTIME_DIR"
 # One measurement line "key=value ..." -> the value of one key.
 field() { sed -n "s/.*\\b$1=\\([0-9.]*\\).*/\\1/p" <<<"$2"; }
 median() { sort -g | awk '{ v[NR] = $1 } END { if (NR % 2) print v[(NR + 1) / 2]; else print (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
-ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2fx", a / b }'; }
 
-# run_pairs NAME_A NAME_B: calls measure_NAME_A / measure_NAME_B in alternating
-# order, once each as a warm-up that is not counted, then --rounds pairs, and
-# appends each result line to $work/NAME.txt.
+# run_pairs CASE A B: calls measure_A / measure_B in alternating order, once
+# each as a warm-up that is not counted, then --rounds pairs, and appends each
+# result line to $work/CASE.A.txt and $work/CASE.B.txt, a pair per line number.
 run_pairs() {
-    local a=$1 b=$2 r first second
+    local c=$1 a=$2 b=$3 r first second
     "measure_$a" >/dev/null
     "measure_$b" >/dev/null
+    : >"$work/$c.$a.txt"
+    : >"$work/$c.$b.txt"
     for ((r = 0; r < rounds; r++)); do
         if ((r % 2 == 0)); then first=$a second=$b; else first=$b second=$a; fi
-        "measure_$first" >>"$work/$first.txt"
-        "measure_$second" >>"$work/$second.txt"
+        "measure_$first" >>"$work/$c.$first.txt"
+        "measure_$second" >>"$work/$c.$second.txt"
     done
 }
-med() { while read -r line; do field "$2" "$line"; done <"$work/$1.txt" | median; }
+values() { while read -r line; do field "$3" "$line"; done <"$work/$1.$2.txt"; }
+med() { values "$1" "$2" "$3" | median; }
+# quartiles: "p25 p50 p75" of numbers on standard input.
+quartiles() {
+    sort -g | awk '{ v[NR] = $1 }
+        function q(p,   i, f) { i = 1 + p * (NR - 1); f = int(i); return v[f] + (i - f) * (v[f + 1 < NR ? f + 1 : NR] - v[f]) }
+        END { printf "%.2f %.2f %.2f\n", q(0.25), q(0.5), q(0.75) }'
+}
+# pair_ratios CASE A B KEY: the ratio A/B of each pair, one a line.
+pair_ratios() { paste <(values "$1" "$2" "$4") <(values "$1" "$3" "$4") | awk '$2 > 0 { print $1 / $2 }'; }
+# ratio_of CASE A B KEY: "1.12x (1.05-1.20)", the median pair ratio and the
+# middle half of the pair ratios.
+ratio_of() { pair_ratios "$@" | quartiles | awk '{ printf "%.2fx (%.2f-%.2f)", $2, $1, $3 }'; }
+row() { printf '%-44s %9.1f %-3s %9.1f %-3s  %s\n' "$1" "$2" "$4" "$3" "$4" "$5"; }
+kib_to_mib() { awk -v k="$1" 'BEGIN { print k / 1024 }'; }
+
+# make_configurations TOOL_FOLDER COUNT: COUNT-1 copies of the configuration
+# Bench beside it, by mkdir and tee (no command of the tool is used).
+make_configurations() {
+    local projects="$1/PROJECTS" count=$2 f
+    local names=()
+    for ((i = 2; i <= count; i++)); do names+=("$projects/Copy $i"); done
+    (cd "$projects/Bench" && find . -type d) | while read -r d; do
+        mkdir -p "${names[@]/%//$d}"
+    done
+    (cd "$projects/Bench" && find . -type f ! -name '*.lock') | while read -r f; do
+        tee "${names[@]/%//$f}" <"$projects/Bench/$f" >/dev/null
+    done
+}
+
+# --- Tool folders --------------------------------------------------------------
+# one/: the tool beside one configuration; many/: beside 2,000 (copies);
+# fifty/: beside 50, for the bulk set.
+bulk=50
+for t in one many fifty; do
+    mkdir -p "$work/$t/LANGUAGE"
+    cp "$gui" "$cli" "$work/$t/"
+    touch "$work/$t/portable"   # its data stays in the copy's folder, not the user's
+    [ -d "$build/bin/LANGUAGE" ] && cp "$build/bin/LANGUAGE/"* "$work/$t/LANGUAGE/"
+    "$work/$t/cs48213-cli" new Bench >/dev/null
+    "$work/$t/cs48213-cli" set Bench >/dev/null
+done
+make_configurations "$work/many" 2000
+make_configurations "$work/fifty" "$bulk"
+[ "$(ls "$work/many/PROJECTS" | wc -l)" = 2000 ] || { echo "startup.sh: the 2,000 configurations were not made" >&2; exit 1; }
 
 # --- Windows ---------------------------------------------------------------
 gui_done=
@@ -117,12 +177,34 @@ else
     export DISPLAY=":$(tr -dc 0-9 <"$work/display")"
     export QT_QPA_PLATFORM=xcb
 
-    mkdir "$work/gui"
-    cp "$gui" "$work/gui/"
-    touch "$work/gui/portable"   # its data stays in the copy's folder, not the user's
-    measure_tool_window() { "$first_paint" --timeout "$timeout_ms" --min-size 100x100 -- "$work/gui/cs48213"; }
-    measure_bare_window() { "$first_paint" --timeout "$timeout_ms" --min-size 100x100 -- "$bare_window"; }
-    run_pairs tool_window bare_window
+    # Language folders of their own: every entry as long as one may be
+    # (4,096 characters of words), and one entry of nearly 16 MiB.
+    for t in long huge; do
+        mkdir -p "$work/$t/LANGUAGE"
+        cp "$gui" "$work/$t/"
+        touch "$work/$t/portable"
+        cp -r "$work/one/PROJECTS" "$work/$t/"
+        rm -f "$work/$t/PROJECTS/Bench/"*.lock
+    done
+    awk 'BEGIN { s = ""; while (length(s) < 4096) s = s "Parola " ; s = substr(s, 1, 4096);
+                 for (i = 0; i < 1200; i++) printf "STR%d = \302\266%s\302\266\r\n", i, s }' >"$work/long/LANGUAGE/English.lng"
+    { printf 'STR0 = \302\266'; head -c $((16 * 1024 * 1024 - 64)) /dev/zero | tr '\0' 'W'; printf '\302\266\r\n'; } \
+        >"$work/huge/LANGUAGE/English.lng"
+
+    window() { "$first_paint" --timeout "$timeout_ms" --min-size 100x100 -- "$@"; }
+    measure_tool_window() { window "$work/one/cs48213"; }
+    measure_bare_window() { window "$bare_window"; }
+    measure_many_window() { window "$work/many/cs48213"; }
+    measure_long_window() { window "$work/long/cs48213"; }
+    measure_huge_window() { window "$work/huge/cs48213"; }
+    run_pairs bare tool_window bare_window
+    run_pairs many many_window tool_window
+    run_pairs long long_window tool_window
+    run_pairs huge huge_window tool_window
+    # The frame the probe stops at, kept to look at (not counted).
+    if [ -n "$frame_file" ]; then
+        "$first_paint" --timeout "$timeout_ms" --min-size 100x100 --save "$frame_file" -- "$work/one/cs48213" >/dev/null
+    fi
     gui_done=1
     kill "$xvfb_pid"
     wait "$xvfb_pid" 2>/dev/null || true
@@ -130,38 +212,89 @@ else
 fi
 
 # --- Command line ------------------------------------------------------------
-mkdir -p "$work/cli" "$work/bare"
-"$cli" --root "$work/cli" new Bench >/dev/null
-"$cli" --root "$work/cli" set Bench >/dev/null
-measure_tool_build() { "$timed_run" --timeout "$timeout_ms" -- "$cli" --root "$work/cli" build Bench; }
+mkdir -p "$work/bare"
+measure_tool_build() { "$timed_run" --timeout "$timeout_ms" -- "$work/one/cs48213-cli" build Bench; }
 measure_bare_build() { "$timed_run" --timeout "$timeout_ms" -- "$bare_write" "$work/bare"; }
-run_pairs tool_build bare_build
-[ "$(stat -c %s "$work/cli/PROJECTS/Bench/bin/bank.bin")" = "$(stat -c %s "$work/bare/bank.bin")" ] &&
-    [ "$(stat -c %s "$work/cli/PROJECTS/Bench/bin/bankK.bin")" = "$(stat -c %s "$work/bare/bankK.bin")" ] ||
+measure_many_build() { "$timed_run" --timeout "$timeout_ms" -- "$work/many/cs48213-cli" build Bench; }
+measure_one_settings() { "$timed_run" --timeout "$timeout_ms" -- "$work/one/cs48213-cli" settings; }
+measure_many_settings() { "$timed_run" --timeout "$timeout_ms" -- "$work/many/cs48213-cli" settings; }
+measure_one_list() { "$timed_run" --timeout "$timeout_ms" -- "$work/one/cs48213-cli" list; }
+measure_many_list() { "$timed_run" --timeout "$timeout_ms" -- "$work/many/cs48213-cli" list; }
+run_pairs build tool_build bare_build
+[ "$(stat -c %s "$work/one/PROJECTS/Bench/bin/bank.bin")" = "$(stat -c %s "$work/bare/bank.bin")" ] &&
+    [ "$(stat -c %s "$work/one/PROJECTS/Bench/bin/bankK.bin")" = "$(stat -c %s "$work/bare/bankK.bin")" ] ||
     { echo "startup.sh: the bare program's files differ in size from the tool's images" >&2; exit 1; }
+run_pairs build_many many_build tool_build
+run_pairs settings many_settings one_settings
+run_pairs list many_list one_list
+
+# Bulk set: the 50 configurations of fifty/, against 50 folders of bare writes.
+set_names=(Bench)
+for ((i = 2; i <= bulk; i++)); do set_names+=("Copy $i"); done
+bare_folders=()
+for ((i = 1; i <= bulk; i++)); do mkdir -p "$work/bare-set/$i"; bare_folders+=("$work/bare-set/$i"); done
+pargen_bytes=$(stat -c %s "$work/fifty/PROJECTS/Bench/ParGen.xml")
+set_value=1
+measure_tool_set() {
+    set_value=$((set_value % 200 + 1))   # a new value each run, so every file really changes
+    "$timed_run" --timeout $((timeout_ms * 5)) -- "$work/fifty/cs48213-cli" set "${set_names[@]}" -- "Port_0_DevID=$set_value"
+}
+measure_bare_set() { "$timed_run" --timeout $((timeout_ms * 5)) -- "$bare_write" --each "$pargen_bytes" "${bare_folders[@]}"; }
+run_pairs set tool_set bare_set
 
 # --- Report ------------------------------------------------------------------
 qt=$(pkg-config --modversion Qt6Core 2>/dev/null || echo "?")
-echo "CS48213 start-up against bare programs (Qt $qt; $rounds pairs each, alternating order; medians)"
+echo "CS48213 start-up and writes against bare programs and against one configuration"
+echo "(Qt $qt; $rounds pairs per line, alternating order; medians; a ratio is the median of the pairs' ratios,"
+echo " in brackets the middle half of them, 25th to 75th percentile)"
 echo "machine: $(nproc) cores, $(sed -n 's/^model name\s*: //p' /proc/cpuinfo | head -1), load average $(cut -d' ' -f1-3 /proc/loadavg)"
-printf '%-36s %12s %12s %8s\n' "" "tool" "bare" "ratio"
-row() { printf '%-36s %9.1f %-2s %9.1f %-2s %8s\n' "$1" "$2" "$4" "$3" "$4" "$(ratio "$2" "$3")"; }
-if [ -n "$gui_done" ]; then
-    tw=$(med tool_window wall_ms) bw=$(med bare_window wall_ms)
-    tc=$(med tool_window cpu_ms) bc=$(med bare_window cpu_ms)
-    th=$(med tool_window hwm_kib) bh=$(med bare_window hwm_kib)
-    row "GUI start to first paint" "$tw" "$bw" ms
-    row "  CPU time until then" "$tc" "$bc" ms
-    row "GUI peak memory at first paint" "$(awk -v k="$th" 'BEGIN { print k / 1024 }')" \
-        "$(awk -v k="$bh" 'BEGIN { print k / 1024 }')" MiB
-fi
-cw=$(med tool_build wall_ms) cbw=$(med bare_build wall_ms)
-cc=$(med tool_build cpu_ms) cbc=$(med bare_build cpu_ms)
-row "CLI build, start to exit" "$cw" "$cbw" ms
-row "  CPU time" "$cc" "$cbc" ms
 echo
+printf '%-44s %13s %13s  %s\n' "" "tool" "yardstick" "ratio (spread)"
 if [ -n "$gui_done" ]; then
-    echo "ratios: GUI time $(ratio "$tw" "$bw"), GUI peak memory $(ratio "$th" "$bh"), CLI build time $(ratio "$cw" "$cbw")"
-else
-    echo "ratios: CLI build time $(ratio "$cw" "$cbw") (window part skipped)"
+    echo "Window, start to first drawn frame"
+    row "  against a bare Qt window: time" "$(med bare tool_window wall_ms)" "$(med bare bare_window wall_ms)" ms \
+        "$(ratio_of bare tool_window bare_window wall_ms)"
+    row "    CPU time until then" "$(med bare tool_window cpu_ms)" "$(med bare bare_window cpu_ms)" ms \
+        "$(ratio_of bare tool_window bare_window cpu_ms)"
+    row "    peak memory then" "$(kib_to_mib "$(med bare tool_window hwm_kib)")" "$(kib_to_mib "$(med bare bare_window hwm_kib)")" MiB \
+        "$(ratio_of bare tool_window bare_window hwm_kib)"
+    row "  2,000 configurations against one: time" "$(med many many_window wall_ms)" "$(med many tool_window wall_ms)" ms \
+        "$(ratio_of many many_window tool_window wall_ms)"
+    row "    CPU time" "$(med many many_window cpu_ms)" "$(med many tool_window cpu_ms)" ms \
+        "$(ratio_of many many_window tool_window cpu_ms)"
+    row "  every text 4,096 chars against English.lng" "$(med long long_window wall_ms)" "$(med long tool_window wall_ms)" ms \
+        "$(ratio_of long long_window tool_window wall_ms)"
+    row "    CPU time" "$(med long long_window cpu_ms)" "$(med long tool_window cpu_ms)" ms \
+        "$(ratio_of long long_window tool_window cpu_ms)"
+    row "  one 16 MiB text against English.lng" "$(med huge huge_window wall_ms)" "$(med huge tool_window wall_ms)" ms \
+        "$(ratio_of huge huge_window tool_window wall_ms)"
+    row "    CPU time" "$(med huge huge_window cpu_ms)" "$(med huge tool_window cpu_ms)" ms \
+        "$(ratio_of huge huge_window tool_window cpu_ms)"
+    row "    peak memory then" "$(kib_to_mib "$(med huge huge_window hwm_kib)")" "$(kib_to_mib "$(med huge tool_window hwm_kib)")" MiB \
+        "$(ratio_of huge huge_window tool_window hwm_kib)"
+    frames=$(cat "$work"/{bare,many,long,huge}.*_window.txt | sed -n 's/.*frames=\([0-9]*\).*/\1/p' | sort -n | uniq -c | awk '{ printf "%s%s runs after %s report(s)", sep, $1, $2; sep = ", " }')
+    plugins=$(cat "$work"/*.{tool,many,long,huge}_window.txt | sed -n 's/.*plugins=\([0-9]*\).*/\1/p' | sort -n | uniq -c | awk '{ printf "%s%s runs with %s", sep, $1, $2; sep = ", " }')
+    colours=$(values bare tool_window colours | median)
+    echo "  the frames measured: $frames; the tool's had $colours colours (median)"
+    echo "  image plug-ins mapped in the tool at that frame: $plugins"
 fi
+echo "Command line, start to exit"
+row "  build against bare writes: time" "$(med build tool_build wall_ms)" "$(med build bare_build wall_ms)" ms \
+    "$(ratio_of build tool_build bare_build wall_ms)"
+row "    CPU time" "$(med build tool_build cpu_ms)" "$(med build bare_build cpu_ms)" ms \
+    "$(ratio_of build tool_build bare_build cpu_ms)"
+row "  build, 2,000 configurations against one" "$(med build_many many_build wall_ms)" "$(med build_many tool_build wall_ms)" ms \
+    "$(ratio_of build_many many_build tool_build wall_ms)"
+row "    CPU time" "$(med build_many many_build cpu_ms)" "$(med build_many tool_build cpu_ms)" ms \
+    "$(ratio_of build_many many_build tool_build cpu_ms)"
+row "  settings, 2,000 configurations against one" "$(med settings many_settings wall_ms)" "$(med settings one_settings wall_ms)" ms \
+    "$(ratio_of settings many_settings one_settings wall_ms)"
+row "    CPU time" "$(med settings many_settings cpu_ms)" "$(med settings one_settings cpu_ms)" ms \
+    "$(ratio_of settings many_settings one_settings cpu_ms)"
+list_growth=$(paste <(values list many_list wall_ms) <(values list one_list wall_ms) | awk '{ print ($1 - $2) / 2 }' | quartiles |
+    awk '{ printf "%+.1f ms per 1,000 (%+.1f to %+.1f)", $2, $1, $3 }')
+row "  list, 2,000 configurations against one" "$(med list many_list wall_ms)" "$(med list one_list wall_ms)" ms "$list_growth"
+row "  set on $bulk configurations against $bulk writes" "$(med set tool_set wall_ms)" "$(med set bare_set wall_ms)" ms \
+    "$(ratio_of set tool_set bare_set wall_ms)"
+row "    per configuration / per durable write" "$(awk -v t="$(med set tool_set wall_ms)" -v n="$bulk" 'BEGIN { print t / n }')" \
+    "$(awk -v t="$(med set bare_set wall_ms)" -v n="$bulk" 'BEGIN { print t / n }')" ms "(the same ratio)"

@@ -23,7 +23,9 @@ Result<void> HeadlessSession::start(const std::optional<QString>& languageName)
         env.io.fail(QStringLiteral("warning: %1 The default settings are used.").arg(load.problem));
     }
     if (languageName) state.languageName = *languageName;
-    const Result<void> language = finishStartup(state, catalogue);
+    QStringList warnings;
+    const Result<void> language = finishStartup(state, catalogue, &warnings);
+    for (const QString& warning : warnings) env.io.fail(QStringLiteral("warning: ") + warning);
     if (!language) env.io.fail(QStringLiteral("warning: ") + language.error().reason);
     startResult_ = language;
     return language;

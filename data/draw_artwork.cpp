@@ -6,9 +6,11 @@
 //   cs48213_draw_artwork FLAG_DIR ICON_DIR
 //
 // writes FLAG_DIR/<Language>.bmp and FLAG_DIR/DefaultFlag.bmp (48 x 32, the
-// options window's flag size) and ICON_DIR/<n>x<n>/cs48213.png. Every file is
-// written to a temporary file first and renamed, so a failed run leaves no
-// half-written picture behind.
+// options window's flag size), ICON_DIR/<n>x<n>/cs48213.png for the desktop,
+// and ICON_DIR/cs48213.rgba, the same sizes as raw premultiplied ARGB32 rows,
+// smallest first, which the windows carry compiled in (see
+// gui/widgets/ToolIcons.h). Every file is written to a temporary file first
+// and renamed, so a failed run leaves no half-written picture behind.
 
 #include <QDir>
 #include <QImage>
@@ -20,6 +22,8 @@
 #include <cstdio>
 #include <functional>
 
+#include "gui/widgets/ToolIcons.h"
+
 namespace cs48213 {
 namespace {
 
@@ -27,7 +31,6 @@ constexpr QSize kFlagSize(48, 32);
 // The options window draws this colour see-through.
 const QColor kSeeThrough(0xFF, 0x00, 0xFF);
 const QColor kFlagFrame(0x60, 0x60, 0x60);
-constexpr int kIconSizes[] = {16, 32, 48, 64, 128, 256};
 
 // The field of a flag, inside its one-pixel frame.
 constexpr QRect kField(1, 1, 46, 30);
@@ -186,6 +189,17 @@ bool writeImage(const QImage& image, const QString& path, const char* format)
     return true;
 }
 
+bool writeBytes(const QByteArray& bytes, const QString& path)
+{
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
+        std::fprintf(stderr, "cannot write %s: %s\n", qPrintable(QDir::toNativeSeparators(path)),
+                     qPrintable(file.errorString()));
+        return false;
+    }
+    return true;
+}
+
 bool makeFolder(const QString& path)
 {
     if (QDir().mkpath(path)) return true;
@@ -210,10 +224,13 @@ int main(int argc, char* argv[])
         const QString path = flagDir + u'/' + QString::fromUtf8(flag.name) + QStringLiteral(".bmp");
         if (!writeImage(drawFlag(flag), path, "BMP")) return 1;
     }
-    for (const int size : kIconSizes) {
+    QByteArray pixels;
+    for (const int size : gui::kWindowIconSizes) {
         const QString folder = iconDir + QStringLiteral("/%1x%1").arg(size);
         if (!makeFolder(folder)) return 1;
-        if (!writeImage(drawIcon(size), folder + QStringLiteral("/cs48213.png"), "PNG")) return 1;
+        const QImage icon = drawIcon(size);
+        if (!writeImage(icon, folder + QStringLiteral("/cs48213.png"), "PNG")) return 1;
+        for (int y = 0; y < size; ++y) pixels.append(reinterpret_cast<const char*>(icon.constScanLine(y)), size * 4);
     }
-    return 0;
+    return writeBytes(pixels, iconDir + QStringLiteral("/cs48213.rgba")) ? 0 : 1;
 }

@@ -94,7 +94,7 @@ MainWindow::MainWindow(AppContext& ctx)
     }
     applyTimerRule();
     // Product texts, language and the remembered configuration.
-    if (const Result<void> started = finishStartup(ctx_.state, ctx_.catalogue); !started) {
+    if (const Result<void> started = finishStartup(ctx_.state, ctx_.catalogue, &languageWarnings_); !started) {
         languageError_ = started.error().reason;
     }
     setWindowTitle(ctx_.state.mainTitle);
@@ -274,8 +274,10 @@ void MainWindow::reportStartupProblems()
     folderProblems_.clear();
     if (!settingsProblem_.isEmpty()) ctx_.platform.dialogs->error(this, settingsProblem_);
     if (!languageError_.isEmpty()) ctx_.platform.dialogs->error(this, languageError_);
+    if (!languageWarnings_.isEmpty()) ctx_.platform.dialogs->warning(this, languageWarnings_.join(u'\n'));
     settingsProblem_.clear();
     languageError_.clear();
+    languageWarnings_.clear();
 }
 
 void MainWindow::retranslate()

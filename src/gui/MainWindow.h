@@ -116,6 +116,7 @@ private:
     QString settingsProblem_;
     QStringList folderProblems_;   // work folders that could not be made, or a read-only tool's folder
     QString languageError_;
+    QStringList languageWarnings_;   // texts of the language file cut to their longest length
     int programWaitLimitMs_ = kProgramWaitLimitMs;
     std::unique_ptr<ServerVersionCheck> serverCheck_;
     // The parameter window's panel headings stay in the language the tool

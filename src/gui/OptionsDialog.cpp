@@ -374,8 +374,10 @@ void OptionsDialog::pickLanguage(int slot)
                              + t[TextId::ChangeLanguageEnd];
     if (!ctx_.platform.dialogs->confirm(this, question)) return;
 
-    const QString error = switchLanguage(name);
+    QStringList warnings;
+    const QString error = switchLanguage(name, &warnings);
     if (!error.isEmpty()) ctx_.platform.dialogs->error(this, error);
+    if (!warnings.isEmpty()) ctx_.platform.dialogs->warning(this, warnings.join(u'\n'));
     retranslate();
     emit languageChanged();
     setCaption(selectedLanguage_, selectedCaption());
@@ -384,14 +386,14 @@ void OptionsDialog::pickLanguage(int slot)
 
 // Loads the catalogue of `name` while LanguageName, which the settings file
 // stores, keeps naming the language in use until OK.
-QString OptionsDialog::switchLanguage(const QString& name)
+QString OptionsDialog::switchLanguage(const QString& name, QStringList* warnings)
 {
     ToolState& s = ctx_.state;
     const QString previous = languageInUse_;
     const QString kept = s.languageName;
     languageInUse_ = name;
     s.languageName = name;
-    const Result<void> loaded = loadLanguage(ctx_.catalogue, s);
+    const Result<void> loaded = loadLanguage(ctx_.catalogue, s, warnings);
     QString error = loaded ? QString() : loaded.error().reason;
     // A file removed since the list was made falls back to English; the
     // window then names the language really loaded.

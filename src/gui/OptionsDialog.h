@@ -57,7 +57,9 @@ private:
     void listLanguages();
     void showLanguagePage(int page);
     void pickLanguage(int slot);
-    QString switchLanguage(const QString& name);
+    // The error that kept the pick from loading, or nothing; texts cut to
+    // their longest length are named in `warnings`.
+    QString switchLanguage(const QString& name, QStringList* warnings);
     // CB_Update needs internet access; the check button needs both.
     void applyEnablingRule();
     void acceptOptions();

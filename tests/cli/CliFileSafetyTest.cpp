@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QRegularExpression>
 
 #include <QSysInfo>
 
@@ -47,13 +48,18 @@ void makeSpecial(const QString& path, bool fifo)
     }
 }
 
-QString showValue(const TempRoot& root, const char* element)
+QString showValueIn(const TempRoot& root, const QString& name, const char* element)
 {
-    const CliRun run = runCliIn(root.path(), {"show", "Plant"});
+    const CliRun run = runCliIn(root.path(), {"show", name});
     for (const QString& line : run.lines()) {
         if (line.startsWith(QLatin1String(element) + u'=')) return line.mid(qsizetype(strlen(element)) + 1);
     }
     return QStringLiteral("<none>");
+}
+
+QString showValue(const TempRoot& root, const char* element)
+{
+    return showValueIn(root, QStringLiteral("Plant"), element);
 }
 
 TEST(CliSpecialFiles, AFifoOrALinkToDevZeroIsRefusedWhereverTheToolReads)
@@ -176,6 +182,46 @@ TEST(CliLocks, AHeldLockMakesAWriterFailWithTheHoldersProcessId)
 
     held.release();
     EXPECT_EQ(runCliProcess({"--root", root.path(), "set", "Plant", "Port_0_DevID=9"}).code, 0);
+}
+
+// Every write of a bulk `set` stays durable (its file synced before the
+// rename, then its folder), and nothing else is synced: the lock file needs
+// no durability. The syncs are seen with strace on the built program.
+TEST(CliLocks, BulkSetSyncsEachFileAndItsFolderButNotTheLock)
+{
+    TempRoot root;
+    const QStringList names = {QStringLiteral("Plant A"), QStringLiteral("Plant B"), QStringLiteral("Plant C")};
+    for (const QString& name : names) ASSERT_EQ(runCliIn(root.path(), {"new", name}).code, 0) << name.toStdString();
+    const QString log = root.file("syncs.txt");
+    QProcess strace;
+    strace.start(QStringLiteral("strace"), QStringList{"-f", "-qq", "-y", "-e", "trace=fsync,fdatasync,syncfs,sync,msync",
+                                                       "-o", log, CS_BIN_DIR "/cs48213-cli", "--root", root.path(), "set"}
+                                               + names + QStringList{"Port_0_DevID=5"});
+    if (!strace.waitForStarted()) GTEST_SKIP() << "strace is not installed";
+    ASSERT_TRUE(strace.waitForFinished(60000));
+    const QByteArray err = strace.readAllStandardError();
+    if (strace.exitCode() != 0 && err.contains("ptrace")) GTEST_SKIP() << "tracing is not permitted here: " << err.toStdString();
+    ASSERT_EQ(strace.exitCode(), 0) << err.toStdString();
+
+    QStringList expected, synced;
+    for (const QString& name : names) {
+        const QString folder = root.file(QStringLiteral("PROJECTS/") + name);
+        expected << QStringLiteral("fsync %1/ParGen.xml.XXXXXX").arg(folder) << QStringLiteral("fsync %1").arg(folder);
+        EXPECT_EQ(showValueIn(root, name, "Port_0_DevID"), QStringLiteral("5")) << name.toStdString();
+    }
+    // "<pid> fsync(4</path/file.AbC123>) = 0", the process id padded with blanks.
+    static const QRegularExpression call(QStringLiteral("^\\s*\\d+\\s+(\\w+)\\(\\d+<(.*)>\\)"));
+    for (const QString& line : QString::fromLocal8Bit(root.read("syncs.txt")).split(u'\n', Qt::SkipEmptyParts)) {
+        const QRegularExpressionMatch m = call.match(line);
+        if (!m.hasMatch()) {
+            synced << line;
+            continue;
+        }
+        QString path = m.captured(2);
+        if (path.contains(QStringLiteral("/ParGen.xml."))) path = path.left(path.lastIndexOf(u'.')) + QStringLiteral(".XXXXXX");
+        synced << m.captured(1) + u' ' + path;
+    }
+    EXPECT_EQ(synced.join(u'\n').toStdString(), expected.join(u'\n').toStdString());
 }
 
 TEST(CliLocks, ALockLeftByAProcessThatEndedIsTakenOver)
@@ -409,6 +455,18 @@ TEST(CliSayWhy, TextsOfALanguageThatIsNotUsedNameWhatStandsIn)
     root.write("LANGUAGE/Italiano.lng", "STR0 = Inizio\n");
     run = runCliIn(root.path(), {"texts", "--language", "Italiano"});
     EXPECT_TRUE(run.err.isEmpty()) << run.err.toStdString();
+}
+
+TEST(CliSayWhy, ATextCutToItsLongestLengthIsWarnedAboutWithFileAndLine)
+{
+    TempRoot root;
+    root.write("LANGUAGE/Italiano.lng", "STR0 = Inizio\r\n; note\r\nSTR15 = \xC2\xB6" + QByteArray(20000, 'N') + "\xC2\xB6\r\n");
+    const CliRun run = runCliIn(root.path(), {"texts", "--language", "Italiano"});
+    EXPECT_EQ(run.code, 0);
+    EXPECT_EQ(run.err, ("cs48213-cli: warning: Language file \"" + root.file("LANGUAGE/Italiano.lng").toUtf8()
+                        + "\", line 3: a text longer than 4096 characters is cut to its first 4096\n"));
+    EXPECT_TRUE(run.out.contains("STR15 = \xC2\xB6" + QByteArray(4096, 'N') + "\xC2\xB6\n")) << run.out.left(200).toStdString();
+    EXPECT_TRUE(run.out.contains("STR0 = \xC2\xB6Inizio\xC2\xB6")) << run.out.left(200).toStdString();
 }
 
 TEST(CliSayWhy, AVersionAnswerCutInItsHeadersOrWithoutContentGivesAReason)

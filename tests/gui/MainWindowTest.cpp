@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QFile>
 #include <QFrame>
 #include <QIcon>
 #include <QLabel>
@@ -34,6 +35,46 @@ void writeSettingsFile(GuiApp& app, std::function<void(StoredSettings&)> change)
     StoredSettings s;
     change(s);
     app.root.write(kSettingsFileName, writeSettings(s));
+}
+
+// The image and icon-engine plug-ins mapped into this process, one line each.
+QStringList imagePluginsMapped()
+{
+    QFile maps(QStringLiteral("/proc/self/maps"));
+    if (!maps.open(QIODevice::ReadOnly)) return {QStringLiteral("/proc/self/maps unreadable")};
+    QStringList found;
+    for (const QByteArray& line : maps.readAll().split('\n')) {
+        if (line.contains("/imageformats/") || line.contains("/iconengines/")) {
+            const QString path = QString::fromLocal8Bit(line.mid(line.indexOf('/')));
+            if (!found.contains(path)) found << path;
+        }
+    }
+    return found;
+}
+
+// Kept first in this file: run alone (as ctest does) or as the first test of
+// the program, so no earlier test has loaded a plug-in into the process.
+// A window system asks the window's icon for its pixels at every size, as
+// done here; the icon and the first frame must cost no image plug-in.
+TEST(MainWindow, FirstFrameLoadsNoImagePlugin)
+{
+    ASSERT_EQ(imagePluginsMapped(), QStringList()) << "loaded before the window: run this test alone";
+    GuiApp app;
+    MainWindow& w = app.start();
+    w.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+    const QImage frame = w.grab().toImage();
+    ASSERT_FALSE(frame.isNull());
+    const QIcon icon = w.windowIcon();
+    ASSERT_FALSE(icon.availableSizes().isEmpty());
+    for (const QSize& size : icon.availableSizes()) {
+        const QImage picture = icon.pixmap(size).toImage();
+        ASSERT_EQ(picture.size(), size);
+        // The tile of the icon fills its middle.
+        EXPECT_EQ(qAlpha(picture.pixel(size.width() / 2, size.height() / 2)), 255) << size.width();
+    }
+    QCoreApplication::processEvents();
+    EXPECT_EQ(imagePluginsMapped(), QStringList());
 }
 
 TEST(MainWindow, FirstStartInAnEmptyFolder)
@@ -241,6 +282,24 @@ TEST(MainWindow, LinksOpenTheMakersPages)
     emit find<QLabel>(w, "LL_Update")
         ->linkActivated(QStringLiteral("http://x.example/Home/download/download.asp#CD48213"));
     EXPECT_EQ(app.urls.opened.value(1), QStringLiteral("http://x.example/Home/download/download.asp#CD48213"));
+}
+
+// A language file with an oversized text starts like any other: the text is
+// cut, the window shows the cut text, and a warning names the file and line.
+TEST(MainWindow, AnOversizedTextIsCutAndWarnedAboutOnceAtStart)
+{
+    GuiApp app;
+    app.root.write("LANGUAGE/English.lng", "STR0 = " + QByteArray(1024 * 1024, 'B') + "\nSTR3 = Step three\n");
+    MainWindow& w = app.start();
+    EXPECT_EQ(label(w, "L_Begin"), QString(kMaxEntryLength, u'B'));
+    EXPECT_EQ(label(w, "L_Step_3"), QStringLiteral("Step three"));
+    w.reportStartupProblems();
+    w.reportStartupProblems();
+    ASSERT_EQ(app.dialogs.shown.size(), 1u);
+    EXPECT_EQ(app.dialogs.shown[0].kind, FakeDialogs::Kind::Warning);
+    EXPECT_EQ(app.dialogs.shown[0].text,
+              QStringLiteral("Language file \"%1\", line 1: a text longer than 4096 characters is cut to its first 4096")
+                  .arg(QDir::toNativeSeparators(app.root.file("LANGUAGE/English.lng"))));
 }
 
 TEST(MainWindow, LanguageChangeReachesEveryCaptionButNotTheTitle)

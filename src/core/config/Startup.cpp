@@ -49,12 +49,12 @@ SettingsLoad beginStartup(ToolState& state, const QString& exeDir, QStringList* 
     return load;
 }
 
-Result<void> finishStartup(ToolState& state, TextCatalogue& catalogue)
+Result<void> finishStartup(ToolState& state, TextCatalogue& catalogue, QStringList* warnings)
 {
     state.mainTitle = kMainTitleText;
     state.softwareCode = kSoftwareCodeText;
     state.softwareDescription = kSoftwareDescriptionText;
-    const Result<void> language = loadLanguage(catalogue, state);
+    const Result<void> language = loadLanguage(catalogue, state, warnings);
     reopenConfiguration(state);
     return language;
 }

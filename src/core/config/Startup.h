@@ -33,8 +33,9 @@ SettingsLoad beginStartup(ToolState& state, const QString& exeDir, QStringList* 
 
 // Product texts, the language, and the remembered configuration opened when
 // its folder still exists. Everything is done even when a language file
-// that exists cannot be read; that is the error then.
-Result<void> finishStartup(ToolState& state, TextCatalogue& catalogue);
+// that exists cannot be read; that is the error then. Warnings about the
+// language file (texts cut to their longest length) go to `warnings`.
+Result<void> finishStartup(ToolState& state, TextCatalogue& catalogue, QStringList* warnings = nullptr);
 
 // Opens the remembered configuration (openConfiguration) when its folder
 // exists inside PROJECTS; otherwise none is open and the name stays remembered.

@@ -4,6 +4,7 @@
 #include <iconv.h>
 #include <langinfo.h>
 
+#include <QDir>
 #include <QStringDecoder>
 
 #include "core/util/Files.h"
@@ -165,45 +166,65 @@ std::optional<LangLine> parseLanguageLine(QStringView rawLine, int catalogueSize
     if (text.startsWith(QChar(kPilcrow))) text = text.mid(1);
     const qsizetype pilcrow = text.indexOf(QChar(kPilcrow));
     if (pilcrow >= 0) text = text.left(pilcrow);
-    return LangLine{*index, text.toString()};
+    if (text.size() <= kMaxEntryLength) return LangLine{*index, text.toString()};
+    qsizetype keep = kMaxEntryLength;
+    if (text[keep - 1].isHighSurrogate()) --keep;
+    return LangLine{*index, text.left(keep).toString(), true};
 }
 
-void applyLanguageText(TextCatalogue& catalogue, QStringView text)
+QList<qsizetype> applyLanguageText(TextCatalogue& catalogue, QStringView text)
 {
+    QList<qsizetype> cut;
     const int size = catalogue.size();
     const char16_t* const begin = text.utf16();
     const char16_t* const end = begin + text.size();
     const char16_t* start = begin;
+    qsizetype number = 1;
     while (start <= end) {
         const char16_t* stop = start;
         while (stop != end && *stop != u'\r' && *stop != u'\n') ++stop;
         if (auto line = parseLanguageLine(QStringView(start, stop), size)) {
             catalogue.set(line->index, line->text);
+            if (line->cut) cut << number;
         }
         if (stop == end) break;
         start = stop + 1;
         if (*stop == u'\r' && start != end && *start == u'\n') ++start;
+        ++number;
     }
+    return cut;
 }
 
-Result<void> readLanguageFile(TextCatalogue& catalogue, const QString& path)
+QString cutEntriesWarning(const QString& path, const QList<qsizetype>& lines)
+{
+    constexpr qsizetype kNamed = 10;
+    QStringList numbers;
+    for (qsizetype i = 0; i < lines.size() && i < kNamed; ++i) numbers << QString::number(lines[i]);
+    QString where = (lines.size() == 1 ? QStringLiteral("line ") : QStringLiteral("lines ")) + numbers.join(QStringLiteral(", "));
+    if (lines.size() > kNamed) where += QStringLiteral(" and %1 more").arg(lines.size() - kNamed);
+    return QStringLiteral("Language file \"%1\", %2: a text longer than %3 characters is cut to its first %3")
+        .arg(QDir::toNativeSeparators(path), where, QString::number(kMaxEntryLength));
+}
+
+Result<void> readLanguageFile(TextCatalogue& catalogue, const QString& path, QStringList* warnings)
 {
     return readWholeFile(path).map([&](const QByteArray& bytes) {
-        applyLanguageText(catalogue, decodeLanguageBytes(bytes));
+        const QList<qsizetype> cut = applyLanguageText(catalogue, decodeLanguageBytes(bytes));
+        if (!cut.isEmpty() && warnings) *warnings << cutEntriesWarning(path, cut);
     });
 }
 
-Result<void> loadLanguage(TextCatalogue& catalogue, ToolState& state)
+Result<void> loadLanguage(TextCatalogue& catalogue, ToolState& state, QStringList* warnings)
 {
     fillDefaultTexts(catalogue);
     const QStringList folders = languageFolders(state);
     if (isEntryName(state.languageName)) {
         const QString path = languageFilePath(folders, state.languageName);
-        if (!path.isEmpty()) return readLanguageFile(catalogue, path);
+        if (!path.isEmpty()) return readLanguageFile(catalogue, path, warnings);
     }
     state.languageName = kDefaultLanguage;
     const QString english = languageFilePath(folders, QStringLiteral("English"));
-    if (!english.isEmpty()) return readLanguageFile(catalogue, english);
+    if (!english.isEmpty()) return readLanguageFile(catalogue, english, warnings);
     return {};
 }
 

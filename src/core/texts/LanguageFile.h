@@ -3,7 +3,9 @@
 #include <optional>
 
 #include <QByteArray>
+#include <QList>
 #include <QString>
+#include <QStringList>
 #include <QStringView>
 
 #include "core/texts/TextCatalogue.h"
@@ -18,16 +20,23 @@ struct ToolState;
 // sets the catalogue size.
 void fillDefaultTexts(TextCatalogue& catalogue);
 
+// The longest text one entry takes, in UTF-16 units. A longer one is cut
+// there (never inside a surrogate pair), so one oversized line cannot stall
+// the windows that lay the text out.
+inline constexpr qsizetype kMaxEntryLength = 4096;
+
 // Reads one language file and overwrites the entries its lines name. A file
-// that cannot be opened or read changes nothing.
-Result<void> readLanguageFile(TextCatalogue& catalogue, const QString& path);
+// that cannot be opened or read changes nothing. When entries had to be cut,
+// `warnings` (if given) receives one line naming the file and those lines.
+Result<void> readLanguageFile(TextCatalogue& catalogue, const QString& path, QStringList* warnings = nullptr);
 
 // The defaults, then the file of LanguageName, else English.lng, each looked
 // for in the tool's LANGUAGE folder, then in the installed one (LanguageName
 // becomes "English"), else the defaults alone. A language file that exists
 // but cannot be read is an error; the texts read so far stay. A LanguageName that is not a plain file name (a path
-// separator, "." or "..") counts as a missing language.
-Result<void> loadLanguage(TextCatalogue& catalogue, ToolState& state);
+// separator, "." or "..") counts as a missing language. `warnings` as for
+// readLanguageFile.
+Result<void> loadLanguage(TextCatalogue& catalogue, ToolState& state, QStringList* warnings = nullptr);
 
 // --- The pieces of a language file, usable without a disk ---------------
 
@@ -43,13 +52,19 @@ QString decodeLanguageBytes(const QByteArray& bytes, const QByteArray& codeset =
 struct LangLine {
     int index;
     QString text;
+    bool cut = false;   // the text was longer than kMaxEntryLength
 };
 
 // One line of a language file, or nothing when the line sets no entry.
 std::optional<LangLine> parseLanguageLine(QStringView line, int catalogueSize);
 
 // Applies every line of a decoded text (CR LF, CR and LF all end a line).
-void applyLanguageText(TextCatalogue& catalogue, QStringView text);
+// Returns the numbers (from 1) of the lines whose text was cut.
+QList<qsizetype> applyLanguageText(TextCatalogue& catalogue, QStringView text);
+
+// The warning about entries cut in the language file `path` on `lines`
+// (at least one): the file and the first lines by number.
+QString cutEntriesWarning(const QString& path, const QList<qsizetype>& lines);
 
 // One catalogue entry in language-file form, "STR<index> = ¶<text>¶", which
 // the reader turns back into exactly that text.

@@ -1,8 +1,17 @@
 #include "core/util/FileLock.h"
 
+#include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QLockFile>
+#include <QSysInfo>
+
+#ifndef Q_OS_WIN
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+#endif
 
 namespace cs48213 {
 
@@ -24,7 +33,41 @@ FileLock::FileLock(const QString& lockPath, const QString& guarded)
     lock_->setStaleLockTime(0);
 }
 
-FileLock::~FileLock() = default;
+FileLock::~FileLock()
+{
+    release();
+}
+
+// The lock file as QLockFile makes it (the same lines, the same flock held
+// while the lock is), so QLockFile in another process reads its holder and
+// never takes it over while this process runs, but without the data sync
+// QLockFile adds: a lock needs no durability, and in bulk work that sync
+// cost as much as the durable write the lock guards. A lock file that a
+// crash leaves empty is stale like any other. False when the file exists or
+// cannot be made; QLockFile then waits, takes over, or says why.
+bool FileLock::createUnsynced()
+{
+#ifdef Q_OS_WIN
+    return false;
+#else
+    const QByteArray name = QFile::encodeName(path_);
+    const int fd = ::open(name.constData(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd < 0) return false;
+    const QByteArray contents = QByteArray::number(QCoreApplication::applicationPid()) + '\n'
+        + QFileInfo(QCoreApplication::applicationFilePath()).fileName().toUtf8() + '\n'
+        + QSysInfo::machineHostName().toUtf8() + '\n' + QSysInfo::machineUniqueId() + '\n'
+        + QSysInfo::bootUniqueId() + '\n';
+    const bool written = ::flock(fd, LOCK_EX | LOCK_NB) == 0
+        && ::write(fd, contents.constData(), size_t(contents.size())) == contents.size();
+    if (!written) {
+        ::unlink(name.constData());
+        ::close(fd);
+        return false;
+    }
+    ownFd_ = fd;
+    return true;
+#endif
+}
 
 bool FileLock::acquire(int waitMs)
 {
@@ -32,14 +75,14 @@ bool FileLock::acquire(int waitMs)
     holderProgram_.clear();
     holderHost_.clear();
     problem_.clear();
-    if (lock_->isLocked()) return true;
+    if (held()) return true;
     // A link as lock file could make the lock land outside the folder.
     if (QFileInfo(path_).isSymLink()) {
         problem_ = QStringLiteral("Cannot lock \"%1\": \"%2\" is a symbolic link")
                        .arg(QDir::toNativeSeparators(guarded_), QDir::toNativeSeparators(path_));
         return false;
     }
-    if (lock_->tryLock(waitMs)) return true;
+    if (createUnsynced() || lock_->tryLock(waitMs)) return true;
     switch (lock_->error()) {
     case QLockFile::LockFailedError:
         if (lock_->getLockInfo(&holderPid_, &holderHost_, &holderProgram_) && holderPid_ > 0) return false;
@@ -57,12 +100,19 @@ bool FileLock::acquire(int waitMs)
 
 void FileLock::release()
 {
+#ifndef Q_OS_WIN
+    if (ownFd_ >= 0) {
+        ::unlink(QFile::encodeName(path_).constData());
+        ::close(ownFd_);
+        ownFd_ = -1;
+    }
+#endif
     if (lock_->isLocked()) lock_->unlock();
 }
 
 bool FileLock::held() const
 {
-    return lock_->isLocked();
+    return ownFd_ >= 0 || lock_->isLocked();
 }
 
 QString FileLock::failure(const QString& busyText) const

@@ -56,7 +56,10 @@ public:
     static QString defaultBusyText();
 
 private:
+    bool createUnsynced();
+
     std::unique_ptr<QLockFile> lock_;
+    int ownFd_ = -1;   // the lock file made by createUnsynced, while held
     QString path_;
     QString guarded_;
     qint64 holderPid_ = 0;

@@ -6,15 +6,21 @@
 
 namespace cs48213::gui {
 
-QIcon toolIcon(ToolIcon icon)
+namespace {
+
+// An icon from a resource of raw square pictures, one per size in `sizes`,
+// each as premultiplied ARGB32 rows. Stored uncompressed, so the pixels are
+// read in place; a resource that is missing or too short gives the sizes it
+// holds completely.
+template <size_t N>
+QIcon iconFromPixels(const QString& resource, const int (&sizes)[N])
 {
     QIcon out;
-    const QResource file(QStringLiteral(":/icons/%1.rgba").arg(QLatin1String(toolIconName(icon))));
-    // Stored uncompressed, so the pixels are read in place.
+    const QResource file(resource);
     const auto* pixels = file.isValid() && file.compressionAlgorithm() == QResource::NoCompression
         ? file.data() : nullptr;
     qint64 offset = 0;
-    for (const int size : kToolIconSizes) {
+    for (const int size : sizes) {
         const qint64 bytes = qint64(size) * size * 4;
         if (!pixels || offset + bytes > file.size()) break;
         const QImage image(pixels + offset, size, size, size * 4, QImage::Format_ARGB32_Premultiplied);
@@ -24,14 +30,16 @@ QIcon toolIcon(ToolIcon icon)
     return out;
 }
 
+} // namespace
+
+QIcon toolIcon(ToolIcon icon)
+{
+    return iconFromPixels(QStringLiteral(":/icons/%1.rgba").arg(QLatin1String(toolIconName(icon))), kToolIconSizes);
+}
+
 QIcon windowIconOfTool()
 {
-    QIcon icon;
-    for (const int size : {16, 32, 48, 64, 128, 256}) {
-        const QString file = QStringLiteral(":/window-icon/%1x%1/cs48213.png").arg(size);
-        if (QResource(file).isValid()) icon.addFile(file, QSize(size, size));
-    }
-    return icon;
+    return iconFromPixels(QStringLiteral(":/window-icon/cs48213.rgba"), kWindowIconSizes);
 }
 
 } // namespace cs48213::gui

@@ -57,9 +57,16 @@ constexpr const char* toolIconName(ToolIcon icon)
 // The icon of that name, at every drawn size.
 QIcon toolIcon(ToolIcon icon);
 
-// The tool's own icon for its windows, the one installed for the desktop
-// (":/window-icon/<n>x<n>/cs48213.png", drawn at build time). The files are
-// decoded only when the window system asks for a size.
+// The square sizes of the tool's own icon, smallest first: the sizes
+// installed for the desktop, and those its windows carry.
+inline constexpr int kWindowIconSizes[] = {16, 32, 48, 64, 128, 256};
+
+// The tool's own icon for its windows, the one installed for the desktop,
+// drawn at build time by data/draw_artwork.cpp. Like the button pictures it
+// is compiled in as raw pixels (":/window-icon/cs48213.rgba", every size of
+// kWindowIconSizes in that order, premultiplied ARGB32), so no image decoder
+// and no image or icon-engine plug-in is loaded for it. The main window sets
+// it once; its dialogs and message boxes inherit it.
 QIcon windowIconOfTool();
 
 } // namespace cs48213::gui

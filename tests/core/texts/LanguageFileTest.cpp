@@ -6,6 +6,7 @@
 #include "support/TempRoot.h"
 #include "core/texts/TextCatalogue.h"
 #include "core/texts/LanguageFile.h"
+#include "core/util/Files.h"
 #include "support/ResultText.h"
 #include "support/DefaultCatalogue.h"
 
@@ -118,6 +119,63 @@ TEST(LanguageLine, GrammarTable)
             EXPECT_EQ(parsed->text, QString::fromUtf16(c.text)) << QString::fromUtf16(c.line).toStdString();
         }
     }
+}
+
+// A text longer than the bound is cut there, whatever ends it, and never
+// between the two halves of a surrogate pair.
+TEST(LanguageLine, LongTextsAreCutToTheBound)
+{
+    const QString a4096(kMaxEntryLength, u'a');
+    const QString pair = QString::fromUtf16(u"\U0001F600");   // two UTF-16 units
+    struct Case {
+        const char* name;
+        QString line;
+        QString text;
+        bool cut;
+    };
+    const Case cases[] = {
+        {"exactly the bound", QStringLiteral("STR5 = ") + a4096, a4096, false},
+        {"one over", QStringLiteral("STR5 = ") + a4096 + u'b', a4096, true},
+        {"far over, in pilcrows", QStringLiteral("STR5 = \u00B6") + a4096 + QString(100000, u'c') + u'\u00B6', a4096, true},
+        {"over before a comment", QStringLiteral("STR5 = ") + a4096 + QStringLiteral("bb /#/ note"), a4096, true},
+        {"short before a long comment", QStringLiteral("STR5 = short /#/ ") + a4096 + a4096, QStringLiteral("short"), false},
+        {"pair across the bound", QStringLiteral("STR5 = ") + a4096.left(kMaxEntryLength - 1) + pair + u'z',
+         a4096.left(kMaxEntryLength - 1), true},
+        {"pair just inside", QStringLiteral("STR5 = ") + a4096.left(kMaxEntryLength - 2) + pair + u'z',
+         a4096.left(kMaxEntryLength - 2) + pair, true},
+    };
+    for (const Case& c : cases) {
+        const auto parsed = parseLanguageLine(c.line, 1200);
+        ASSERT_TRUE(parsed.has_value()) << c.name;
+        EXPECT_EQ(parsed->text, c.text) << c.name;
+        EXPECT_EQ(parsed->cut, c.cut) << c.name;
+    }
+}
+
+TEST(LanguageText, CutLinesAreCountedFromOneWithEveryLineEnd)
+{
+    const QString longText(kMaxEntryLength + 1, u'x');
+    TextCatalogue c = defaultCatalogue();
+    const QString text = QStringLiteral("; translators' note\r\nSTR1 = ") + longText + QStringLiteral("\r\n\rSTR2 = b\nSTR3 = ")
+        + longText + QStringLiteral("\n");
+    EXPECT_EQ(applyLanguageText(c, text), (QList<qsizetype>{2, 5}));
+    EXPECT_EQ(c[1], longText.left(kMaxEntryLength));
+    EXPECT_EQ(c[2], QStringLiteral("b"));
+    EXPECT_EQ(c[3].size(), kMaxEntryLength);
+    EXPECT_TRUE(applyLanguageText(c, u"STR1 = a\nSTR2 = b").isEmpty());
+}
+
+TEST(LanguageText, WarningNamesTheFileAndTheFirstLines)
+{
+    const QString path = QStringLiteral("/opt/cs 48213/LANGUAGE/Italiano.lng");
+    EXPECT_EQ(cutEntriesWarning(path, {7}),
+              QStringLiteral("Language file \"/opt/cs 48213/LANGUAGE/Italiano.lng\", line 7: "
+                             "a text longer than 4096 characters is cut to its first 4096"));
+    QList<qsizetype> many;
+    for (qsizetype n = 1; n <= 12; ++n) many << n * 10;
+    EXPECT_EQ(cutEntriesWarning(path, many),
+              QStringLiteral("Language file \"/opt/cs 48213/LANGUAGE/Italiano.lng\", lines 10, 20, 30, 40, 50, "
+                             "60, 70, 80, 90, 100 and 2 more: a text longer than 4096 characters is cut to its first 4096"));
 }
 
 TEST(LanguageLine, EmptyTextKeepsTheCurrentEntryAndLaterLinesWin)
@@ -345,6 +403,30 @@ TEST_F(LoadLanguage, SwitchingLanguagesLeavesNothingOfTheEarlierOne)
     errorOf(loadLanguage(catalogue, state));
     EXPECT_EQ(catalogue[0], QStringLiteral("Anfang"));
     EXPECT_EQ(catalogue[12], QStringLiteral("Information"));
+}
+
+// A file of the largest size the reader takes, nearly all one entry: the
+// entry is cut, the rest of the file still counts, and the warning says where.
+TEST_F(LoadLanguage, OversizedEntryIsCutWithAWarning)
+{
+    QByteArray bytes = "\xEF\xBB\xBFSTR0 = Inizio\r\n\r\nSTR15 = \xC2\xB6";
+    bytes += QByteArray(kMaxReadSize - 200, 'W');
+    bytes += "\xC2\xB6\r\nSTR16 = Apri\r\n";
+    lng("Italiano", bytes);
+    lng("Deutsch", "STR0 = Anfang\n");
+    state.languageName = QStringLiteral("Italiano");
+    QStringList warnings;
+    EXPECT_EQ(errorOf(loadLanguage(catalogue, state, &warnings)), QString());
+    EXPECT_EQ(catalogue[0], QStringLiteral("Inizio"));
+    EXPECT_EQ(catalogue[15], QString(kMaxEntryLength, u'W'));
+    EXPECT_EQ(catalogue[16], QStringLiteral("Apri"));
+    EXPECT_EQ(warnings, QStringList{cutEntriesWarning(root.file("LANGUAGE/Italiano.lng"), {3})});
+    EXPECT_TRUE(warnings.value(0).contains(QStringLiteral("Italiano.lng\", line 3:")));
+
+    warnings.clear();
+    state.languageName = QStringLiteral("Deutsch");
+    EXPECT_EQ(errorOf(loadLanguage(catalogue, state, &warnings)), QString());
+    EXPECT_TRUE(warnings.isEmpty());
 }
 
 TEST_F(LoadLanguage, UnreadableFileIsReportedAndDefaultsStay)

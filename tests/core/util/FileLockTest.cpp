@@ -2,6 +2,9 @@
 
 #include <QCoreApplication>
 #include <QFile>
+#include <QFileInfo>
+#include <QLockFile>
+#include <QSysInfo>
 
 #include "core/util/FileLock.h"
 #include "support/TempRoot.h"
@@ -29,6 +32,39 @@ TEST(FileLock, ASecondHolderIsToldWhoHoldsItUntilItIsReleased)
     EXPECT_FALSE(root.exists("P/ParGen.xml.lock"));
     EXPECT_TRUE(second.acquire(0));
     EXPECT_TRUE(second.held());
+}
+
+// The lock file reads as QLockFile's own: another process (or an older tool)
+// sees the holder, and cannot take it over while the holder runs.
+TEST(FileLock, TheLockFileNamesItsHolderAsQLockFileReadsIt)
+{
+    TempRoot root;
+    root.mkdir("Plant A");
+    const QString path = configurationLockPath(root.file("Plant A"));
+    FileLock held(path, root.file("Plant A"));
+    ASSERT_TRUE(held.acquire(0));
+    QLockFile other(path);
+    other.setStaleLockTime(0);
+    qint64 pid = 0;
+    QString host, program;
+    ASSERT_TRUE(other.getLockInfo(&pid, &host, &program));
+    EXPECT_EQ(pid, QCoreApplication::applicationPid());
+    EXPECT_EQ(host, QSysInfo::machineHostName());
+    EXPECT_EQ(program, QFileInfo(QCoreApplication::applicationFilePath()).fileName());
+    EXPECT_FALSE(other.tryLock(0));
+    EXPECT_FALSE(other.removeStaleLockFile());
+    EXPECT_TRUE(root.exists("Plant A/ParGen.xml.lock"));
+
+    // Released by going out of scope as well as by release().
+    {
+        FileLock scoped(path, root.file("Plant A"));
+        EXPECT_FALSE(scoped.acquire(0));
+        held.release();
+        ASSERT_TRUE(scoped.acquire(0));
+        EXPECT_TRUE(scoped.held());
+    }
+    EXPECT_FALSE(root.exists("Plant A/ParGen.xml.lock"));
+    EXPECT_TRUE(other.tryLock(0));
 }
 
 TEST(FileLock, ALinkAsLockFileIsRefusedAndAFolderWithoutRoomGoesOn)
