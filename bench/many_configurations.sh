@@ -63,9 +63,17 @@ for side in one many; do
     "$cli" --root "$work/$side" set ONE Port_0_DevID=8 >/dev/null
     "$cli" --root "$work/$side" build ONE >/dev/null   # leaves bin/previous
 done
+# The copies of ONE are made a few hundred at a time (one mkdir, one tee per
+# file), not with a process per configuration.
 template="$work/many/PROJECTS/ONE"
-for ((i = 1; i <= count; i++)); do
-    cp -r "$template" "$work/many/PROJECTS/Configuration $i"
+for ((first = 1; first <= count; first += 500)); do
+    last=$((first + 499 > count ? count : first + 499))
+    dirs=()
+    for ((i = first; i <= last; i++)); do dirs+=("$work/many/PROJECTS/Configuration $i"); done
+    mkdir -p "${dirs[@]/%//bin/previous}"
+    for f in ParGen.xml bin/bank.bin bin/bankK.bin bin/previous/bank.bin bin/previous/bankK.bin; do
+        tee "${dirs[@]/%//$f}" <"$template/$f" >/dev/null
+    done
 done
 [ "$("$cli" --root "$work/many" list | wc -l)" -eq $((count + 1)) ] ||
     { echo "many_configurations.sh: the prepared folder does not list $((count + 1)) configurations" >&2; exit 1; }
