@@ -148,7 +148,9 @@ TEST(CliManage, OverLongNamesAreRefusedWithTheReason)
     for (const QStringList& args : commands) {
         const CliRun run = runCliProcess(QStringList{"--root", root.path()} + args);
         EXPECT_EQ(run.code, 1) << args.join(u'|').toStdString();
-        EXPECT_TRUE(run.err.contains("300 bytes long; a file name may have at most 255")) << run.err.toStdString();
+        // new asks the system, which gives its own reason.
+        const QByteArray reason = args[0] == u"new" ? "File name too long" : "300 bytes long; a file name may have at most 255";
+        EXPECT_TRUE(run.err.contains(reason)) << run.err.toStdString();
         for (const QByteArray& line : run.err.split('\n')) {
             EXPECT_FALSE(line.contains("stat()")) << run.err.toStdString();
         }

@@ -440,6 +440,7 @@ TEST(CliUpdate, TwoUpdatesAtOnceNeverHandOnTheOthersJob)
     Tool tool(kEthernetParGen);
     tool.root.mkdir("PROJECTS/Other/bin");
     tool.root.write("PROJECTS/Other/ParGen.xml", kEthernetParGen);
+    tool.root.write("MASTER/Sim48213K.sim", "ethernet firmware");
     const QString exe = tool.file("Ethernet_Update.exe");
     ASSERT_TRUE(FakeUpdater::install(exe));
     FakeUpdater fake(exe);
