@@ -52,7 +52,7 @@ bool HeadlessSession::lockFolder(const QString& folder, const QString& prefix, Q
 {
     lock_ = std::make_unique<FileLock>(configurationLockPath(folder), folder);
     if (lock_->acquire(kLockWaitMs)) return true;
-    const QString failure = lock_->failure(catalogue[TextId::FileInUse]);
+    const QString failure = lock_->failure(catalogue[TextId::FileInUse], catalogue[TextId::LockClearHint]);
     env.io.fail(prefix + failure);
     if (error) *error = failure;
     return false;
@@ -61,6 +61,11 @@ bool HeadlessSession::lockFolder(const QString& folder, const QString& prefix, Q
 void HeadlessSession::unlock()
 {
     if (lock_) lock_->release();
+}
+
+void HeadlessSession::unlockMoved(const QString& movedFolder)
+{
+    if (lock_) lock_->releaseMoved(movedFolder.isEmpty() ? QString() : configurationLockPath(movedFolder));
 }
 
 } // namespace cs48213

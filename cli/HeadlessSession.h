@@ -49,8 +49,13 @@ public:
     // (copy, rename and delete work on folders by name).
     bool lockFolder(const QString& folder, const QString& prefix = {}, QString* error = nullptr);
 
-    // Gives the lock up before the folder it guards is moved or removed.
+    // Gives the lock up.
     void unlock();
+
+    // Gives the lock up after the folder it guards was moved to `movedFolder`
+    // (empty: removed) while it was held; the lock file that went with the
+    // folder is removed.
+    void unlockMoved(const QString& movedFolder);
 
     CliEnv& env;
     ToolState state;

@@ -18,6 +18,7 @@
 #include "core/util/FileLock.h"
 #include "core/util/Files.h"
 #include "core/util/Paths.h"
+#include "core/util/TextEscape.h"
 #include "core/texts/TextIds.h"
 
 namespace cs48213 {
@@ -94,7 +95,9 @@ int runCopy(CliEnv& env, const QStringList& args, const Command& self)
     h.start();
     const QString& source = a.positional[0];
     const QString& target = a.positional[1];
-    if (!exists(env, h, source) || !newNameAllowed(env, h, target)) return kExitFailed;
+    // The source's lock is held through the copy, so no writer (a build
+    // writing the image pair) changes it half way.
+    if (!exists(env, h, source) || !newNameAllowed(env, h, target) || !lockNamed(h, source)) return kExitFailed;
     return done(env, copyConfiguration(h.state.projectsDir, source, target)) ? kExitOk : kExitFailed;
 }
 
@@ -107,10 +110,16 @@ int runRename(CliEnv& env, const QStringList& args, const Command& self)
     const QString& from = a.positional[0];
     const QString& to = a.positional[1];
     if (!exists(env, h, from, true) || !newNameAllowed(env, h, to) || !lockNamed(h, from)) return kExitFailed;
-    // Held through the move, the lock file would go with the folder and stay
-    // behind in it; no writer started in between, so it is let go first.
+    // Held through the move, so no writer starts in the folder between the
+    // check and the move; the lock file goes with the folder and is removed
+    // there afterwards. A writer that waited finds the folder gone.
+#ifdef Q_OS_WIN
+    // Windows moves no folder that holds an open file.
     h.unlock();
-    return done(env, renameConfiguration(h.state.projectsDir, from, to)) ? kExitOk : kExitFailed;
+#endif
+    const Result<void> renamed = renameConfiguration(h.state.projectsDir, from, to);
+    if (renamed) h.unlockMoved(joinPath(h.state.projectsDir, to));
+    return done(env, renamed) ? kExitOk : kExitFailed;
 }
 
 int runDelete(CliEnv& env, const QStringList& args, const Command& self)
@@ -134,9 +143,15 @@ int runDelete(CliEnv& env, const QStringList& args, const Command& self)
             return kExitFailed;
         }
     }
-    // The lock file goes with the folder; let go first so nothing is left to unlock.
+    // Held through the removal, so no writer starts in the folder meanwhile;
+    // the lock file goes with the folder.
+#ifdef Q_OS_WIN
+    // Windows removes no open file.
     h.unlock();
-    return done(env, deleteConfiguration(h.state.projectsDir, name)) ? kExitOk : kExitFailed;
+#endif
+    const Result<void> deleted = deleteConfiguration(h.state.projectsDir, name);
+    h.unlockMoved({});
+    return done(env, deleted) ? kExitOk : kExitFailed;
 }
 
 // The values the parameter window would show for a ParGen.xml anywhere.
@@ -199,8 +214,11 @@ int runDiff(CliEnv& env, const QStringList& args, const Command& self)
         const ParId id = ParId(i);
         if (left->text(id) == right->text(id)) continue;
         same = false;
+        // Escaped as show escapes values: a stored line feed or terminal
+        // control sequence cannot fake or hide a line.
         env.io.out(QStringLiteral("%1: %2 -> %3")
-                       .arg(QLatin1String(kParElements[size_t(i)].name), displayValue(*left, id), displayValue(*right, id)));
+                       .arg(QLatin1String(kParElements[size_t(i)].name), escapeLine(displayValue(*left, id)),
+                            escapeLine(displayValue(*right, id))));
     }
     return same ? kExitOk : kExitFailed;
 }
@@ -234,36 +252,14 @@ int runExport(CliEnv& env, const QStringList& args, const Command& self)
 // then the window's rules. Nothing after reporting the first problem.
 std::optional<ParGenSet> importedSet(CliEnv& env, const HeadlessSession& h, const QString& path)
 {
-    const Result<ParGenDocument> document =
-        readWholeFile(path).and_then([&](const QByteArray& bytes) { return parseParGen(bytes, path); });
-    if (!document) {
-        env.io.fail(document.error().reason);
+    const Result<ParGenSet> set = readWholeFile(path).and_then([&](const QByteArray& bytes) {
+        return importedParameters(bytes, path, h.catalogue[TextId::FlagYes], h.catalogue[TextId::FlagNo]);
+    });
+    if (!set) {
+        env.io.fail(errorMessage(set.error(), h.catalogue));
         return std::nullopt;
     }
-    ParGenSet set = ParGenSet::noFile();
-    for (int i = 0; i < kParCount; ++i) {
-        const ParId id = ParId(i);
-        const char* element = kParElements[size_t(i)].name;
-        const std::optional<QString>& text = document->element[size_t(i)];
-        if (!text) {
-            env.io.fail(QStringLiteral("\"%1\" holds no element %2 with a value")
-                            .arg(QDir::toNativeSeparators(path), QLatin1String(element)));
-            return std::nullopt;
-        }
-        const std::optional<QString> stored =
-            storedTextOf(id, *text, h.catalogue[TextId::FlagYes], h.catalogue[TextId::FlagNo]);
-        if (!stored) {
-            env.io.fail(QStringLiteral("%1 in \"%2\" takes %3, not \"%4\"")
-                            .arg(QLatin1String(element), QDir::toNativeSeparators(path), allowedValues(id), *text));
-            return std::nullopt;
-        }
-        set.setText(id, *stored);
-    }
-    if (const int failed = firstFailedRule(set, set.index(ParId::DeviceType) != 0)) {
-        env.io.fail(h.catalogue[failed]);
-        return std::nullopt;
-    }
-    return set;
+    return *set;
 }
 
 int runImport(CliEnv& env, const QStringList& args, const Command& self)

@@ -362,6 +362,17 @@ int startUpdater(CliEnv& env, const HandOff& job, QtProgramRunner& runner, const
     return record.run.kind == ProgramRun::Kind::Succeeded ? kExitOk : kExitFailed;
 }
 
+// Takes the tool's update lock into `lock`, held by the caller until the
+// update program has ended or the wait for it has run out: a second update
+// started meanwhile would otherwise write Ethernet_Update.xml over the job
+// the first program has not read yet.
+bool lockUpdate(CliEnv& env, const HeadlessSession& h, FileLock& lock)
+{
+    if (lock.acquire(kUpdateLockWaitMs)) return true;
+    env.io.fail(lock.failure(h.catalogue[TextId::UpdateInProgress], h.catalogue[TextId::LockClearHint]));
+    return false;
+}
+
 int runUpdate(CliEnv& env, const QStringList& args, const Command& self)
 {
     UpdateArgs a;
@@ -391,10 +402,17 @@ int runUpdate(CliEnv& env, const QStringList& args, const Command& self)
         return kExitFailed;
     }
     const ToolState& s = h.state;
+    // The folders go into the job file or onto the command line as they are.
+    if (const QString unfit = unfitHandOffFolder({s.masterDir, s.configuration.folder}); !unfit.isEmpty()) {
+        env.io.fail(h.catalogue[TextId::HandOffTextRefused].arg(escapeLine(QDir::toNativeSeparators(unfit))));
+        return kExitFailed;
+    }
     QtProgramRunner runner;
     const HandOff job{h, a, *type, joinPath(s.exeDir, *type == DeviceType::Serial ? kSerialUpdaterName : kEthernetUpdaterName)};
     QStringList problems;
+    FileLock updateLock(updateLockPath(s.exeDir), QDir::toNativeSeparators(s.exeDir));
     if (*type == DeviceType::Serial) {
+        if (!a.dryRun && !lockUpdate(env, h, updateLock)) return kExitFailed;
         const QString line = serialCommandLine(QStringLiteral("COM%1").arg(*a.port), a.option, a.readBack,
                                                  s.masterDir, s.configuration.folder);
         if (!checksAllow(env, job, runner, problems)) return kExitFailed;
@@ -406,6 +424,7 @@ int runUpdate(CliEnv& env, const QStringList& args, const Command& self)
     }
     if (!a.dryRun && !deviceAnswers(env, h.catalogue, a.ip)) return kExitFailed;
     if (!checksAllow(env, job, runner, problems)) return kExitFailed;
+    if (!lockUpdate(env, h, updateLock)) return kExitFailed;
     EthernetJob ethernetJob;
     ethernetJob.ipAddress = a.ip;
     ethernetJob.option = a.option;
@@ -436,41 +455,66 @@ int runLog(CliEnv& env, const QStringList& args, const Command& self)
     const bool json = options.has("--json");
     HeadlessSession h(env);
     if (!openLocked(h, name)) return kExitFailed;
-    const Result<UpdateLogRead> read = readUpdateLog(h.state.configuration.folder);
-    if (!read) {
-        env.io.err(QStringLiteral("cs48213-cli: ") + read.error().reason);
+    const QString folder = h.state.configuration.folder;
+    // The log is read record by record, never whole: a long commissioning
+    // history must not cost its size many times over in memory.
+    const auto reportUnreadable = [&](int unreadable) {
+        if (unreadable > 0) {
+            env.io.err(QStringLiteral("cs48213-cli: %1 line(s) of the update log hold no record and are left out")
+                           .arg(unreadable));
+        }
+    };
+    const auto readFailed = [&](const Error& error) {
+        env.io.err(QStringLiteral("cs48213-cli: ") + error.reason);
         return kExitFailed;
-    }
-    const UpdateLogRead& log = *read;
-    if (log.unreadableLines > 0) {
-        env.io.err(QStringLiteral("cs48213-cli: %1 line(s) of the update log hold no record and are left out")
-                       .arg(log.unreadableLines));
-    }
+    };
     if (json) {
-        QJsonArray all;
-        for (const QJsonObject& record : log.records) all.append(record);
-        env.io.writeOut(QJsonDocument(all).toJson(QJsonDocument::Indented));
+        // The form QJsonDocument gives an array, one record at a time.
+        QByteArray separator = "\n";
+        env.io.writeOut("[");
+        const Result<int> read = forEachUpdateRecord(folder, [&](const QJsonObject& record) {
+            QByteArray text = QJsonDocument(record).toJson(QJsonDocument::Indented);
+            text.chop(1);
+            text.replace("\n", "\n    ");
+            env.io.writeOut(separator + "    " + text);
+            separator = ",\n";
+        });
+        env.io.writeOut("\n]\n");
+        if (!read) return readFailed(read.error());
+        reportUnreadable(*read);
         return kExitOk;
     }
     static const char* const kOptions[] = {"firmware+configuration", "firmware", "configuration"};
-    QList<QStringList> rows{{"time", "connection", "option", "read back", "result", "seconds"}};
-    for (const QJsonObject& record : log.records) {
+    // Values read from the file are escaped as show escapes them: a line
+    // feed or a terminal's control sequence in a record cannot fake or hide
+    // a line of the table.
+    const auto cellsOf = [&](const QJsonObject& record) {
         const UpdateLogRow r = updateLogRow(record);
-        rows.append({r.time, r.connection,
-                     r.option >= 0 && r.option <= 2 ? QString::fromLatin1(kOptions[r.option]) : QStringLiteral("?"),
-                     r.readBack ? QStringLiteral("yes") : QStringLiteral("no"), r.result, r.duration});
-    }
-    std::vector<qsizetype> widths(rows.first().size(), 0);
-    for (const QStringList& row : rows) {
+        return QStringList{escapeLine(r.time), escapeLine(r.connection),
+                           r.option >= 0 && r.option <= 2 ? QString::fromLatin1(kOptions[r.option]) : QStringLiteral("?"),
+                           r.readBack ? QStringLiteral("yes") : QStringLiteral("no"), escapeLine(r.result),
+                           escapeLine(r.duration)};
+    };
+    const QStringList heading{"time", "connection", "option", "read back", "result", "seconds"};
+    // Two passes: the widths of the columns, then the lines.
+    std::vector<qsizetype> widths(size_t(heading.size()), 0);
+    const auto widen = [&](const QStringList& row) {
         for (qsizetype c = 0; c < row.size(); ++c) widths[size_t(c)] = std::max(widths[size_t(c)], row[c].size());
-    }
-    for (const QStringList& row : rows) {
+    };
+    const auto print = [&](const QStringList& row) {
         QStringList cells;
         for (qsizetype c = 0; c < row.size(); ++c) {
             cells << (c + 1 < row.size() ? row[c].leftJustified(widths[size_t(c)]) : row[c]);
         }
         env.io.out(cells.join(QStringLiteral("  ")));
-    }
+    };
+    widen(heading);
+    const Result<int> measured = forEachUpdateRecord(folder, [&](const QJsonObject& record) { widen(cellsOf(record)); });
+    if (!measured) return readFailed(measured.error());
+    reportUnreadable(*measured);
+    print(heading);
+    const Result<int> printed = forEachUpdateRecord(folder, [&](const QJsonObject& record) { print(cellsOf(record)); });
+    if (!printed) return readFailed(printed.error());
     return kExitOk;
 }
 

@@ -345,7 +345,7 @@ bool MainWindow::configurationIsOpen()
 bool MainWindow::lockConfiguration(FileLock& lock)
 {
     if (lock.acquire(kGuiLockWaitMs)) return true;
-    ctx_.platform.dialogs->error(this, lock.failure(ctx_.catalogue[TextId::FileInUse]));
+    ctx_.platform.dialogs->error(this, lock.failure(ctx_.catalogue[TextId::FileInUse], ctx_.catalogue[TextId::LockClearHint]));
     return false;
 }
 
@@ -389,7 +389,8 @@ void MainWindow::checkForUpdate()
 bool MainWindow::saveSettings()
 {
     const Result<void> saved = saveSettingsFile(joinPath(ctx_.state.exeDir, kSettingsFileName),
-                                                settingsOf(ctx_.state), ctx_.catalogue[TextId::FileInUse]);
+                                                settingsOf(ctx_.state), ctx_.catalogue[TextId::FileInUse],
+                                                ctx_.catalogue[TextId::LockClearHint]);
     if (saved) return true;
     ctx_.platform.dialogs->error(this, saved.error().reason);
     return false;

@@ -17,6 +17,7 @@
 #include "gui/services/UrlOpener.h"
 #include "gui/AppContext.h"
 #include "gui/VersionCheck.h"
+#include "gui/widgets/FlagPicture.h"
 #include "gui/widgets/Widgets.h"
 #include "core/texts/LanguageList.h"
 #include "core/texts/LanguageFile.h"
@@ -336,18 +337,19 @@ QString OptionsDialog::showFlag(int slot, const QString& language)
     // Read as every other file is: a FIFO or a link to a device must not
     // hang the window or fill the memory.
     const Result<QByteArray> file = readWholeFile(path);
-    QImage image;
-    if (file) image.loadFromData(*file);
-    if (image.isNull()) {
+    // Bounded before decoding: a small file may claim a picture of millions
+    // of pixels.
+    const Result<QImage> image = file ? decodeFlagPicture(*file) : Result<QImage>(failure(file.error()));
+    if (!image) {
         // The language stays offered by its name, whose hint names the file.
         flags_[slot]->clear();
         flags_[slot]->hide();
         // The reader's reason (a FIFO, a device) says more than "cannot be read".
-        const QString problem = file ? flagProblem(path) : file.error().reason;
+        const QString problem = file ? flagProblem(path) + u' ' + image.error().reason : file.error().reason;
         names_[slot]->setToolTip(problem);
         return problem;
     }
-    flags_[slot]->setPixmap(transparentFlag(image));
+    flags_[slot]->setPixmap(transparentFlag(*image));
     return {};
 }
 

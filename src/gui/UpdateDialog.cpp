@@ -24,6 +24,7 @@
 #include "core/update/EchoCheck.h"
 #include "core/update/UpdateJob.h"
 #include "core/update/UpdateLog.h"
+#include "core/util/FileLock.h"
 #include "core/util/Paths.h"
 #include "core/config/ToolState.h"
 #include "core/texts/TextIds.h"
@@ -601,13 +602,31 @@ void UpdateDialog::showHistory()
     box.exec();
 }
 
+bool UpdateDialog::lockUpdate(FileLock& lock)
+{
+    if (lock.acquire(kUpdateLockWaitMs)) return true;
+    ctx_.platform.dialogs->error(
+        this, lock.failure(ctx_.catalogue[TextId::UpdateInProgress], ctx_.catalogue[TextId::LockClearHint]));
+    return false;
+}
+
 void UpdateDialog::startUpdate()
 {
     ToolState& s = ctx_.state;
     QStringList problems;
+    // Held until the update program has ended or the wait for it has run
+    // out (the hand-off returns only then): one update at a time per tool's
+    // folder, so no other writes Ethernet_Update.xml over this one's job.
+    FileLock updateLock(updateLockPath(s.exeDir), QDir::toNativeSeparators(s.exeDir));
+    // The folders go into the job file or onto the command line as they are.
+    if (const QString unfit = unfitHandOffFolder({s.masterDir, s.configuration.folder}); !unfit.isEmpty()) {
+        ctx_.platform.dialogs->error(this, ctx_.catalogue[TextId::HandOffTextRefused].arg(QDir::toNativeSeparators(unfit)));
+        return;
+    }
     if (deviceType_ == DeviceType::Serial) {
         const QString program = QDir::toNativeSeparators(joinPath(s.exeDir, kSerialUpdaterName));
         if (!checksAllowHandOff(program, problems)) return;
+        if (!lockUpdate(updateLock)) return;
         rememberOptions();
         const QString line = serialCommandLine(portList_->currentData().toString(), UpdateOption(optionList_->currentIndex()),
                                                  readBackBox_->isChecked(), s.masterDir, s.configuration.folder);
@@ -626,6 +645,7 @@ void UpdateDialog::startUpdate()
     }
     const QString program = QDir::toNativeSeparators(joinPath(s.exeDir, kEthernetUpdaterName));
     if (!checksAllowHandOff(program, problems)) return;
+    if (!lockUpdate(updateLock)) return;
     s.lastIpAddress = typedAddress();
     rememberOptions();
     if (!writeEthernetJob()) return;

@@ -17,6 +17,10 @@ class QLineEdit;
 class QPushButton;
 class QTableWidget;
 
+namespace cs48213 {
+class FileLock;
+}
+
 namespace cs48213::gui {
 
 struct AppContext;
@@ -82,6 +86,8 @@ private:
     // Writes Ethernet_Update.xml next to the tool; shows the error and
     // returns false when it cannot.
     bool writeEthernetJob();
+    // Takes the tool's update lock, or says who holds it.
+    bool lockUpdate(FileLock& lock);
     // The echo check of the typed address, off the user-interface thread;
     // true when the device answered.
     bool runEchoCheck();

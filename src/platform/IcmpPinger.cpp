@@ -5,6 +5,7 @@
 #include <QDir>
 
 #include "core/update/Address.h"
+#include "core/update/IcmpEcho.h"
 
 #if defined(Q_OS_WIN)
 #include <winsock2.h>
@@ -74,10 +75,7 @@ EchoReply IcmpPinger::echo(const QString& address, const QByteArray& payload, in
 
 namespace {
 
-constexpr quint8 kEchoRequest = 8;
-constexpr quint8 kEchoReply = 0;
-constexpr int kIcmpHeader = 8;
-constexpr int kReceiveBuffer = 1024 + 60 + kIcmpHeader;
+constexpr int kReceiveBuffer = 1024 + 60 + kIcmpHeaderSize;
 
 class Socket {
 public:
@@ -93,15 +91,6 @@ public:
 private:
     int fd_;
 };
-
-quint16 internetChecksum(const QByteArray& data)
-{
-    quint32 sum = 0;
-    for (qsizetype i = 0; i + 1 < data.size(); i += 2) sum += quint32(quint8(data[i])) << 8 | quint8(data[i + 1]);
-    if (data.size() % 2) sum += quint32(quint8(data[data.size() - 1])) << 8;
-    while (sum >> 16) sum = (sum & 0xFFFF) + (sum >> 16);
-    return quint16(~sum);
-}
 
 QString system_error(int error)
 {
@@ -153,16 +142,7 @@ EchoReply IcmpPinger::echo(const QString& address, const QByteArray& payload, in
     // A ping socket gets its identifier from the kernel, which also hands it
     // only its own replies; a raw socket sees every ICMP packet of the host.
     const quint16 identifier = quint16(::getpid());
-    QByteArray request(kIcmpHeader, '\0');
-    request[0] = char(kEchoRequest);
-    request[4] = char(identifier >> 8);
-    request[5] = char(identifier);
-    request[6] = char(sequence >> 8);
-    request[7] = char(sequence);
-    request += payload;
-    const quint16 checksum = internetChecksum(request);
-    request[2] = char(checksum >> 8);
-    request[3] = char(checksum);
+    const QByteArray request = icmpEchoRequest(identifier, sequence, payload);
 
     if (::sendto(fd, request.constData(), size_t(request.size()), 0, reinterpret_cast<const sockaddr*>(&target),
                  sizeof target) < 0) {
@@ -188,20 +168,12 @@ EchoReply IcmpPinger::echo(const QString& address, const QByteArray& payload, in
         // no answer from the device: wait on until the time-out.
         if (n < 0) continue;
         if (from.sin_addr.s_addr != target.sin_addr.s_addr) continue;
-        qsizetype offset = 0;
-        if (raw) {
-            if (n < 20) continue;
-            offset = (quint8(buffer[0]) & 0x0F) * 4;
-        }
-        if (n - offset < kIcmpHeader) continue;
-        const auto* icmp = reinterpret_cast<const quint8*>(buffer + offset);
-        if (icmp[0] != kEchoReply || icmp[1] != 0) continue;
-        if ((quint16(icmp[6]) << 8 | icmp[7]) != sequence) continue;
-        if (raw && (quint16(icmp[4]) << 8 | icmp[5]) != identifier) continue;
-        const QByteArray data(buffer + offset + kIcmpHeader, n - offset - kIcmpHeader);
-        if (data != payload) continue;
+        const std::optional<QByteArray> data =
+            icmpEchoReplyPayload(QByteArray(buffer, qsizetype(n)), raw, sequence,
+                                 raw ? std::optional<quint16>(identifier) : std::nullopt);
+        if (!data || *data != payload) continue;
         reply.status = EchoReply::Status::Replied;
-        reply.bytes = int(data.size());
+        reply.bytes = int(data->size());
         return reply;
     }
     reply.status = EchoReply::Status::NoReply;

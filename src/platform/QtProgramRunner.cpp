@@ -1,5 +1,8 @@
 #include "platform/QtProgramRunner.h"
 
+#include <mutex>
+#include <set>
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -25,6 +28,43 @@ using HANDLE = void*;
 // Output read per call, so a program that prints without end cannot make
 // the tool hold all of it at once.
 constexpr qint64 kOutputChunk = 1024 * 1024;
+
+// The processes of the programs left running after the wait: one that
+// outlived the wait keeps its QProcess (deleting it would kill the program)
+// until the program ends. They are released on purpose into this list, so
+// they stay reachable, and whoever looks for lost memory at the exit of the
+// tool sees them held, not leaked; the list forgets each when its program
+// ends.
+class LeftBehind {
+public:
+    static void keep(QProcess* process)
+    {
+        {
+            const std::lock_guard<std::mutex> guard(mutex());
+            processes().insert(process);
+        }
+        QObject::connect(process, &QProcess::finished, process, [process] {
+            {
+                const std::lock_guard<std::mutex> guard(mutex());
+                processes().erase(process);
+            }
+            process->deleteLater();
+        });
+    }
+
+private:
+    static std::mutex& mutex()
+    {
+        static std::mutex m;
+        return m;
+    }
+    static std::set<QProcess*>& processes()
+    {
+        // Never destroyed: a program may still run when the tool exits.
+        static auto* kept = new std::set<QProcess*>;
+        return *kept;
+    }
+};
 
 class QtRunningProgram final : public RunningProgram {
 public:
@@ -52,7 +92,7 @@ public:
         }
         // Deleting a QProcess kills its program. One that outlived the wait
         // is left to run; its QProcess goes once the program has ended.
-        QObject::connect(process_, &QProcess::finished, process_, &QObject::deleteLater);
+        LeftBehind::keep(process_);
     }
 
     std::optional<ProgramEnd> end() override

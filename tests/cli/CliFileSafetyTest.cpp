@@ -5,6 +5,9 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QProcess>
 #include <QRegularExpression>
 
@@ -238,6 +241,99 @@ TEST(CliLocks, ALockLeftByAProcessThatEndedIsTakenOver)
     const CliRun run = runCliIn(root.path(), {"set", "Plant", "Port_0_DevID=9"});
     EXPECT_EQ(run.code, 0) << run.err.toStdString();
     EXPECT_EQ(showValue(root, "Port_0_DevID"), QStringLiteral("9"));
+}
+
+// A writer killed between making its lock file and writing its process id
+// into it leaves an empty lock: once it is a few seconds old, the next
+// writer takes it over instead of failing for good.
+TEST(CliLocks, AnEmptyLockLeftByAKilledWriterIsTakenOver)
+{
+    TempRoot root;
+    root.mkdir(kPlant + QStringLiteral("/bin"));
+    const QString lockFile = root.file(kPlant + QStringLiteral("/ParGen.xml.lock"));
+    root.write(kPlant + QStringLiteral("/ParGen.xml.lock"), QByteArray());
+    {
+        QFile f(lockFile);
+        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(f.setFileTime(QDateTime::currentDateTime().addSecs(-30), QFileDevice::FileModificationTime));
+    }
+    const CliRun run = runCliProcess({"--root", root.path(), "set", "Plant", "Port_0_DevID=9"});
+    EXPECT_EQ(run.code, 0) << run.err.toStdString();
+    EXPECT_EQ(showValue(root, "Port_0_DevID"), QStringLiteral("9"));
+    EXPECT_FALSE(root.exists(kPlant + QStringLiteral("/ParGen.xml.lock")));
+
+    // Left just now, the empty lock is waited for until it is old enough.
+    root.write(kPlant + QStringLiteral("/ParGen.xml.lock"), QByteArray());
+    const CliRun fresh = runCliProcess({"--root", root.path(), "build", "Plant"});
+    EXPECT_EQ(fresh.code, 0) << fresh.err.toStdString();
+}
+
+// Values of the update log are printed escaped: a record written by another
+// tool (or by hand) cannot fake or hide a line of the table.
+TEST(CliEscapes, TheUpdateLogTableEscapesWhatTheRecordsHold)
+{
+    TempRoot root;
+    root.mkdir(kPlant + QStringLiteral("/bin"));
+    root.write(kPlant + QStringLiteral("/update-log.jsonl"),
+               "{\"time\":\"2024-05-03T14:07:31+02:00\\n2099-01-01T00:00:00+00:00  COM9\",\"form\":\"serial\","
+               "\"port\":\"COM3\\r\\u001b[2K\",\"option\":0,\"read_back\":true,\"result\":\"0\\u202e1\","
+               "\"duration_ms\":1000}\n");
+    const CliRun run = runCliIn(root.path(), {"log", "Plant"});
+    EXPECT_EQ(run.code, 0) << run.err.toStdString();
+    const QStringList lines = run.lines();
+    ASSERT_EQ(lines.size(), 2) << run.out.toStdString();
+    EXPECT_TRUE(lines[1].startsWith(QStringLiteral("2024-05-03T14:07:31+02:00\\n2099-01-01T00:00:00+00:00  COM9  COM3\\r\\x1b[2K")))
+        << lines[1].toStdString();
+    EXPECT_TRUE(lines[1].contains(QStringLiteral("0\\u202e1"))) << lines[1].toStdString();
+    EXPECT_FALSE(run.out.contains('\r') || run.out.contains('\x1b'));
+}
+
+// The log command reads the log a record at a time: its JSON form is the
+// array QJsonDocument makes of the records, and lines without a record are
+// counted, whatever their length.
+TEST(CliLog, TheJsonFormIsTheArrayOfTheRecords)
+{
+    TempRoot root;
+    root.mkdir(kPlant + QStringLiteral("/bin"));
+    CliRun run = runCliIn(root.path(), {"log", "Plant", "--json"});
+    EXPECT_EQ(run.out, QJsonDocument(QJsonArray()).toJson(QJsonDocument::Indented));
+    QJsonArray all;
+    QByteArray log;
+    for (int n = 0; n < 3; ++n) {
+        const QJsonObject record{{"time", QString::number(n)}, {"nested", QJsonObject{{"n", n}}}, {"list", QJsonArray{1, 2}}};
+        all.append(record);
+        log += QJsonDocument(record).toJson(QJsonDocument::Compact) + "\n";
+        if (n == 1) log += QByteArray(3 * 1024 * 1024, 'x') + "\nnot json\n";
+    }
+    root.write(kPlant + QStringLiteral("/update-log.1.jsonl"), log.left(log.indexOf('\n') + 1));
+    root.write(kPlant + QStringLiteral("/update-log.jsonl"), log.mid(log.indexOf('\n') + 1));
+    run = runCliIn(root.path(), {"log", "Plant", "--json"});
+    EXPECT_EQ(run.code, 0);
+    EXPECT_EQ(run.out, QJsonDocument(all).toJson(QJsonDocument::Indented));
+    EXPECT_TRUE(run.err.contains("2 line(s) of the update log hold no record")) << run.err.toStdString();
+}
+
+// A tool folder or configuration whose name holds a noncharacter or a
+// control character cannot go into the job file as well-formed XML: the
+// update is refused before anything is written.
+TEST(CliNames, AJobThatCannotBeWrittenAsItIsIsRefused)
+{
+    TempRoot outer;
+    for (const QString& tool : {QStringLiteral("tool") + QChar(0xFFFE), QStringLiteral("tool\x01"),
+                                QStringLiteral("tool\nx")}) {
+        const QString rootPath = outer.file(tool);
+        outer.mkdir(tool + QStringLiteral("/PROJECTS/Plant/bin"));
+        outer.write(tool + QStringLiteral("/PROJECTS/Plant/ParGen.xml"),
+                    "<Par_Gen><Device_Type_Type>1</Device_Type_Type></Par_Gen>");
+        const CliRun run = runCliIn(rootPath, {"update", "Plant", "--ip", "127.0.0.1", "--dry-run"});
+        EXPECT_EQ(run.code, 1) << run.out.toStdString();
+        EXPECT_TRUE(run.err.contains("holds a control character or a noncharacter")) << run.err.toStdString();
+        EXPECT_FALSE(outer.exists(tool + QStringLiteral("/Ethernet_Update.xml")));
+    }
+    TempRoot root;
+    const CliRun named = runCliIn(root.path(), {"new", QStringLiteral("Plant") + QChar(0xFFFF)});
+    EXPECT_EQ(named.code, 1);
+    EXPECT_EQ(named.err, QByteArray("cs48213-cli: Error! Name project is not valid\n"));
 }
 
 TEST(CliImages, APairTornBetweenItsRenamesIsReportedAndRebuiltBeforeAHandOff)

@@ -2,11 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QThread>
 
 #include <ctime>
@@ -78,21 +80,91 @@ TEST(CliManage, CopyTakesEverythingAndRefusesAsTheNewWindow)
     EXPECT_FALSE(root.exists("Outside"));
 }
 
-// The parameter window open on the source holds its lock; the copy is made
-// all the same and carries no lock of its own, so it can be written at once.
-TEST(CliManage, ACopyDoesNotInheritTheSourcesLock)
+// A writer of the source (a build writing the image pair, the parameter
+// window open on it) holds its lock: the copy waits for it and is refused
+// naming the holder, never copying a pair half written. Made later, the copy
+// carries no lock of its own, so it can be written at once.
+TEST(CliManage, ACopyWaitsForTheSourcesWriterAndDoesNotInheritItsLock)
 {
     TempRoot root;
     makePlant(root);
     FileLock held(configurationLockPath(root.file("PROJECTS/Plant")), root.file("PROJECTS/Plant"));
     ASSERT_TRUE(held.acquire(0));
     ASSERT_TRUE(root.exists("PROJECTS/Plant/ParGen.xml.lock"));
-    const CliRun run = runCliIn(root.path(), {"copy", "Plant", "Plant 3"});
+    CliRun run = runCliProcess({"--root", root.path(), "copy", "Plant", "Plant 3"});
+    EXPECT_EQ(run.code, 1);
+    EXPECT_TRUE(run.err.startsWith("cs48213-cli: ")) << run.err.toStdString();
+    EXPECT_TRUE(run.err.contains("is in use by process " + QByteArray::number(QCoreApplication::applicationPid())))
+        << run.err.toStdString();
+    EXPECT_FALSE(root.exists("PROJECTS/Plant 3"));
+
+    held.release();
+    run = runCliIn(root.path(), {"copy", "Plant", "Plant 3"});
     ASSERT_EQ(run.code, 0) << run.err.toStdString();
     EXPECT_EQ(root.read("PROJECTS/Plant 3/ParGen.xml"), kPlant);
     EXPECT_FALSE(root.exists("PROJECTS/Plant 3/ParGen.xml.lock"));
+    EXPECT_FALSE(root.exists("PROJECTS/Plant/ParGen.xml.lock"));
     const CliRun set = runCliIn(root.path(), {"set", "Plant 3", "Port_0_DevID=7"});
     EXPECT_EQ(set.code, 0) << set.err.toStdString();
+}
+
+// rename and delete hold the lock through the move: the lock file that goes
+// with the folder is removed, and the program says nothing about it.
+TEST(CliManage, RenameAndDeleteLeaveNoLockBehindAndSayNothingOfIt)
+{
+    TempRoot root;
+    makePlant(root);
+    CliRun run = runCliProcess({"--root", root.path(), "rename", "Plant", "North"});
+    EXPECT_EQ(run.code, 0) << run.err.toStdString();
+    EXPECT_TRUE(run.err.isEmpty()) << run.err.toStdString();
+    EXPECT_EQ(root.read("PROJECTS/North/ParGen.xml"), kPlant);
+    EXPECT_FALSE(root.exists("PROJECTS/North/ParGen.xml.lock"));
+    run = runCliProcess({"--root", root.path(), "delete", "North", "--yes"});
+    EXPECT_EQ(run.code, 0) << run.err.toStdString();
+    EXPECT_TRUE(run.err.isEmpty()) << run.err.toStdString();
+    EXPECT_EQ(projects(root), QStringList{"Other"});
+}
+
+// Names Windows cannot hold are refused with the window's message, as the
+// new window refuses them.
+TEST(CliManage, NamesWindowsCannotHoldAreRefusedForEveryNewName)
+{
+    TempRoot root;
+    makePlant(root);
+    root.write("export.xml", kPlant);
+    for (const char* name : {"CON", "nul.txt", "Com1", "lpt9.log", "Plant.", "Plant ", "  "}) {
+        for (const QStringList& args : {QStringList{"copy", "Plant", name}, QStringList{"rename", "Plant", name},
+                                        QStringList{"new", name}}) {
+            const CliRun run = runCliIn(root.path(), args);
+            EXPECT_EQ(run.code, 1) << args.join(u'|').toStdString();
+            EXPECT_EQ(run.err, QByteArray("cs48213-cli: Error! Name project is not valid\n")) << args.join(u'|').toStdString();
+        }
+    }
+    EXPECT_EQ(projects(root), (QStringList{"Other", "Plant"}));
+}
+
+// Over-long names: one message with the prefix and the reason, and no line
+// of the system's own.
+TEST(CliManage, OverLongNamesAreRefusedWithTheReason)
+{
+    TempRoot root;
+    makePlant(root);
+    const QString longName(300, u'L');
+    const QStringList commands[] = {{"copy", "Plant", longName}, {"rename", "Plant", longName},
+                                    {"copy", longName, "New"}, {"rename", longName, "New"},
+                                    {"delete", longName, "--yes"}, {"new", longName}};
+    for (const QStringList& args : commands) {
+        const CliRun run = runCliProcess(QStringList{"--root", root.path()} + args);
+        EXPECT_EQ(run.code, 1) << args.join(u'|').toStdString();
+        // new asks the system, which gives its own reason.
+        const QByteArray reason = args[0] == u"new" ? "File name too long" : "300 bytes long; a file name may have at most 255";
+        EXPECT_TRUE(run.err.contains(reason)) << run.err.toStdString();
+        for (const QByteArray& line : run.err.split('\n')) {
+            EXPECT_FALSE(line.contains("stat()")) << run.err.toStdString();
+        }
+        EXPECT_TRUE(run.err.startsWith("cs48213-cli: ")) << run.err.toStdString();
+    }
+    EXPECT_EQ(projects(root), (QStringList{"Other", "Plant"}));
 }
 
 TEST(CliManage, LinksAreNeverFollowedOutOfProjects)
@@ -197,6 +269,29 @@ TEST(CliManage, DiffPrintsTheValuesThatDiffer)
         EXPECT_EQ(run.code, 2) << args.join(u' ').toStdString();
         EXPECT_TRUE(run.err.startsWith("cs48213-cli: ")) << run.err.toStdString();
     }
+}
+
+// Values read from a file are printed escaped, as show prints them: a line
+// feed, a carriage return or a terminal's escape sequence cannot fake or
+// hide a line of the comparison.
+TEST(CliManage, DiffEscapesTheValuesItPrints)
+{
+    TempRoot root;
+    makePlant(root);
+    ParGenSet set = ParGenSet::noFile();
+    set.setText(ParId::OffsetRegisters, QStringLiteral("1\nPort_0_DevID: 1 -> 2\r\x1b[2K") + QChar(0x202E));
+    root.write("PROJECTS/Other/ParGen.xml", writeParGen(set));
+    const CliRun run = runCliIn(root.path(), {"diff", "Other", "Plant"});
+    EXPECT_EQ(run.code, 1);
+    const QStringList lines = run.lines();
+    const QStringList offset = lines.filter(QStringLiteral("Opt_Off_Reg: "));
+    ASSERT_EQ(offset.size(), 1) << run.out.toStdString();
+    EXPECT_TRUE(offset[0].startsWith(QStringLiteral("Opt_Off_Reg: 1\\nPort_0_DevID: 1 -> 2\\r\\x1b[2K\\u202e -> ")))
+        << offset[0].toStdString();
+    for (const QString& line : lines) {
+        EXPECT_FALSE(line.contains(u'\r') || line.contains(QChar(0x1b)) || line.contains(QChar(0x202E)));
+    }
+    EXPECT_EQ(lines.filter(QRegularExpression(QStringLiteral("^Port_0_DevID"))).size(), 0);
 }
 
 TEST(CliManage, ExportAndImportRoundTrip)

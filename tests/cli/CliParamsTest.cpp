@@ -39,10 +39,10 @@ TEST(CliNew, CreatesTheFolderAsTypedAndRefusesInOrder)
 {
     TempRoot root;
     useItalian(root);
-    CliRun run = runCliIn(root.path(), {"new", " Plant North "});
+    CliRun run = runCliIn(root.path(), {"new", " Plant North"});
     EXPECT_EQ(run.code, 0) << run.err.toStdString();
     EXPECT_TRUE(run.out.isEmpty());
-    EXPECT_TRUE(QFileInfo(root.file("PROJECTS/ Plant North /bin")).isDir());
+    EXPECT_TRUE(QFileInfo(root.file("PROJECTS/ Plant North/bin")).isDir());
 
     struct Case {
         QString name;
@@ -50,11 +50,14 @@ TEST(CliNew, CreatesTheFolderAsTypedAndRefusesInOrder)
     };
     const Case cases[] = {
         {QString(), "cs48213-cli: Nome vuoto\n"},
-        {QStringLiteral(" Plant North "), "cs48213-cli: Esiste gia\n"},
+        {QStringLiteral(" Plant North"), "cs48213-cli: Esiste gia\n"},
         {QStringLiteral("../Outside"), "cs48213-cli: Nome rifiutato\n"},
         {QStringLiteral(".."), "cs48213-cli: Nome rifiutato\n"},
         {QStringLiteral(".cfg"), "cs48213-cli: Nome rifiutato\n"},
         {QStringLiteral("a:b"), "cs48213-cli: Nome rifiutato\n"},
+        // Windows drops a final blank, and holds no device name.
+        {QStringLiteral(" Plant North "), "cs48213-cli: Nome rifiutato\n"},
+        {QStringLiteral("nul"), "cs48213-cli: Nome rifiutato\n"},
     };
     for (const Case& c : cases) {
         run = runCliIn(root.path(), {"new", c.name});
@@ -64,7 +67,7 @@ TEST(CliNew, CreatesTheFolderAsTypedAndRefusesInOrder)
     }
     EXPECT_FALSE(root.exists("Outside"));
     EXPECT_EQ(QDir(root.file("PROJECTS")).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
-              QStringList{" Plant North "});
+              QStringList{" Plant North"});
     // The settings file is never written.
     EXPECT_EQ(readSettings(root.read(kSettingsFileName))->projectName, QString());
 }

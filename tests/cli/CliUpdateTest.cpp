@@ -8,12 +8,15 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <QStandardPaths>
+#include <QThread>
+#include <QCoreApplication>
 
 #include "CliSupport.h"
 #include "fakes/FakeUpdater.h"
 #include "support/TempRoot.h"
 #include "core/image/DeviceImage.h"
 #include "core/update/UpdateJob.h"
+#include "core/util/FileLock.h"
 
 using namespace cs48213;
 
@@ -426,6 +429,83 @@ TEST(CliUpdate, AMissingUpdaterIsNamed)
     EXPECT_TRUE(run.out.isEmpty());
     EXPECT_TRUE(run.err.contains(QDir::toNativeSeparators(tool.file("Ser_48213_Update.exe")).toUtf8()));
     EXPECT_TRUE(run.err.contains("does not exist"));
+}
+
+// Two updates from one tool's folder, the second started 0.1 s after the
+// first, each program reading its job 0.3 s after its start: only one
+// update runs, its program reads its own job, and the other is refused after
+// a short wait, naming the process that holds the update.
+TEST(CliUpdate, TwoUpdatesAtOnceNeverHandOnTheOthersJob)
+{
+    Tool tool(kEthernetParGen);
+    tool.root.mkdir("PROJECTS/Other/bin");
+    tool.root.write("PROJECTS/Other/ParGen.xml", kEthernetParGen);
+    tool.root.write("MASTER/Sim48213K.sim", "ethernet firmware");
+    const QString exe = tool.file("Ethernet_Update.exe");
+    ASSERT_TRUE(FakeUpdater::install(exe));
+    FakeUpdater fake(exe);
+    fake.readJobAfterMs(300);
+    // Running on well past the second one's wait.
+    fake.sleepMs(kUpdateLockWaitMs + 3000);
+    struct Run {
+        QString name;
+        QString address;
+        QProcess process;
+    };
+    Run runs[2];
+    runs[0].name = QStringLiteral("Plant");
+    runs[0].address = QStringLiteral("127.0.0.1");
+    runs[1].name = QStringLiteral("Other");
+    runs[1].address = QStringLiteral("127.0.0.2");
+    for (Run& r : runs) {
+        r.process.start(QStringLiteral(CS_BIN_DIR "/cs48213-cli"),
+                        {"--root", tool.root.path(), "update", r.name, "--ip", r.address});
+        ASSERT_TRUE(r.process.waitForStarted());
+        QThread::msleep(100);
+    }
+    const qint64 pids[2] = {runs[0].process.processId(), runs[1].process.processId()};
+    QByteArray errors[2];
+    for (int i = 0; i < 2; ++i) {
+        ASSERT_TRUE(runs[i].process.waitForFinished(60000));
+        errors[i] = runs[i].process.readAllStandardError();
+    }
+    if (errors[0].contains("ping_group_range") || errors[1].contains("ping_group_range")) {
+        GTEST_SKIP() << "this machine allows no ICMP socket";
+    }
+    const int codes[2] = {runs[0].process.exitCode(), runs[1].process.exitCode()};
+    // Which one came first is the system's choice; exactly one updated.
+    ASSERT_EQ(codes[0] + codes[1], 1) << errors[0].toStdString() << errors[1].toStdString();
+    const int winner = codes[0] == 0 ? 0 : 1;
+    const int loser = 1 - winner;
+    EXPECT_TRUE(fake.job().contains("<IP_Address_Dev>" + runs[winner].address.toUtf8() + "</IP_Address_Dev>"))
+        << fake.job().toStdString();
+    EXPECT_TRUE(errors[loser].contains("Another update is running: process " + QByteArray::number(pids[winner])))
+        << errors[loser].toStdString();
+    EXPECT_TRUE(errors[loser].startsWith("cs48213-cli: ")) << errors[loser].toStdString();
+    const QByteArray winnerLog = tool.root.read("PROJECTS/" + runs[winner].name + "/update-log.jsonl");
+    EXPECT_TRUE(winnerLog.contains("\"address\":\"" + runs[winner].address.toUtf8() + "\"")) << winnerLog.toStdString();
+    EXPECT_FALSE(tool.root.exists("PROJECTS/" + runs[loser].name + "/update-log.jsonl"));
+    EXPECT_FALSE(tool.root.exists("update.lock"));
+}
+
+// The serial update takes the same lock: its program is one per device too.
+// A holder of the update lock keeps a second update from starting at all.
+TEST(CliUpdate, ASerialUpdateWaitsForTheUpdateLockAndIsRefused)
+{
+    Tool tool;
+    const QString exe = tool.file("Ser_48213_Update.exe");
+    ASSERT_TRUE(FakeUpdater::install(exe));
+    FileLock holder(updateLockPath(tool.root.path()), tool.root.path());
+    ASSERT_TRUE(holder.acquire(0));
+    const CliRun run = runCliProcess({"--root", tool.root.path(), "update", "Plant", "--port", "COM3", "--force"});
+    EXPECT_EQ(run.code, 1);
+    EXPECT_TRUE(run.err.contains("process " + QByteArray::number(QCoreApplication::applicationPid())))
+        << run.err.toStdString();
+    EXPECT_TRUE(run.err.contains("end that process")) << run.err.toStdString();
+    EXPECT_FALSE(FakeUpdater(exe).ran());
+    holder.release();
+    EXPECT_EQ(tool.run({"update", "Plant", "--port", "COM3", "--force"}).code, 0);
+    EXPECT_TRUE(FakeUpdater(exe).ran());
 }
 
 } // namespace

@@ -23,6 +23,8 @@ public:
     void exitWith(int code) const { put(".exit", QByteArray::number(code)); }
     void killItself() const { put(".exit", "kill"); }
     void sleepMs(int ms) const { put(".sleep", QByteArray::number(ms)); }
+    // Reads the job file only `ms` after its start.
+    void readJobAfterMs(int ms) const { put(".jobdelay", QByteArray::number(ms)); }
     // Numbered lines "output line <k>" after its usual two.
     void printLines(long count) const { put(".lines", QByteArray::number(qlonglong(count))); }
 

@@ -2,7 +2,9 @@
 // real. Started as <path>, it
 //   - writes its arguments to <path>.args, each followed by a NUL byte;
 //   - copies Ethernet_Update.xml from its own folder, when there is one, to
-//     <path>.job, so a test sees the job file the program found;
+//     <path>.job, so a test sees the job file the program found; it reads
+//     the job after the milliseconds in <path>.jobdelay, if that file exists,
+//     as a program busy with its start does;
 //   - waits the milliseconds in <path>.sleep, if that file exists;
 //   - prints a line on standard output, a line on standard error, and as
 //     many numbered lines "output line <k>" on standard output as
@@ -38,6 +40,8 @@ int main(int argc, char** argv)
         }
     }
     const std::string dir = self.substr(0, self.find_last_of('/') + 1);
+    const std::string jobDelay = readText(self + ".jobdelay");
+    if (!jobDelay.empty()) std::this_thread::sleep_for(std::chrono::milliseconds(std::stoi(jobDelay)));
     std::ifstream job(dir + "Ethernet_Update.xml", std::ios::binary);
     if (job) std::ofstream(self + ".job", std::ios::binary) << job.rdbuf();
 

@@ -115,13 +115,13 @@ TEST(NewProjectWindow, EnterActsExactlyLikeOk)
     EXPECT_EQ(shown, QStringList{QStringLiteral("Error! Name Project is not valid")});
 
     // The keypad's Enter creates the configuration and closes the window.
-    shown = createThroughWindow(app, QStringLiteral(" Line 2 "), [](NewConfigurationDialog& w) {
+    shown = createThroughWindow(app, QStringLiteral(" Line 2"), [](NewConfigurationDialog& w) {
         QTest::keyClick(find<QLineEdit>(w, "E_New_Proj"), Qt::Key_Enter, Qt::KeypadModifier);
         EXPECT_FALSE(w.isVisible());
     });
     EXPECT_TRUE(shown.isEmpty());
-    EXPECT_TRUE(app.root.exists("PROJECTS/ Line 2 /bin"));
-    EXPECT_EQ(app.ctx.state.configuration.name, QStringLiteral(" Line 2 "));
+    EXPECT_TRUE(app.root.exists("PROJECTS/ Line 2/bin"));
+    EXPECT_EQ(app.ctx.state.configuration.name, QStringLiteral(" Line 2"));
 }
 
 TEST(NewProjectWindow, EnterOnAButtonReachedByTabPressesIt)

@@ -32,6 +32,7 @@
 #include "gui/UpdateDialog.h"
 #include "core/image/DeviceImage.h"
 #include "core/update/UpdateJob.h"
+#include "core/util/FileLock.h"
 
 using namespace cs48213;
 using namespace cs48213::gui;
@@ -476,6 +477,52 @@ TEST(EthernetUpdate, AJobFileThatCannotBeWrittenStartsNothing)
     ASSERT_EQ(app.dialogs.shown.size(), 1u);
     EXPECT_TRUE(app.dialogs.shown[0].text.contains(QStringLiteral("Ethernet_Update.xml")));
     EXPECT_TRUE(app.runner.started.empty());
+}
+
+// One update at a time per tool's folder: the window holds the update lock
+// from writing the job until its program has ended, and an update while
+// another holds it is refused naming the holder, with nothing written or
+// started.
+TEST(EthernetUpdate, OneUpdateAtATimeWindowAndCommandLineAlike)
+{
+    UpdateApp app(kEthernetParGen);
+    app.pinger.otherwise = FakePinger::answered();
+    bool heldDuringTheRun = false;
+    app.runner.onStart = [&](const FakeProgramRunner::Started&) {
+        FileLock other(updateLockPath(app.root.path()), app.root.path());
+        heldDuringTheRun = !other.acquire(0) && other.heldByAnother();
+    };
+    app.step3([&](UpdateDialog& w) { QTest::mouseClick(find<QPushButton>(w, "Btn_Update"), Qt::LeftButton); });
+    ASSERT_EQ(app.runner.started.size(), 1u);
+    EXPECT_TRUE(heldDuringTheRun);
+    EXPECT_FALSE(app.root.exists("update.lock"));
+
+    app.root.write("Ethernet_Update.xml", "the other update's job");
+    FileLock holder(updateLockPath(app.root.path()), app.root.path());
+    ASSERT_TRUE(holder.acquire(0));
+    app.step3([&](UpdateDialog& w) { QTest::mouseClick(find<QPushButton>(w, "Btn_Update"), Qt::LeftButton); });
+    EXPECT_EQ(app.runner.started.size(), 1u);
+    EXPECT_EQ(app.root.read("Ethernet_Update.xml"), QByteArray("the other update's job"));
+    ASSERT_EQ(app.dialogs.shown.size(), 1u);
+    EXPECT_EQ(app.dialogs.shown[0].kind, FakeDialogs::Kind::Error);
+    EXPECT_TRUE(app.dialogs.shown[0].text.startsWith(
+        QStringLiteral("Another update is running: process %1").arg(QCoreApplication::applicationPid())))
+        << app.dialogs.shown[0].text.toStdString();
+}
+
+// A tool's folder whose path holds a noncharacter would make a job file that
+// is not well-formed XML: nothing is written or started.
+TEST(EthernetUpdate, AFolderThatCannotGoIntoTheJobIsRefused)
+{
+    UpdateApp app(kEthernetParGen);
+    app.pinger.otherwise = FakePinger::answered();
+    app.ctx.state.masterDir = app.root.file(QStringLiteral("MASTER") + QChar(0xFFFE));
+    app.step3([&](UpdateDialog& w) { QTest::mouseClick(find<QPushButton>(w, "Btn_Update"), Qt::LeftButton); });
+    EXPECT_TRUE(app.runner.started.empty());
+    EXPECT_FALSE(app.root.exists("Ethernet_Update.xml"));
+    ASSERT_EQ(app.dialogs.shown.size(), 1u);
+    EXPECT_TRUE(app.dialogs.shown[0].text.contains(QStringLiteral("holds a control character or a noncharacter")))
+        << app.dialogs.shown[0].text.toStdString();
 }
 
 TEST(StartProgram, TheRealUpdaterRunsAndTheToolKeepsPainting)

@@ -5,7 +5,7 @@
 #   src/gui       -> core, gui
 #   cli/          -> core, platform, cli's own files
 #   app/          -> everything
-#   fuzz/         -> core
+#   fuzz/         -> core, and the plain functions of gui/widgets
 # and nothing in src/core sees a widget or the HTTP library.
 # Usage: check_includes.sh SOURCE_ROOT. Prints every offending line; exit 1 if any.
 root=${1:-.}
@@ -30,7 +30,7 @@ out=$(
     check src/platform 'core|platform'
     check src/gui 'core|gui'
     check cli 'core|platform|commands'
-    check fuzz 'core'
+    check fuzz 'core|gui/widgets'
 )
 [ -n "$out" ] && offend "includes that go up or sideways:
 $out"

@@ -125,7 +125,10 @@ Result<QString> makeWorkFolder(const QString& projectsDir, const QString& kind)
 Result<void> checkNewName(const QString& projectsDir, const QString& name)
 {
     if (name.isEmpty()) return failure(int(TextId::NameEmpty));
-    if (!isConfigurationName(name)) return failure(int(TextId::NameNotValid));
+    if (!isConfigurationName(name) || isWindowsUnfitName(name)) return failure(int(TextId::NameNotValid));
+    if (const QString tooLong = nameTooLongReason(name); !tooLong.isEmpty()) {
+        return failure(int(TextId::NameNotValid), tooLong);
+    }
     const QString path = joinPath(projectsDir, name);
     if (folderExists(path)) return failure(int(TextId::NameFolderExists));
     // A file or a broken link of that name: the window's folder could not be made.

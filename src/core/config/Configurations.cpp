@@ -43,17 +43,54 @@ bool isConfigurationName(const QString& name)
     for (const uint u : codePoints) {
         const QChar::Category category = QChar::category(char32_t(u));
         if (category == QChar::Other_Control || category == QChar::Other_Format
-            || category == QChar::Other_Surrogate || u == 0xFFFD) {
+            || category == QChar::Other_Surrogate || u == 0xFFFD || isNoncharacter(char32_t(u))) {
             return false;
         }
     }
     return true;
 }
 
+bool isWindowsUnfitName(const QString& name)
+{
+    // Windows drops a final dot or blank from a file name, so "Plant." and
+    // "Plant " would become "Plant" there; a name of blanks becomes nothing.
+    if (name.endsWith(u'.') || name.endsWith(u' ')) return true;
+    if (!name.isEmpty() && name.trimmed().isEmpty()) return true;
+    // The device names are reserved whatever extension follows, and with
+    // blanks before the extension.
+    const QString stem = name.left(name.indexOf(u'.')).trimmed();
+    if (stem.size() == 3) {
+        for (const char* device : {"CON", "PRN", "AUX", "NUL"}) {
+            if (stem.compare(QLatin1String(device), Qt::CaseInsensitive) == 0) return true;
+        }
+    }
+    if (stem.size() == 4) {
+        const QString port = stem.left(3);
+        const QChar digit = stem[3];
+        const bool portDigit = (digit >= u'1' && digit <= u'9') || digit == u'\u00B9' || digit == u'\u00B2'
+                               || digit == u'\u00B3';
+        if (portDigit && (port.compare(QLatin1String("COM"), Qt::CaseInsensitive) == 0
+                          || port.compare(QLatin1String("LPT"), Qt::CaseInsensitive) == 0)) {
+            return true;
+        }
+    }
+    for (const char* console : {"CONIN$", "CONOUT$"}) {
+        if (stem.compare(QLatin1String(console), Qt::CaseInsensitive) == 0) return true;
+    }
+    return false;
+}
+
+QString nameTooLongReason(const QString& name)
+{
+    const qsizetype bytes = name.toUtf8().size();
+    if (bytes <= kMaxFileNameBytes) return {};
+    return QStringLiteral("the name is %1 bytes long; a file name may have at most %2").arg(bytes).arg(kMaxFileNameBytes);
+}
+
 Result<void> createConfiguration(const QString& projectsDir, const QString& name)
 {
     if (name.isEmpty()) return failure(int(TextId::NameEmpty));
-    if (!isConfigurationName(name)) return failure(int(TextId::NameNotValid));
+    if (!isConfigurationName(name) || isWindowsUnfitName(name)) return failure(int(TextId::NameNotValid));
     const QString dir = joinPath(projectsDir, name);
     // Asking the file system, not comparing names, so a folder that differs
     // only in letter case counts where the file system ignores case.
@@ -140,6 +177,12 @@ bool configurationExists(const QString& projectsDir, const QString& name)
 Result<void> checkConfiguration(const QString& projectsDir, const QString& name)
 {
     const QString dir = joinPath(projectsDir, name);
+    // Asked about, an over-long name makes the system's calls fail with
+    // nothing the user can act on; it cannot name a folder anyway.
+    if (const QString tooLong = nameTooLongReason(name); !tooLong.isEmpty()) {
+        return failure(QStringLiteral("there is no configuration \"%1\" in \"%2\": %3")
+                           .arg(name, QDir::toNativeSeparators(projectsDir), tooLong));
+    }
     if (!isEntryName(name) || !folderExists(dir)) {
         return failure(QStringLiteral("there is no configuration \"%1\" in \"%2\"")
                            .arg(name, QDir::toNativeSeparators(projectsDir)));

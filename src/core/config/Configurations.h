@@ -20,13 +20,30 @@ struct ToolState;
 // command line. Refused: names starting with "." (hidden folders, "." and ".."
 // among them), and names holding / \ : * ? " < > |, a control or format
 // character (Unicode categories Cc and Cf), U+FFFD (what bytes that were not
-// valid UTF-8 become) or a lone surrogate.
+// valid UTF-8 become), a noncharacter (U+FFFE, U+FFFF ...) or a lone
+// surrogate.
 bool isConfigurationName(const QString& name);
+
+// True when Windows cannot hold `name` as a folder name, so a configuration
+// of that name would break when the tool's folder is copied there: the
+// device names CON, PRN, AUX, NUL, CONIN$, CONOUT$, COM1..COM9 and
+// LPT1..LPT9 (also with the superscript digits 1, 2, 3) in any letter case,
+// with or without an extension ("nul.txt", "Com1.log"); names ending in a
+// dot or a blank; names of blanks only.
+bool isWindowsUnfitName(const QString& name);
+
+// The longest file name, in bytes of its UTF-8 form, that the file systems
+// the tool runs on hold (ext4, NTFS in characters, FAT on a USB stick).
+inline constexpr qsizetype kMaxFileNameBytes = 255;
+
+// Why `name` is longer than a file name may be, or empty when it is not.
+QString nameTooLongReason(const QString& name);
 
 // Checks `name` exactly as typed (no trimming) and creates the folder
 // `projectsDir`/`name` (one level) and its `bin` folder. A refusal is, in this
-// order: empty name (entry NameEmpty), a name that is not a configuration name
-// or is longer than a file name may be (NameNotValid), a folder of that name
+// order: empty name (entry NameEmpty), a name that is not a configuration name,
+// one Windows cannot hold (isWindowsUnfitName), or one longer than a file
+// name may be (NameNotValid), a folder of that name
 // exists (NameFolderExists, as the file system sees it, so letter case counts
 // only where the file system tells cases apart), the folder cannot be created
 // (no entry: the reason "Cannot create folder "<folder>": <the system's

@@ -58,7 +58,9 @@ QByteArray writeSettings(const StoredSettings& s)
 SettingsLoad loadSettingsFile(const QString& path)
 {
     SettingsLoad load;
-    if (!fileExists(path)) return load;
+    // A folder in the settings file's place is no settings file, but not
+    // nothing either: the user is told, as the settings cannot be saved.
+    if (!fileExists(path) && !QFileInfo(path).isDir()) return load;
     const Result<StoredSettings> read = readWholeFile(path).and_then(readSettings);
     if (!read) {
         load.source = SettingsSource::Unreadable;
@@ -70,13 +72,15 @@ SettingsLoad loadSettingsFile(const QString& path)
     return load;
 }
 
-Result<void> saveSettingsFile(const QString& path, const StoredSettings& settings, const QString& busyText)
+Result<void> saveSettingsFile(const QString& path, const StoredSettings& settings, const QString& busyText,
+                              const QString& clearHint)
 {
     // Two windows of the tool closing at once must not interleave the check
     // of the old file, its move aside and the write.
     FileLock lock(settingsLockPath(QFileInfo(path).absolutePath()), path);
     if (!lock.acquire(kLockWaitMs)) {
-        return failure(lock.failure(busyText.isEmpty() ? FileLock::defaultBusyText() : busyText));
+        return failure(lock.failure(busyText.isEmpty() ? FileLock::defaultBusyText() : busyText,
+                                    clearHint.isEmpty() ? FileLock::defaultClearHint() : clearHint));
     }
     if (fileExists(path)) {
         if (!readWholeFile(path).and_then(readSettings)) {

@@ -49,10 +49,10 @@ SettingsLoad loadSettingsFile(const QString& path);
 // Writes the file atomically, holding the settings lock (Cantavo.xml.lock)
 // meanwhile. A file at `path` that cannot be read as settings is first kept
 // as Cantavo.xml.bad beside it, so a save never destroys a file the user may
-// want back. A lock held by another process fails with `busyText` (see
-// FileLock::failure).
+// want back. A lock held by another process fails with `busyText` and
+// `clearHint` (see FileLock::failure).
 Result<void> saveSettingsFile(const QString& path, const StoredSettings& settings,
-                              const QString& busyText = QString());
+                              const QString& busyText = QString(), const QString& clearHint = QString());
 
 StoredSettings settingsOf(const ToolState& state);
 void applySettings(ToolState& state, const StoredSettings& settings);

@@ -5,6 +5,8 @@
 #include "core/params/ParameterChecks.h"
 #include "core/util/Numbers.h"
 
+#include <QDir>
+
 namespace cs48213 {
 
 namespace {
@@ -136,6 +138,31 @@ int ruleIndexOfMessage(int message)
         if (int(kParRules[i].message) == message) return int(i);
     }
     return -1;
+}
+
+Result<ParGenSet> importedParameters(const QByteArray& bytes, const QString& path, const QString& yesWord,
+                                     const QString& noWord)
+{
+    const Result<ParGenDocument> document = parseParGen(bytes, path);
+    if (!document) return failure(document.error());
+    ParGenSet set = ParGenSet::noFile();
+    for (int i = 0; i < kParCount; ++i) {
+        const ParId id = ParId(i);
+        const char* element = kParElements[size_t(i)].name;
+        const std::optional<QString>& text = document->element[size_t(i)];
+        if (!text) {
+            return failure(QStringLiteral("\"%1\" holds no element %2 with a value")
+                               .arg(QDir::toNativeSeparators(path), QLatin1String(element)));
+        }
+        const std::optional<QString> stored = storedTextOf(id, *text, yesWord, noWord);
+        if (!stored) {
+            return failure(QStringLiteral("%1 in \"%2\" takes %3, not \"%4\"")
+                               .arg(QLatin1String(element), QDir::toNativeSeparators(path), allowedValues(id), *text));
+        }
+        set.setText(id, *stored);
+    }
+    if (const int failed = firstFailedRule(set, set.index(ParId::DeviceType) != 0)) return failure(failed);
+    return set;
 }
 
 } // namespace cs48213

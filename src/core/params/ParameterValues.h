@@ -38,4 +38,13 @@ QString elementMeaning(ParId id);
 // The index of the rule (in kParRules) whose message is `message`, or -1.
 int ruleIndexOfMessage(int message);
 
+// The values of an exported ParGen.xml (`bytes`, read from `path`), checked
+// as set checks what it is given: every element present, each list and flag
+// a value its control can take (storedTextOf, with the user's `yesWord` and
+// `noWord`), then the parameter window's rules. A refusal is the first
+// problem: the reason naming the element and the file, or the window's
+// message (the failed rule's entry).
+Result<ParGenSet> importedParameters(const QByteArray& bytes, const QString& path, const QString& yesWord = {},
+                                     const QString& noWord = {});
+
 } // namespace cs48213

@@ -126,6 +126,10 @@ enum class TextId : int {
     CheckIpAddress = 1037,                 // "Error!!! Check the Ip Address"
     // Files
     FileInUse = 1106,                      // "\"%1\" is in use by process %2 (%3 on %4). Try again when..."
+    UpdateInProgress = 1107,               // "Another update is running: process %2 (%3 on %4) holds \"%1..."
+    LockClearHint = 1108,                  // "A lock whose process has ended is taken over by itself. T..."
+    HandOffTextRefused = 1109,             // "\"%1\" holds a control character or a noncharacter: it can..."
+    FirmwareTooLarge = 1110,               // "The firmware file %1 is larger than %2 MiB: it is not a f..."
     // Hand-off to the update programs
     UpdateSucceeded = 1120,                // "Update finished successfully."
     UpdateFailedWithCode = 1121,           // "Update failed: the update program ended with exit code %1."
@@ -172,7 +176,7 @@ enum class TextId : int {
 };
 
 // Every name above, in order of index.
-inline constexpr std::array<TextId, 149> kAllTextIds = {
+inline constexpr std::array<TextId, 153> kAllTextIds = {
     TextId::BeginCaption, TextId::Step1Caption, TextId::NoConfigurationOpen, TextId::NoConfigurationHint,
     TextId::OpenedConfigurationCaption, TextId::AboutHint, TextId::OptionsHint, TextId::CloseHint,
     TextId::NewButtonCaption, TextId::OpenButtonCaption, TextId::UpdateDeviceButtonCaption,
@@ -204,6 +208,7 @@ inline constexpr std::array<TextId, 149> kAllTextIds = {
     TextId::UpdateButton, TextId::AddressByte1Hint, TextId::SearchHint, TextId::DeviceListHint,
     TextId::FindAllHint, TextId::UpdateOptionHint, TextId::ReadBackHint, TextId::UpdateCancelHint,
     TextId::UpdateButtonHint, TextId::DeviceNotFound, TextId::CheckIpAddress, TextId::FileInUse,
+    TextId::UpdateInProgress, TextId::LockClearHint, TextId::HandOffTextRefused, TextId::FirmwareTooLarge,
     TextId::UpdateSucceeded, TextId::UpdateFailedWithCode, TextId::UpdateEndedAbnormally,
     TextId::UpdateStillRunning, TextId::UpdateNotStarted, TextId::DetailsButton, TextId::HistoryButton,
     TextId::LastOutputLines, TextId::WaitProgress, TextId::WaitingFor, TextId::OutputTitle, TextId::NoOutput,

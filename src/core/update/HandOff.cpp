@@ -94,6 +94,8 @@ QStringList handOffProblems(const HandOffFacts& facts, const TextCatalogue& text
             problems << texts[TextId::FirmwareFileMissing].arg(shown);
         } else if (file.size() == 0) {
             problems << texts[TextId::FirmwareFileEmpty].arg(shown);
+        } else if (file.size() > kMaxFirmwareSize) {
+            problems << texts[TextId::FirmwareTooLarge].arg(shown).arg(kMaxFirmwareSize / (1024 * 1024));
         }
     }
     if (facts.deviceType == DeviceType::Serial) {

@@ -72,6 +72,12 @@ QString verdictLine(const ProgramRun& run, const TextCatalogue& texts);
 // "n s of at most 150 s" for the progress box (TextId::WaitProgress).
 QString waitProgressText(qint64 elapsedMs, int limitMs, const TextCatalogue& texts);
 
+// The largest firmware file handed to an update program: the device's
+// program memory is a small fraction of it. A larger file is not a firmware
+// (a disk image, a file of another kind given the firmware's name); the
+// checks report it, and it is never hashed for the log.
+inline constexpr qint64 kMaxFirmwareSize = 16 * 1024 * 1024;
+
 // What the checks before a hand-off look at.
 struct HandOffFacts {
     DeviceType deviceType = DeviceType::Serial;

@@ -3,6 +3,7 @@
 #include <QDir>
 #include <pugixml.hpp>
 
+#include "core/util/Text.h"
 #include "core/util/WindowsCommandLine.h"
 #include "core/util/Files.h"
 #include "core/util/Xml.h"
@@ -111,8 +112,22 @@ QByteArray ethernetUpdateJob(const EthernetJob& job)
     return xmlBytes(doc);
 }
 
+QString unfitHandOffFolder(const QStringList& folders)
+{
+    for (const QString& folder : folders) {
+        if (holdsControlOrNoncharacter(folder)) return folder;
+    }
+    return {};
+}
+
 Result<void> saveEthernetUpdateJob(const QString& exeDir, const EthernetJob& job)
 {
+    const QString unfit = unfitHandOffFolder({job.masterDir, job.projectDir, job.ipAddress});
+    if (!unfit.isEmpty()) {
+        return failure(QStringLiteral("Cannot write file \"%1\": \"%2\" holds a control character or a noncharacter")
+                           .arg(QDir::toNativeSeparators(joinPath(exeDir, kEthernetJobName)),
+                                QDir::toNativeSeparators(unfit)));
+    }
     return writeFileAtomic(joinPath(exeDir, kEthernetJobName), ethernetUpdateJob(job));
 }
 

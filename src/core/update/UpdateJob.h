@@ -45,7 +45,15 @@ struct EthernetJob {
 // The job file Ethernet_Update.xml: elements only, no declaration.
 QByteArray ethernetUpdateJob(const EthernetJob& job);
 
-// Writes the job file into the tool's folder, atomically.
+// The first of `folders` whose path cannot be handed to an update program
+// as it is, or empty: a control character (a line feed, a tab) or a
+// noncharacter (U+FFFE) would break the job file's XML or the command line,
+// or reach the program as another path.
+QString unfitHandOffFolder(const QStringList& folders);
+
+// Writes the job file into the tool's folder, atomically. A job whose
+// folders or address hold what unfitHandOffFolder refuses is not written:
+// the XML would not be well-formed, or name another folder.
 Result<void> saveEthernetUpdateJob(const QString& exeDir, const EthernetJob& job);
 
 } // namespace cs48213

@@ -1,8 +1,6 @@
 #include "core/update/UpdateLog.h"
 
 #include <cstdlib>
-#include <filesystem>
-#include <system_error>
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -15,6 +13,7 @@
 #include "core/texts/VersionQuery.h"
 #include "core/update/UpdateJob.h"
 #include "core/util/Files.h"
+#include "core/util/LineReader.h"
 #include "core/util/Paths.h"
 
 namespace cs48213 {
@@ -72,6 +71,10 @@ FileFacts fileFacts(const QString& path, const QString& name)
     if (!QFileInfo(path).isFile()) return facts;
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) return facts;
+    if (file.size() > kMaxFirmwareSize) {
+        facts.size = file.size();
+        return facts;
+    }
     QCryptographicHash hash(QCryptographicHash::Sha256);
     if (!hash.addData(&file)) return facts;
     facts.size = file.size();
@@ -120,7 +123,7 @@ QJsonObject updateRecordJson(const UpdateRecord& r)
         QJsonObject file;
         file[QStringLiteral("file")] = f.name;
         file[QStringLiteral("size")] = f.size ? QJsonValue(double(*f.size)) : QJsonValue();
-        file[QStringLiteral("sha256")] = f.size ? QJsonValue(f.sha256) : QJsonValue();
+        file[QStringLiteral("sha256")] = f.size && !f.sha256.isEmpty() ? QJsonValue(f.sha256) : QJsonValue();
         files.append(file);
     }
     o[QStringLiteral("files")] = files;
@@ -150,41 +153,56 @@ Result<void> appendUpdateRecord(const QString& projectDir, const QJsonObject& re
         if (!old) return failure(old.error());
         log = *old;
     }
-    if (log.size() + line.size() > kUpdateLogRollSize && !log.isEmpty()) {
-        // The full log becomes the older generation in one rename; the new
-        // record then starts the next one.
-        std::error_code ec;
-        std::filesystem::rename(path.toStdU16String(), joinPath(projectDir, kOldUpdateLogName).toStdU16String(), ec);
-        if (ec) {
-            return failure(QStringLiteral("The update log \"%1\" cannot be moved aside: %2")
-                               .arg(QDir::toNativeSeparators(path), QString::fromStdString(ec.message())));
-        }
-        log.clear();
-    }
     // A line left without its end by another writer stays a line of its own.
     if (!log.isEmpty() && !log.endsWith('\n')) log.append('\n');
     // The configuration folder is opened without following a link.
-    return writeFileAtomic(path, log + line, QFileInfo(QDir::cleanPath(projectDir)).absolutePath());
+    const QString base = QFileInfo(QDir::cleanPath(projectDir)).absolutePath();
+    if (log.size() + line.size() > kUpdateLogRollSize && !log.isEmpty()) {
+        // The full log becomes the older generation and the new record
+        // starts the next one, both written before either replaces a file:
+        // a failed write (a full disk) leaves both generations as they were.
+        // Killed between the two renames, the older generation is already
+        // in place and the full log is still there too: a record may then
+        // be read twice, none is lost.
+        return writeFilesAtomic({{joinPath(projectDir, kOldUpdateLogName), log}, {path, line}}, base);
+    }
+    return writeFileAtomic(path, log + line, base);
+}
+
+std::optional<QJsonObject> parseUpdateRecord(const QByteArray& line)
+{
+    const QJsonDocument doc = QJsonDocument::fromJson(line);
+    if (!doc.isObject()) return std::nullopt;
+    return doc.object();
+}
+
+Result<int> forEachUpdateRecord(const QString& projectDir, const std::function<void(const QJsonObject&)>& each)
+{
+    int unreadable = 0;
+    for (const QString& name : {kOldUpdateLogName, kUpdateLogName}) {
+        const QString path = joinPath(projectDir, name);
+        if (!QFileInfo::exists(path)) continue;
+        const Result<qsizetype> read = readFileLines(path, kMaxReadSize, [&](const QByteArray& line) {
+            if (line.trimmed().isEmpty()) return;
+            if (const std::optional<QJsonObject> record = parseUpdateRecord(line)) {
+                each(*record);
+            } else {
+                ++unreadable;
+            }
+        });
+        if (!read) return failure(read.error());
+        unreadable += int(*read);
+    }
+    return unreadable;
 }
 
 Result<UpdateLogRead> readUpdateLog(const QString& projectDir)
 {
     UpdateLogRead result;
-    for (const QString& name : {kOldUpdateLogName, kUpdateLogName}) {
-        const QString path = joinPath(projectDir, name);
-        if (!QFileInfo::exists(path)) continue;
-        const Result<QByteArray> file = readWholeFile(path);
-        if (!file) return failure(file.error());
-        for (const QByteArray& line : file->split('\n')) {
-            if (line.trimmed().isEmpty()) continue;
-            const QJsonDocument doc = QJsonDocument::fromJson(line);
-            if (doc.isObject()) {
-                result.records.push_back(doc.object());
-            } else {
-                ++result.unreadableLines;
-            }
-        }
-    }
+    const Result<int> unreadable =
+        forEachUpdateRecord(projectDir, [&](const QJsonObject& record) { result.records.push_back(record); });
+    if (!unreadable) return failure(unreadable.error());
+    result.unreadableLines = *unreadable;
     return result;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -26,7 +27,9 @@ inline const QString kOldUpdateLogName = QStringLiteral("update-log.1.jsonl");
 inline constexpr qint64 kUpdateLogRollSize = 4 * 1024 * 1024;
 
 // Size and SHA-256 of a file handed to the update program; both empty when
-// the file is missing or unreadable.
+// the file is missing or unreadable. A file over kMaxFirmwareSize has its
+// size but no hash: no firmware is that large, and hashing gigabytes would
+// hold up the start of the update.
 struct FileFacts {
     QString name;                  // as shown: "bin/bank.bin", "MASTER/sim48213.sim"
     std::optional<qint64> size;
@@ -60,6 +63,16 @@ QJsonObject updateRecordJson(const UpdateRecord& record);
 // whole written back with writeFileAtomic: a record is there whole or not at
 // all, even when the tool is killed or the disk fills up.
 Result<void> appendUpdateRecord(const QString& projectDir, const QJsonObject& record);
+
+// The record a line of the log holds, or nothing for a line that holds no
+// JSON object.
+std::optional<QJsonObject> parseUpdateRecord(const QByteArray& line);
+
+// Calls `each` with every record of both generations, oldest first, one at a
+// time, so a log of any size is read in the memory of one line. Returns the
+// number of lines that hold no record (blank lines do not count); no log is
+// no error, a log that exists but cannot be read is.
+Result<int> forEachUpdateRecord(const QString& projectDir, const std::function<void(const QJsonObject&)>& each);
 
 struct UpdateLogRead {
     std::vector<QJsonObject> records;   // oldest first

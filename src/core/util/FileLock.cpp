@@ -1,7 +1,11 @@
 #include "core/util/FileLock.h"
 
+#include <algorithm>
+
 #include <QCoreApplication>
+#include <QDateTime>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QLockFile>
@@ -23,6 +27,11 @@ QString configurationLockPath(const QString& projectDir)
 QString settingsLockPath(const QString& exeDir)
 {
     return exeDir + QStringLiteral("/Cantavo.xml.lock");
+}
+
+QString updateLockPath(const QString& exeDir)
+{
+    return exeDir + QStringLiteral("/update.lock");
 }
 
 FileLock::FileLock(const QString& lockPath, const QString& guarded)
@@ -82,20 +91,87 @@ bool FileLock::acquire(int waitMs)
                        .arg(QDir::toNativeSeparators(guarded_), QDir::toNativeSeparators(path_));
         return false;
     }
-    if (createUnsynced() || lock_->tryLock(waitMs)) return true;
-    switch (lock_->error()) {
-    case QLockFile::LockFailedError:
-        if (lock_->getLockInfo(&holderPid_, &holderHost_, &holderProgram_) && holderPid_ > 0) return false;
-        holderPid_ = 0;
-        problem_ = QStringLiteral("Cannot lock \"%1\": the lock file \"%2\" is in use and unreadable")
-                       .arg(QDir::toNativeSeparators(guarded_), QDir::toNativeSeparators(path_));
-        break;
-    default:
+    QElapsedTimer clock;
+    clock.start();
+    // The wait goes in short steps, so a lock file that names no holder is
+    // taken over as soon as it is old enough, not only after the wait.
+    for (int takenOver = 0;;) {
+        const qint64 left = std::max<qint64>(0, waitMs - clock.elapsed());
+        if (createUnsynced() || lock_->tryLock(int(std::min<qint64>(left, 100)))) return true;
         // No lock file can be made here, so no other writer of the tool can
         // make one either; the caller's own write meets the same wall.
-        return true;
+        if (lock_->error() != QLockFile::LockFailedError) return true;
+        if (takenOver < 3 && takeOverEmptyLock()) {
+            ++takenOver;
+            continue;
+        }
+        if (clock.elapsed() >= waitMs) break;
     }
+    if (lock_->getLockInfo(&holderPid_, &holderHost_, &holderProgram_) && holderPid_ > 0) return false;
+    holderPid_ = 0;
+    problem_ = QStringLiteral("Cannot lock \"%1\": the lock file \"%2\" is in use and unreadable")
+                   .arg(QDir::toNativeSeparators(guarded_), QDir::toNativeSeparators(path_));
     return false;
+}
+
+bool FileLock::takeOverEmptyLock()
+{
+    const QFileInfo info(path_);
+    if (info.isSymLink() || !info.isFile()) return false;
+    // A file this process cannot read is not judged: it may be another
+    // user's live lock.
+    QFile file(path_);
+    if (!file.open(QIODevice::ReadOnly)) return false;
+    file.close();
+    qint64 pid = 0;
+    QString host;
+    QString program;
+    if (lock_->getLockInfo(&pid, &host, &program) && pid > 0) return false;
+    // Young: its holder may be writing its process id right now. A time in
+    // the future (a clock set back) counts as young too.
+    const qint64 age = info.lastModified().msecsTo(QDateTime::currentDateTime());
+    if (age < kEmptyLockAgeMs) return false;
+    return lock_->removeStaleLockFile();
+}
+
+namespace {
+
+QtMessageHandler g_outerHandler = nullptr;
+
+// Passes on every message but QLockFile's complaint that its own file is
+// gone, which is the point after a move or a removal of its folder.
+void withoutOwnLockFileWarning(QtMsgType type, const QMessageLogContext& context, const QString& message)
+{
+    if (type == QtWarningMsg && message.contains(QStringLiteral("Could not remove our own lock file"))) return;
+    if (g_outerHandler) g_outerHandler(type, context, message);
+}
+
+} // namespace
+
+void FileLock::releaseMoved(const QString& movedLockPath)
+{
+    if (!held()) return;
+    if (!movedLockPath.isEmpty() && !QFileInfo(movedLockPath).isSymLink()) {
+        qint64 pid = 0;
+        QString host;
+        QString program;
+        QLockFile moved(movedLockPath);
+        if (moved.getLockInfo(&pid, &host, &program) && pid == QCoreApplication::applicationPid()) {
+            QFile::remove(movedLockPath);
+        }
+    }
+#ifndef Q_OS_WIN
+    if (ownFd_ >= 0) {
+        // The file at path_ is no longer ours: it went with the folder.
+        ::close(ownFd_);
+        ownFd_ = -1;
+        return;
+    }
+#endif
+    g_outerHandler = qInstallMessageHandler(withoutOwnLockFileWarning);
+    lock_->unlock();
+    qInstallMessageHandler(g_outerHandler);
+    g_outerHandler = nullptr;
 }
 
 void FileLock::release()
@@ -115,18 +191,28 @@ bool FileLock::held() const
     return ownFd_ >= 0 || lock_->isLocked();
 }
 
-QString FileLock::failure(const QString& busyText) const
+QString FileLock::failure(const QString& busyText, const QString& clearHint) const
 {
     if (!heldByAnother()) return problem_;
     const QString program = holderProgram_.isEmpty() ? QStringLiteral("?") : QFileInfo(holderProgram_).fileName();
     const QString host = holderHost_.isEmpty() ? QStringLiteral("?") : holderHost_;
     // One pass, so a "%2" inside a file name stays as it is.
-    return busyText.arg(QDir::toNativeSeparators(guarded_), QString::number(holderPid_), program, host);
+    QString text = busyText.arg(QDir::toNativeSeparators(guarded_), QString::number(holderPid_), program, host);
+    if (!clearHint.isEmpty()) {
+        text += u'\n' + clearHint.arg(QString::number(holderPid_), QDir::toNativeSeparators(path_));
+    }
+    return text;
 }
 
 QString FileLock::defaultBusyText()
 {
     return QStringLiteral("\"%1\" is in use by process %2 (%3 on %4). Try again when it has finished.");
+}
+
+QString FileLock::defaultClearHint()
+{
+    return QStringLiteral("A lock whose process has ended is taken over by itself. To free it now, close the "
+                          "program of process %1 or end that process; never remove \"%2\" while it runs.");
 }
 
 } // namespace cs48213

@@ -20,4 +20,23 @@ QString asciiUpper(QStringView text)
     return out;
 }
 
+bool isNoncharacter(char32_t u)
+{
+    return (u >= 0xFDD0 && u <= 0xFDEF) || (u & 0xFFFE) == 0xFFFE;
+}
+
+bool holdsControlOrNoncharacter(QStringView text)
+{
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text[i];
+        if (c.isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate()) {
+            if (isNoncharacter(QChar::surrogateToUcs4(c, text[i + 1]))) return true;
+            ++i;
+            continue;
+        }
+        if (c.isSurrogate() || c.category() == QChar::Other_Control || isNoncharacter(c.unicode())) return true;
+    }
+    return false;
+}
+
 } // namespace cs48213

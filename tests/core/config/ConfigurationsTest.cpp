@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFile>
 
+#include "core/config/ConfigurationFiles.h"
 #include "core/config/Configurations.h"
 #include "core/config/ToolState.h"
 #include "support/TempRoot.h"
@@ -78,13 +79,53 @@ TEST(NewConfiguration, EveryOtherNameIsCreatedExactlyAsTyped)
     TempRoot root;
     root.mkdir("PROJECTS");
     const QString projects = root.file("PROJECTS");
-    for (const QString& name : {QStringLiteral(" Plant North "), QStringLiteral("Impianto Città"),
-                                QStringLiteral(" .x"), QStringLiteral("x."), QStringLiteral("a.b&c;d'e"),
-                                QStringLiteral("日本")}) {
+    for (const QString& name : {QStringLiteral(" Plant North"), QStringLiteral("Impianto Città"),
+                                QStringLiteral(" .x"), QStringLiteral("x.y"), QStringLiteral("a.b&c;d'e"),
+                                QStringLiteral("日本"), QStringLiteral("CONSOLE"), QStringLiteral("COM10"),
+                                QStringLiteral("Nulla"), QStringLiteral("LPT0"), QStringLiteral("my CON")}) {
         EXPECT_EQ(refusalOf(createConfiguration(projects, name)), 0) << name.toStdString();
         EXPECT_TRUE(folderExists(joinPath(projects, name))) << name.toStdString();
         EXPECT_TRUE(folderExists(joinPath(joinPath(projects, name), QStringLiteral("bin")))) << name.toStdString();
     }
+}
+
+// A configuration copied to Windows (a portable tool folder on a USB
+// stick) must keep its name there: Windows reserves the device names in
+// any case and with any extension, and drops a final dot or blank.
+TEST(NewConfiguration, NamesWindowsCannotHoldAreRefused)
+{
+    TempRoot root;
+    root.mkdir("PROJECTS");
+    const QString projects = root.file("PROJECTS");
+    for (const QString& name :
+         {QStringLiteral("CON"), QStringLiteral("con"), QStringLiteral("Prn"), QStringLiteral("aux"),
+          QStringLiteral("NUL"), QStringLiteral("nul.txt"), QStringLiteral("NUL .txt"), QStringLiteral("COM1"),
+          QStringLiteral("com9.log"), QStringLiteral("LPT1"), QStringLiteral("lpt5"), QStringLiteral("COM\u00B9"),
+          QStringLiteral("CONIN$"), QStringLiteral("conout$.x"), QStringLiteral("Plant."), QStringLiteral("Plant "),
+          QStringLiteral("Plant. "), QStringLiteral(" "), QStringLiteral("   "), QStringLiteral("\u3000"),
+          QStringLiteral("x\uFFFE"), QStringLiteral("x\uFDD0"), QStringLiteral("x") + QString::fromUcs4(U"\U0001FFFF")}) {
+        EXPECT_EQ(refusalOf(createConfiguration(projects, name)), 105) << name.toStdString();
+        EXPECT_EQ(refusalOf(checkNewName(projects, name)), 105) << name.toStdString();
+    }
+    EXPECT_EQ(QDir(projects).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), QStringList());
+}
+
+// Longer than a file name may be: refused as a name, with the reason,
+// before the system is asked anything.
+TEST(NewConfiguration, AnOverLongNameSaysWhy)
+{
+    TempRoot root;
+    root.mkdir("PROJECTS/Plant");
+    const QString projects = root.file("PROJECTS");
+    const QString longName(256, u'n');
+    const Result<void> refused = checkNewName(projects, longName);
+    ASSERT_FALSE(refused);
+    EXPECT_EQ(refused.error().textId, 105);
+    EXPECT_EQ(refused.error().reason, QStringLiteral("the name is 256 bytes long; a file name may have at most 255"));
+    EXPECT_TRUE(checkNewName(projects, QString(255, u'n')).has_value());
+    const Result<void> missing = checkConfiguration(projects, longName);
+    ASSERT_FALSE(missing);
+    EXPECT_TRUE(missing.error().reason.endsWith(QStringLiteral("at most 255"))) << missing.error().reason.toStdString();
 }
 
 TEST(NewConfiguration, ExistenceIsAskedOfTheFileSystem)

@@ -162,6 +162,19 @@ TEST(SettingsFile, MissingGivesDefaultsSilently)
     EXPECT_TRUE(load.problem.isEmpty());
 }
 
+// A folder where the settings file belongs is not silently taken for no
+// file: the settings could never be saved, so the user is told at the start.
+TEST(SettingsFile, AFolderInItsPlaceIsReported)
+{
+    TempRoot root;
+    root.mkdir(kSettingsFileName);
+    const SettingsLoad load = loadSettingsFile(root.file(kSettingsFileName));
+    EXPECT_EQ(load.source, SettingsSource::Unreadable);
+    EXPECT_EQ(load.values, StoredSettings{});
+    EXPECT_TRUE(load.problem.contains(kSettingsFileName)) << load.problem.toStdString();
+    EXPECT_TRUE(load.problem.contains(QStringLiteral("not a regular file"))) << load.problem.toStdString();
+}
+
 TEST(SettingsFile, BrokenFileIsReportedThenKeptAsBadOnSave)
 {
     TempRoot root;

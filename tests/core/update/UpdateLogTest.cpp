@@ -13,6 +13,7 @@
 #include "core/update/UpdateLog.h"
 #include "support/TempRoot.h"
 #include "support/ResultText.h"
+#include "support/FileSizeLimit.h"
 
 using namespace cs48213;
 
@@ -107,6 +108,47 @@ TEST(HandOff, ChecksFindOneLinePerProblem)
     EXPECT_TRUE(problems[1].startsWith(QStringLiteral("This configuration has no ParGen.xml")));
 }
 
+// A firmware file far larger than any firmware (a 2 GiB disk image under the
+// firmware's name) is named by the checks and never hashed for the log, so
+// the update does not wait minutes before its start.
+TEST(HandOff, AFirmwareOverTheLimitIsNoFirmwareAndIsNotHashed)
+{
+    TextCatalogue texts;
+    fillDefaultTexts(texts);
+    TempRoot root;
+    root.write("PROJECTS/P/ParGen.xml", "<Par_Gen/>");
+    root.write("MASTER/sim48213.sim", "");
+    for (const qint64 size : {kMaxFirmwareSize + 1, qint64(2) * 1024 * 1024 * 1024}) {
+        QFile firmware(root.file("MASTER/sim48213.sim"));
+        ASSERT_TRUE(firmware.resize(size));   // sparse: no disk space taken
+        HandOffFacts facts;
+        facts.masterDir = root.file("MASTER");
+        facts.parGenFile = root.file("PROJECTS/P/ParGen.xml");
+        facts.port = QStringLiteral("COM3");
+        facts.portPresent = true;
+        EXPECT_EQ(handOffProblems(facts, texts),
+                  QStringList{QStringLiteral("The firmware file %1 is larger than 16 MiB: it is not a firmware of this device.")
+                                  .arg(QDir::toNativeSeparators(root.file("MASTER/sim48213.sim")))});
+        const FileFacts facts2 = fileFacts(root.file("MASTER/sim48213.sim"), QStringLiteral("MASTER/sim48213.sim"));
+        EXPECT_EQ(facts2.size, size);
+        EXPECT_TRUE(facts2.sha256.isEmpty());
+        UpdateRecord r;
+        r.files = {facts2};
+        const QJsonObject file = updateRecordJson(r).value("files").toArray()[0].toObject();
+        EXPECT_EQ(file.value("size").toDouble(), double(size));
+        EXPECT_EQ(file.value("sha256"), QJsonValue());
+    }
+    QFile firmware(root.file("MASTER/sim48213.sim"));
+    ASSERT_TRUE(firmware.resize(kMaxFirmwareSize));
+    HandOffFacts facts;
+    facts.masterDir = root.file("MASTER");
+    facts.parGenFile = root.file("PROJECTS/P/ParGen.xml");
+    facts.port = QStringLiteral("COM3");
+    facts.portPresent = true;
+    EXPECT_EQ(handOffProblems(facts, texts), QStringList());
+    EXPECT_EQ(fileFacts(root.file("MASTER/sim48213.sim"), QStringLiteral("x")).sha256.size(), 64);
+}
+
 TEST(UpdateLogFile, RecordsAreAppendedAsWholeLines)
 {
     TempRoot root;
@@ -152,6 +194,28 @@ TEST(UpdateLogFile, AFullLogBecomesTheOlderGeneration)
     ASSERT_EQ(log->records.size(), 2u);
     EXPECT_EQ(log->records[0].value("n"), 0);
     EXPECT_EQ(log->records[1].value("n"), 1);
+}
+
+// A full disk at the moment the log rolls over: the record is not written,
+// and both generations stay as they were, byte for byte.
+TEST(UpdateLogFile, AFailedWriteAtTheRollOverKeepsBothGenerations)
+{
+    TempRoot root;
+    root.mkdir("P");
+    const QByteArray big = "{\"n\":0,\"pad\":\"" + QByteArray(kUpdateLogRollSize, 'x') + "\"}\n";
+    root.write("P/update-log.jsonl", big);
+    root.write("P/update-log.1.jsonl", "{\"n\":-1}\n");
+    for (const rlim_t limit : {rlim_t(0), rlim_t(4)}) {
+        QString error;
+        {
+            FileSizeLimit full(limit);
+            error = errorOf(appendUpdateRecord(root.file("P"), record(1)));
+        }
+        EXPECT_TRUE(error.contains(QStringLiteral("File too large"))) << error.toStdString();
+        EXPECT_EQ(root.read("P/update-log.jsonl"), big) << "limit " << limit;
+        EXPECT_EQ(root.read("P/update-log.1.jsonl"), QByteArray("{\"n\":-1}\n")) << "limit " << limit;
+        EXPECT_EQ(QDir(root.file("P")).entryList(QDir::Files | QDir::Hidden).size(), 2);
+    }
 }
 
 TEST(UpdateLogFile, FileFactsHashRegularFilesOnly)

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
 #include <QLockFile>
@@ -83,6 +84,63 @@ TEST(FileLock, ALinkAsLockFileIsRefusedAndAFolderWithoutRoomGoesOn)
     FileLock missing(configurationLockPath(root.file("no/such/folder")), root.file("no/such/folder"));
     EXPECT_TRUE(missing.acquire(0));
     EXPECT_FALSE(missing.held());
+}
+
+// Makes the file at `path` look `seconds` old.
+void age(const QString& path, int seconds)
+{
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(f.setFileTime(QDateTime::currentDateTime().addSecs(-seconds), QFileDevice::FileModificationTime));
+}
+
+// A holder killed between making the lock file and writing its process id
+// leaves an empty file: once it is a few seconds old it is taken over, and
+// a young one is waited for, as its holder may be writing it.
+TEST(FileLock, AnEmptyLockFileIsTakenOverOnceItIsOld)
+{
+    TempRoot root;
+    root.mkdir("P");
+    const QString lockFile = root.file("P/ParGen.xml.lock");
+    for (const QByteArray& content : {QByteArray(), QByteArray("garbage without a process id")}) {
+        root.write("P/ParGen.xml.lock", content);
+        FileLock young(lockFile, root.file("P"));
+        EXPECT_FALSE(young.acquire(0));
+        EXPECT_FALSE(young.heldByAnother());
+
+        age(lockFile, 60);
+        FileLock old(lockFile, root.file("P"));
+        EXPECT_TRUE(old.acquire(0));
+        EXPECT_TRUE(old.held());
+        old.release();
+        EXPECT_FALSE(root.exists("P/ParGen.xml.lock"));
+    }
+
+    // A young empty lock turns old within a command's wait.
+    root.write("P/ParGen.xml.lock", QByteArray());
+    FileLock waiting(lockFile, root.file("P"));
+    EXPECT_TRUE(waiting.acquire(kEmptyLockAgeMs + 2000));
+}
+
+// A live holder is never overruled, however old its lock file; the message
+// says how to free it.
+TEST(FileLock, ALiveHoldersLockStaysAndTheMessageSaysHowToFreeIt)
+{
+    TempRoot root;
+    root.mkdir("P");
+    const QString lockFile = configurationLockPath(root.file("P"));
+    FileLock first(lockFile, root.file("P"));
+    ASSERT_TRUE(first.acquire(0));
+    age(lockFile, 3600);
+    FileLock second(lockFile, root.file("P"));
+    EXPECT_FALSE(second.acquire(100));
+    const QString text = second.failure(FileLock::defaultBusyText());
+    const QStringList lines = text.split(u'\n');
+    ASSERT_EQ(lines.size(), 2) << text.toStdString();
+    EXPECT_TRUE(lines[1].contains(QStringLiteral("end that process"))) << text.toStdString();
+    EXPECT_TRUE(lines[1].contains(QString::number(QCoreApplication::applicationPid()))) << text.toStdString();
+    EXPECT_TRUE(lines[1].contains(lockFile)) << text.toStdString();
+    EXPECT_EQ(second.failure(FileLock::defaultBusyText(), QString()), lines[0]);
 }
 
 } // namespace
