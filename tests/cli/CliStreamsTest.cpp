@@ -1,0 +1,107 @@
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QProcess>
+
+#include "CliSupport.h"
+#include "support/TempRoot.h"
+
+namespace {
+
+// The built program with `input` on standard input and standard output sent
+// to `outFile` (when given) instead of a pipe.
+CliRun runWith(const QStringList& args, const QByteArray& input, const QString& outFile = {})
+{
+    QProcess p;
+    if (!outFile.isEmpty()) p.setStandardOutputFile(outFile);
+    p.start(QStringLiteral(CS_BIN_DIR "/cs48213-cli"), args);
+    p.write(input);
+    p.closeWriteChannel();
+    EXPECT_TRUE(p.waitForFinished(60000));
+    CliRun run;
+    run.code = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
+    run.out = outFile.isEmpty() ? p.readAllStandardOutput() : QByteArray();
+    run.err = p.readAllStandardError();
+    return run;
+}
+
+const QByteArray kPlant =
+    "<Par_Gen><Device_Type_Type>0</Device_Type_Type><Port_0_Baud>7</Port_0_Baud><Port_0_DevID>12</Port_0_DevID>"
+    "</Par_Gen>";
+
+// A tool folder with "Plant", its ParGen.xml written by the tool itself.
+struct Tool {
+    TempRoot root;
+    Tool()
+    {
+        root.mkdir("PROJECTS/Plant/bin");
+        root.write("PROJECTS/Plant/ParGen.xml", kPlant);
+        EXPECT_EQ(run({"set", "Plant"}).code, 0);
+    }
+    QStringList args(const QStringList& rest) const { return QStringList{"--root", root.path()} + rest; }
+    CliRun run(const QStringList& rest, const QByteArray& input = {}) const { return runWith(args(rest), input); }
+};
+
+// Output that could not be written is a failure with the system's reason,
+// never a success with a cut file.
+TEST(CliStreams, AFailedWriteToStandardOutputExitsOneWithTheReason)
+{
+    if (!QFile::exists(QStringLiteral("/dev/full"))) GTEST_SKIP() << "no /dev/full here";
+    Tool tool;
+    const QStringList commands[] = {{"texts"}, {"texts", "--bom"}, {"list"}, {"show", "Plant", "--json"},
+                                    {"settings"}, {"export", "Plant", "-"}, {"--help"}, {"--version"}};
+    for (const QStringList& command : commands) {
+        const CliRun run = runWith(tool.args(command), {}, QStringLiteral("/dev/full"));
+        EXPECT_EQ(run.code, 1) << command.join(u' ').toStdString();
+        EXPECT_TRUE(run.err.contains("cs48213-cli: cannot write to standard output: No space left on device"))
+            << command.join(u' ').toStdString() << ": " << run.err.toStdString();
+    }
+    // The same commands succeed when the output goes somewhere.
+    EXPECT_EQ(tool.run({"texts"}).code, 0);
+}
+
+TEST(CliStreams, ExportToStandardOutputGivesTheFileUnchanged)
+{
+    Tool tool;
+    const CliRun run = tool.run({"export", "Plant", "-"});
+    EXPECT_EQ(run.code, 0) << run.err.toStdString();
+    EXPECT_EQ(run.out, tool.root.read("PROJECTS/Plant/ParGen.xml"));
+    EXPECT_FALSE(tool.root.exists("-"));
+    // A file really named "-" is reached as ./-.
+    EXPECT_EQ(runWith(tool.args({"export", "Plant", tool.root.file("-")}), {}).code, 0);
+    EXPECT_EQ(tool.root.read("-"), run.out);
+}
+
+TEST(CliStreams, ImportAndDiffReadStandardInput)
+{
+    Tool tool;
+    const QByteArray exported = tool.run({"export", "Plant", "-"}).out;
+    ASSERT_FALSE(exported.isEmpty());
+    CliRun run = tool.run({"import", "-", "Copy"}, exported);
+    EXPECT_EQ(run.code, 0) << run.err.toStdString();
+    EXPECT_EQ(tool.root.read("PROJECTS/Copy/ParGen.xml"), exported);
+
+    run = tool.run({"diff", "Plant", "--file", "-"}, exported);
+    EXPECT_EQ(run.code, 0) << run.err.toStdString();
+    EXPECT_TRUE(run.out.isEmpty());
+    QByteArray changed = exported;
+    changed.replace("<Port_0_DevID>12</Port_0_DevID>", "<Port_0_DevID>13</Port_0_DevID>");
+    ASSERT_NE(changed, exported);
+    run = tool.run({"diff", "Plant", "--file=-"}, changed);
+    EXPECT_EQ(run.code, 1) << run.err.toStdString();
+    EXPECT_EQ(run.out, "Port_0_DevID: 12 -> 13\n");
+
+    // What cannot be read names standard input, and nothing is made.
+    run = tool.run({"import", "-", "Broken"}, "<Par_Gen>");
+    EXPECT_EQ(run.code, 1);
+    EXPECT_TRUE(run.err.contains("standard input")) << run.err.toStdString();
+    EXPECT_FALSE(tool.root.exists("PROJECTS/Broken"));
+    run = tool.run({"import", "-", "Short"}, kPlant);
+    EXPECT_EQ(run.code, 1);
+    EXPECT_TRUE(run.err.contains("standard input holds no element Port_0_Par ")) << run.err.toStdString();
+    run = tool.run({"diff", "Plant", "--file", "-"}, "not xml");
+    EXPECT_EQ(run.code, 2);
+    EXPECT_TRUE(run.err.contains("standard input")) << run.err.toStdString();
+}
+
+} // namespace
