@@ -25,10 +25,15 @@
 #include "core/update/UpdateLog.h"
 #include "core/util/Paths.h"
 #include "core/texts/TextIds.h"
+#include "core/params/ParameterChecks.h"
+#include "core/params/ParameterSet.h"
 
 namespace cs48213 {
 
 namespace {
+
+// ping: a request that could not be sent, told apart from "no reply" (1).
+constexpr int kExitNotSent = 3;
 
 // Opens configuration NAME and takes its lock, held to the end of the
 // command, so no other writer changes ParGen.xml or the images between the
@@ -52,6 +57,37 @@ std::optional<DeviceType> buildImages(CliEnv& env, const HeadlessSession& h, QSt
     return *built;
 }
 
+// The checks of the parameter window guard the build: values it would refuse
+// are not compiled into images unless `force`. A configuration whose
+// parameters were never confirmed builds the images of a serial device with
+// no parameters; that is said, with what to do.
+bool buildAllowed(CliEnv& env, const HeadlessSession& h, const QString& name, bool force, QString* error)
+{
+    const QString prefix = name + QStringLiteral(": ");
+    const Result<ParGenLoad> load = loadParGen(h.state.configuration.parGenFile);
+    if (!load) return true;   // the build names what cannot be read
+    if (!load->exists) {
+        env.io.fail(QStringLiteral("warning: %1there is no ParGen.xml: the images are those of a device without "
+                                   "Ethernet port with no parameters set; 'cs48213-cli set %2 Element=value ...' "
+                                   "(or the parameter window's OK) writes the parameters first")
+                        .arg(prefix, name));
+        return true;
+    }
+    const ParGenSet& set = load->values;
+    const int failed = firstFailedRule(set, set.index(ParId::DeviceType) != 0);
+    if (failed == 0) return true;
+    if (force) {
+        env.io.fail(QStringLiteral("warning: %1built despite the checks (--force): %2").arg(prefix, h.catalogue[failed]));
+        return true;
+    }
+    const QString refusal = h.catalogue[failed];
+    env.io.fail(prefix + refusal);
+    env.io.fail(prefix + QStringLiteral("the checks refuse ParGen.xml; no image was written ('check %1' names the "
+                                        "element, --force builds anyway)").arg(name));
+    if (error) *error = refusal;
+    return false;
+}
+
 int runBuild(CliEnv& env, const CommandArgs& args, const Command& self)
 {
     const QStringList& names = args.positional;
@@ -65,7 +101,7 @@ int runBuild(CliEnv& env, const CommandArgs& args, const Command& self)
         QJsonObject result{{QStringLiteral("configuration"), name}};
         QString error;
         std::optional<DeviceType> type;
-        if (openLocked(h, name, &error)) {
+        if (openLocked(h, name, &error) && buildAllowed(env, h, name, args.has("--force"), &error)) {
             type = buildImages(env, h, &error);
         }
         result.insert(QStringLiteral("ok"), bool(type));
@@ -188,6 +224,9 @@ int runPing(CliEnv& env, const CommandArgs& options, const Command& self)
 {
     const QStringList& args = options.positional;
     if (args.size() != 1) return usageError(env.io, self, QStringLiteral("give one address"));
+    if (!dottedIpv4(args[0])) {
+        return usageError(env.io, self, QStringLiteral("ADDRESS takes four decimal numbers 0..255, not \"%1\"").arg(args[0]));
+    }
     IcmpPinger pinger;
     const EchoOutcome check = EchoCheck(pinger).run(args[0]);
     if (check.answered()) {
@@ -196,7 +235,7 @@ int runPing(CliEnv& env, const CommandArgs& options, const Command& self)
     }
     if (check.result != EchoResult::NoAnswer) {
         env.io.err(QStringLiteral("cs48213-cli: ") + check.error);
-        return kExitFailed;
+        return kExitNotSent;
     }
     env.io.out(QStringLiteral("no reply"));
     return kExitFailed;
@@ -369,7 +408,7 @@ int runUpdate(CliEnv& env, const CommandArgs& args, const Command& self)
         if (!checksAllow(env, job, runner, problems)) return kExitFailed;
         if (a.dryRun) {
             env.io.out(line);
-            return kExitOk;
+            return problems.isEmpty() ? kExitOk : kExitFailed;
         }
         return startUpdater(env, job, runner, line, problems);
     }
@@ -387,7 +426,7 @@ int runUpdate(CliEnv& env, const CommandArgs& args, const Command& self)
     }
     if (a.dryRun) {
         env.io.out(QDir::toNativeSeparators(joinPath(s.exeDir, kEthernetJobName)));
-        return kExitOk;
+        return problems.isEmpty() ? kExitOk : kExitFailed;
     }
     return startUpdater(env, job, runner, QString(), problems);
 }
@@ -445,14 +484,18 @@ int runLog(CliEnv& env, const CommandArgs& options, const Command& self)
 void addUpdateCommands(std::vector<Command>& commands)
 {
     commands.push_back({QStringLiteral("build"), QStringLiteral("compiles the device images of configurations"), QStringLiteral("NAME..."),
-        {{QStringLiteral("--json"), {}, QStringLiteral("one JSON document: {\"results\": [{\"configuration\", \"ok\",\n"
+        {{QStringLiteral("--force"), {}, QStringLiteral("build even when the parameter window's checks refuse ParGen.xml")},
+         {QStringLiteral("--json"), {}, QStringLiteral("one JSON document: {\"results\": [{\"configuration\", \"ok\",\n"
                                                        "\"deviceType\" and \"files\", or \"error\"} ...]}")}},
         QStringLiteral(
         "Compiles PROJECTS/NAME/ParGen.xml into the device images bin/bank.bin and bin/bankK.bin,\n"
         "as step 3 of the main window does before the update window opens, and prints the device\n"
         "type on one line: 0 (without Ethernet port, serial update) or 1 (with Ethernet port, UDP\n"
         "update). A ParGen.xml that cannot be parsed, or an image that cannot be written: message,\n"
-        "exit 1; no image is half-written.\n"
+        "exit 1; no image is half-written. Values the parameter window's checks refuse (a\n"
+        "hand-edited Port_0_DevID=0): the check's message, exit 1, the images unchanged, unless\n"
+        "--force. No ParGen.xml: the images of a device without Ethernet port with no parameters\n"
+        "are built, with a warning saying so.\n"
         "Several names: one line each, \"NAME: 0\" or \"NAME: 1\", the failures on standard error;\n"
         "exit 1 when any failed."),
                         runBuild});
@@ -483,8 +526,9 @@ void addUpdateCommands(std::vector<Command>& commands)
         QStringLiteral(
         "The echo check of the update window on a dotted address (four decimal numbers): echo\n"
         "requests of 400 ms each until two are answered or 5 s have passed. Prints \"reply\" (exit\n"
-        "0) or \"no reply\" (exit 1); a request that cannot be sent gives the error on standard\n"
-        "error (exit 1)."),
+        "0) or \"no reply\" (exit 1); a request that cannot be sent (no permission, no route)\n"
+        "gives the system's reason on standard error, exit 3. An ADDRESS that is not four decimal\n"
+        "numbers 0 to 255 is a usage error, exit 2."),
                         runPing});
     commands.push_back({QStringLiteral("update"), QStringLiteral("builds the images and hands them to the update program"),
         QStringLiteral("NAME"),
@@ -495,7 +539,8 @@ void addUpdateCommands(std::vector<Command>& commands)
          {QStringLiteral("--force"), {}, QStringLiteral("start the update program despite the problems found")},
          {QStringLiteral("--dry-run"), {}, QStringLiteral("stop before the echo check and the start: the serial form prints\n"
                                                           "the command line, the IP form writes Ethernet_Update.xml and\n"
-                                                          "prints its path")}},
+                                                          "prints its path; exit 1 when the checks found problems,\n"
+                                                          "0 only when the real run would start")}},
         QStringLiteral(
         "Builds the images of PROJECTS/NAME as 'build' does, then hands them to the update program\n"
         "as the update window's button does, waits for it (at most 150 s) and prints its exit code;\n"

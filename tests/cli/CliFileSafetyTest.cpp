@@ -215,8 +215,10 @@ TEST(CliImages, APairTornBetweenItsRenamesIsReportedAndRebuiltBeforeAHandOff)
     EXPECT_TRUE(run.err.contains("bankK.bin was not")) << run.err.toStdString();
 
     // The hand-off builds both first.
+    // (No update program here: the dry run says the real one would not start.)
     run = runCliIn(root.path(), {"update", "Plant", "--ip", "127.0.0.1", "--dry-run"});
-    EXPECT_EQ(run.code, 0) << run.err.toStdString();
+    EXPECT_EQ(run.code, 1) << run.err.toStdString();
+    EXPECT_EQ(run.lines().size(), 1) << "the job file's path";
     run = runCliIn(root.path(), {"check", "Plant"});
     EXPECT_TRUE(run.err.isEmpty()) << run.err.toStdString();
     const ImagePairState state =
