@@ -14,6 +14,7 @@
 #include "core/util/FileLock.h"
 #include "core/util/TextEscape.h"
 #include "core/util/Paths.h"
+#include "core/util/Files.h"
 #include "core/texts/TextIds.h"
 
 namespace cs48213 {
@@ -173,6 +174,10 @@ bool setOne(CliEnv& env, HeadlessSession& s, const QString& name, const std::vec
     if (!set) return false;
     for (const Assignment& a : assignments) set->setText(a.id, a.stored);
     if (!passesRules(env, s, *set, prefix)) return false;
+    // A file that already holds exactly this is left alone: its time stays,
+    // so the images built from it are not taken for older than it.
+    const Result<QByteArray> current = readWholeFile(s.state.configuration.parGenFile);
+    if (current && *current == writeParGen(*set)) return true;
     const Result<void> saved = saveParGen(s.state.configuration.parGenFile, *set);
     if (!saved) env.io.fail(prefix + saved.error().reason);
     return saved.has_value();
@@ -229,8 +234,7 @@ void reportImages(CliEnv& env, const ToolState& state)
                         .arg(bin, bankCurrent ? QStringLiteral("bank.bin") : QStringLiteral("bankK.bin"),
                              bankCurrent ? QStringLiteral("bankK.bin") : QStringLiteral("bank.bin")));
     } else if (images.bank == ImagePairState::Image::Stale || images.bankK == ImagePairState::Image::Stale) {
-        env.io.fail(QStringLiteral("note: the images in \"%1\" are older than ParGen.xml; 'build' writes them again")
-                        .arg(bin));
+        env.io.note(QStringLiteral("the images in \"%1\" are older than ParGen.xml; 'build' writes them again").arg(bin));
     }
 }
 
@@ -322,7 +326,8 @@ void addParameterCommands(std::vector<Command>& commands)
             "An unknown element or a value a list or flag cannot take: its allowed values,\n"
             "exit 2, nothing written. A value the checks refuse: its message, exit 1, the\n"
             "file untouched. Without assignments it writes the file as opening the window\n"
-            "and pressing OK does.\n"
+            "and pressing OK does. A file that already holds exactly what would be written is\n"
+            "not written again (its time stays).\n"
             "Several names: each configuration is written or left whole, one line each\n"
             "(\"NAME: written\" on standard output, or \"cs48213-cli: NAME: message\" on\n"
             "standard error); exit 1 when any failed. The names end at the first word with\n"

@@ -229,7 +229,14 @@ TEST(CliImages, APairTornBetweenItsRenamesIsReportedAndRebuiltBeforeAHandOff)
     ASSERT_EQ(runCliIn(root.path(), {"set", "Plant", "Port_0_DevID=9"}).code, 0);
     run = runCliIn(root.path(), {"check", "Plant"});
     EXPECT_EQ(run.code, 0);
+    EXPECT_TRUE(run.err.contains("cs48213-cli: note: the images in")) << run.err.toStdString();
     EXPECT_TRUE(run.err.contains("older than ParGen.xml")) << run.err.toStdString();
+    // -q (before or after the command) silences the note, not the result.
+    for (const QStringList& quiet : {QStringList{"-q", "check", "Plant"}, QStringList{"check", "--quiet", "Plant"}}) {
+        run = runCliIn(root.path(), quiet);
+        EXPECT_EQ(run.code, 0);
+        EXPECT_TRUE(run.err.isEmpty()) << run.err.toStdString();
+    }
 }
 
 void age(const QString& path, int seconds)

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <QDateTime>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 
 #include "CliSupport.h"
@@ -102,6 +104,40 @@ TEST(CliStreams, ImportAndDiffReadStandardInput)
     run = tool.run({"diff", "Plant", "--file", "-"}, "not xml");
     EXPECT_EQ(run.code, 2);
     EXPECT_TRUE(run.err.contains("standard input")) << run.err.toStdString();
+}
+
+} // namespace
+
+namespace {
+
+// A set that changes nothing leaves the file as it is, time and all, so the
+// images built from it do not become "older than ParGen.xml".
+TEST(CliConventions, ASetThatChangesNothingDoesNotRewriteTheFile)
+{
+    Tool tool;
+    const QString file = tool.root.file("PROJECTS/Plant/ParGen.xml");
+    const QByteArray before = tool.root.read("PROJECTS/Plant/ParGen.xml");
+    QFile f(file);
+    ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+    const QDateTime old = QDateTime::currentDateTime().addSecs(-3600);
+    ASSERT_TRUE(f.setFileTime(old, QFileDevice::FileModificationTime));
+    f.close();
+    for (const QStringList& same : {QStringList{"set", "Plant"}, QStringList{"set", "Plant", "Port_0_DevID=12"},
+                                    QStringList{"set", "Plant", "Port_0_Baud=115200"}}) {
+        const CliRun run = tool.run(same);
+        EXPECT_EQ(run.code, 0) << run.err.toStdString();
+        EXPECT_EQ(QFileInfo(file).lastModified().toSecsSinceEpoch(), old.toSecsSinceEpoch()) << same.join(u' ').toStdString();
+    }
+    EXPECT_EQ(tool.root.read("PROJECTS/Plant/ParGen.xml"), before);
+    EXPECT_EQ(tool.run({"set", "Plant", "Port_0_DevID=13"}).code, 0);
+    EXPECT_GT(QFileInfo(file).lastModified(), old);
+}
+
+TEST(CliConventions, VersionFirstLineIsNameAndVersion)
+{
+    const CliRun run = runCliProcess({"--version"});
+    EXPECT_EQ(run.code, 0);
+    EXPECT_EQ(run.lines().value(0), QStringLiteral("cs48213-cli 2.001"));
 }
 
 } // namespace
