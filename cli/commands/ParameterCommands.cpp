@@ -183,6 +183,41 @@ bool setOne(CliEnv& env, HeadlessSession& s, const QString& name, const std::vec
     return saved.has_value();
 }
 
+// The elements a template file holds (a ParGen.xml with only some of the
+// elements, "-" for standard input), each checked as an assignment is; every
+// problem is named before anything is written. Nothing after reporting them.
+std::optional<std::vector<Assignment>> templateAssignments(CliEnv& env, const QString& path, const QString& yes,
+                                                           const QString& no)
+{
+    const Result<ParGenDocument> document = readInputFile(env.io, path).and_then(
+        [&](const QByteArray& bytes) { return parseParGen(bytes, path == u"-" ? inputName(path) : path); });
+    if (!document) {
+        env.io.fail(document.error().reason);
+        return std::nullopt;
+    }
+    std::vector<Assignment> assignments;
+    bool allTaken = true;
+    for (int i = 0; i < kParCount; ++i) {
+        const std::optional<QString>& text = document->element[size_t(i)];
+        if (!text) continue;
+        const ParId id = ParId(i);
+        const std::optional<QString> stored = storedTextOf(id, *text, yes, no);
+        if (!stored) {
+            env.io.fail(QStringLiteral("%1 in %2 takes %3, not \"%4\"")
+                            .arg(QLatin1String(kParElements[size_t(i)].name), inputName(path), allowedValues(id), *text));
+            allTaken = false;
+            continue;
+        }
+        assignments.push_back({id, *text, *stored});
+    }
+    if (!allTaken) return std::nullopt;
+    if (assignments.empty()) {
+        env.io.fail(QStringLiteral("%1 holds none of the elements of ParGen.xml with a value").arg(inputName(path)));
+        return std::nullopt;
+    }
+    return assignments;
+}
+
 int runSet(CliEnv& env, const CommandArgs& args, const Command& self)
 {
     // The assignments are checked before anything is read or written.
@@ -203,6 +238,13 @@ int runSet(CliEnv& env, const CommandArgs& args, const Command& self)
                                    .arg(QLatin1String(kParElements[size_t(a.id)].name), takes(s.catalogue, a.id), a.given));
         }
         a.stored = *stored;
+    }
+    if (args.has("--from")) {
+        std::optional<std::vector<Assignment>> fromFile = templateAssignments(env, args.value("--from"), yes, no);
+        if (!fromFile) return kExitFailed;
+        // The file's values first: an assignment on the command line wins.
+        fromFile->insert(fromFile->end(), assignments.begin(), assignments.end());
+        assignments = std::move(*fromFile);
     }
     if (names.size() == 1) return setOne(env, s, names[0], assignments, {}) ? kExitOk : kExitFailed;
     // Several configurations: one line each, on standard output when written.
@@ -315,7 +357,11 @@ void addParameterCommands(std::vector<Command>& commands)
             "be read (or is no regular file): message, exit 1."),
                         runShow});
     commands.push_back({QStringLiteral("set"), QStringLiteral("changes parameters of configurations"),
-        QStringLiteral("NAME... [--] [Element=value ...]"), {},
+        QStringLiteral("NAME... [--] [Element=value ...]"),
+        {{QStringLiteral("--from"), QStringLiteral("FILE"),
+          QStringLiteral("apply the elements FILE holds (a ParGen.xml with some of the 25\n"
+                         "elements, - for standard input), each checked as an assignment is,\n"
+                         "all before anything is written; assignments given as well win")}},
         QStringLiteral(
             "Starts from what show prints, applies the assignments, checks the values as the\n"
             "parameter window's OK does (the Ethernet rules when Device_Type_Type is not 0,\n"
@@ -331,7 +377,8 @@ void addParameterCommands(std::vector<Command>& commands)
             "Several names: each configuration is written or left whole, one line each\n"
             "(\"NAME: written\" on standard output, or \"cs48213-cli: NAME: message\" on\n"
             "standard error); exit 1 when any failed. The names end at the first word with\n"
-            "\"=\", or at \"--\" when a name holds \"=\".\n"
+            "\"=\", or at \"--\" when a name holds \"=\".\n"            "--from FILE applies a template of a few values to many configurations; a value in\n"
+            "it that a list or flag cannot take: every such element named, exit 1, nothing written.\n"
             "The elements, what they take and what they mean:\n")
             + elementTable(),
                         runSet});

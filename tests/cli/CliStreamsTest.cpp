@@ -141,3 +141,62 @@ TEST(CliConventions, VersionFirstLineIsNameAndVersion)
 }
 
 } // namespace
+
+namespace {
+
+// A template of a few values, applied to many configurations.
+TEST(CliTemplates, SetFromAFileAppliesOnlyTheElementsItHolds)
+{
+    Tool tool;
+    ASSERT_EQ(tool.run({"new", "North"}).code, 0);
+    ASSERT_EQ(tool.run({"set", "North", "Device_Type_Type=0", "Port_0_DevID=40", "Port_1_Baud=9600"}).code, 0);
+    tool.root.write("template.xml", "<Par_Gen><Port_0_Baud>115200</Port_0_Baud><Port_0_Par>EVEN</Port_0_Par>"
+                                    "<Port_0_BroadCast>yes</Port_0_BroadCast></Par_Gen>");
+    CliRun run = tool.run({"set", "Plant", "North", "--from", tool.root.file("template.xml")});
+    EXPECT_EQ(run.code, 0) << run.err.toStdString();
+    EXPECT_EQ(run.lines(), (QStringList{"Plant: written", "North: written"}));
+    for (const char* name : {"Plant", "North"}) {
+        const QStringList shown = tool.run({"show", name, "--values"}).lines();
+        EXPECT_TRUE(shown.contains(QStringLiteral("Port_0_Baud=115200"))) << name;
+        EXPECT_TRUE(shown.contains(QStringLiteral("Port_0_Par=EVEN"))) << name;
+        EXPECT_TRUE(shown.contains(QStringLiteral("Port_0_BroadCast=yes"))) << name;
+    }
+    // What the template does not hold stays.
+    EXPECT_TRUE(tool.run({"show", "Plant"}).lines().contains(QStringLiteral("Port_0_DevID=12")));
+    EXPECT_TRUE(tool.run({"show", "North"}).lines().contains(QStringLiteral("Port_0_DevID=40")));
+    EXPECT_TRUE(tool.run({"show", "North", "--values"}).lines().contains(QStringLiteral("Port_1_Baud=9600")));
+
+    // From standard input, an assignment given as well wins.
+    run = tool.run({"set", "Plant", "--from", "-", "Port_0_DevID=99"}, "<Par_Gen><Port_0_DevID>5</Port_0_DevID></Par_Gen>");
+    EXPECT_EQ(run.code, 0) << run.err.toStdString();
+    EXPECT_TRUE(tool.run({"show", "Plant"}).lines().contains(QStringLiteral("Port_0_DevID=99")));
+}
+
+TEST(CliTemplates, EveryBadValueIsNamedAndNothingIsWritten)
+{
+    Tool tool;
+    const QByteArray before = tool.root.read("PROJECTS/Plant/ParGen.xml");
+    const QByteArray bad = "<Par_Gen><Port_0_Baud>115201</Port_0_Baud><Port_0_Par>EVEN</Port_0_Par>"
+                           "<Port_0_BroadCast>maybe</Port_0_BroadCast></Par_Gen>";
+    CliRun run = tool.run({"set", "Plant", "--from", "-"}, bad);
+    EXPECT_EQ(run.code, 1);
+    EXPECT_TRUE(run.err.contains("Port_0_Baud in standard input takes")) << run.err.toStdString();
+    EXPECT_TRUE(run.err.contains("Port_0_BroadCast in standard input takes")) << run.err.toStdString();
+    EXPECT_EQ(tool.root.read("PROJECTS/Plant/ParGen.xml"), before);
+
+    // Values the window's checks refuse: the check's message, the file untouched.
+    run = tool.run({"set", "Plant", "--from", "-"}, "<Par_Gen><Port_0_DevID>0</Port_0_DevID></Par_Gen>");
+    EXPECT_EQ(run.code, 1);
+    EXPECT_EQ(tool.root.read("PROJECTS/Plant/ParGen.xml"), before);
+
+    for (const QByteArray& nothing : {QByteArray("<Par_Gen/>"), QByteArray("<Par_Gen><Port_0_DevId>3</Port_0_DevId></Par_Gen>"),
+                                      QByteArray("not xml")}) {
+        run = tool.run({"set", "Plant", "--from", "-"}, nothing);
+        EXPECT_EQ(run.code, 1) << nothing.constData();
+        EXPECT_TRUE(run.err.contains("standard input")) << run.err.toStdString();
+    }
+    EXPECT_EQ(tool.root.read("PROJECTS/Plant/ParGen.xml"), before);
+    EXPECT_EQ(tool.run({"set", "Plant", "--from"}).code, 2);
+}
+
+} // namespace
