@@ -4,6 +4,8 @@
 #include <memory>
 
 #include <QDir>
+#include <QJsonArray>
+#include <QJsonObject>
 #include <QFileInfo>
 
 #include "Cli.h"
@@ -178,15 +180,32 @@ int runDiff(CliEnv& env, const CommandArgs& a, const Command& self)
         right = readSet(env, file);
     }
     if (!right) return kDiffTrouble;
-    bool same = true;
+    // One value, the differences, printed as lines or as JSON.
+    std::vector<ParId> differences;
     for (int i = 0; i < kParCount; ++i) {
-        const ParId id = ParId(i);
-        if (left->text(id) == right->text(id)) continue;
-        same = false;
-        env.io.out(QStringLiteral("%1: %2 -> %3")
-                       .arg(QLatin1String(kParElements[size_t(i)].name), displayValue(*left, id), displayValue(*right, id)));
+        if (left->text(ParId(i)) != right->text(ParId(i))) differences.push_back(ParId(i));
     }
-    return same ? kExitOk : kExitFailed;
+    if (a.has("--json")) {
+        QJsonArray list;
+        for (const ParId id : differences) {
+            list.append(QJsonObject{{QStringLiteral("element"), QLatin1String(kParElements[size_t(id)].name)},
+                                    {QStringLiteral("a"), displayValue(*left, id)},
+                                    {QStringLiteral("b"), displayValue(*right, id)},
+                                    {QStringLiteral("aText"), left->text(id)},
+                                    {QStringLiteral("bText"), right->text(id)}});
+        }
+        QJsonObject document{{QStringLiteral("a"), names[0]}, {QStringLiteral("same"), differences.empty()},
+                             {QStringLiteral("differences"), list}};
+        if (file.isEmpty()) document.insert(QStringLiteral("b"), names[1]);
+        else document.insert(QStringLiteral("file"), file == u"-" ? QStringLiteral("-") : QDir::toNativeSeparators(file));
+        env.io.json(document);
+    } else {
+        for (const ParId id : differences) {
+            env.io.out(QStringLiteral("%1: %2 -> %3")
+                           .arg(QLatin1String(kParElements[size_t(id)].name), displayValue(*left, id), displayValue(*right, id)));
+        }
+    }
+    return differences.empty() ? kExitOk : kExitFailed;
 }
 
 int runExport(CliEnv& env, const CommandArgs& a, const Command& self)
@@ -306,7 +325,11 @@ void addManageCommands(std::vector<Command>& commands)
         "symbolic link is removed as a link; links inside are removed, never followed."),
                         runDelete});
     commands.push_back({QStringLiteral("diff"), QStringLiteral("compares the parameters of two configurations"), QStringLiteral("A (B | --file FILE)"),
-        {{QStringLiteral("--file"), QStringLiteral("FILE"), QStringLiteral("compare with this ParGen.xml instead of a configuration B")}},
+        {{QStringLiteral("--file"), QStringLiteral("FILE"), QStringLiteral("compare with this ParGen.xml instead of a configuration B")},
+         {QStringLiteral("--json"), {}, QStringLiteral("one JSON document: {\"a\", \"b\" or \"file\", \"same\" (true or\n"
+                                                       "false), \"differences\": [{\"element\", \"a\", \"b\" (values as\n"
+                                                       "the lines show them), \"aText\", \"bText\" (as show prints them)}]};\n"
+                                                       "the exit code as without it")}},
         QStringLiteral(
         "Compares the parameters of configuration A with those of configuration B, or with a\n"
         "ParGen.xml anywhere (--file), as the parameter window would show them. Prints one line\n"

@@ -262,22 +262,30 @@ int runSet(CliEnv& env, const CommandArgs& args, const Command& self)
 // Says when the images in bin/ are not what ParGen.xml builds: a pair torn by
 // a build that was cut off between its two renames, or images older than the
 // parameters. Either is rebuilt by `build`, `update` and the main window's update step before any
-// hand-off, so it is a note, not a failure of the check.
-void reportImages(CliEnv& env, const ToolState& state)
+// hand-off, so it is a note, not a failure of the check. Returns what was
+// said, for --json: {"level": "warning" or "note", "text"}.
+QJsonArray reportImages(CliEnv& env, const ToolState& state)
 {
     const ImagePairState images = imagePairState(state.configuration.parGenFile, state.configuration.folder);
     const QString bin = QDir::toNativeSeparators(joinPath(state.configuration.folder, QStringLiteral("bin")));
+    QString level = QStringLiteral("warning");
+    QString text;
     if (!images.error.isEmpty()) {
-        env.io.fail(QStringLiteral("warning: ") + images.error);
+        text = images.error;
     } else if (images.torn()) {
         const bool bankCurrent = images.bank == ImagePairState::Image::Current;
-        env.io.fail(QStringLiteral("warning: the images in \"%1\" are not one pair: %2 was built from this "
-                                   "ParGen.xml, %3 was not (a build was cut off); 'build' writes both again")
-                        .arg(bin, bankCurrent ? QStringLiteral("bank.bin") : QStringLiteral("bankK.bin"),
-                             bankCurrent ? QStringLiteral("bankK.bin") : QStringLiteral("bank.bin")));
+        text = QStringLiteral("the images in \"%1\" are not one pair: %2 was built from this "
+                              "ParGen.xml, %3 was not (a build was cut off); 'build' writes both again")
+                   .arg(bin, bankCurrent ? QStringLiteral("bank.bin") : QStringLiteral("bankK.bin"),
+                        bankCurrent ? QStringLiteral("bankK.bin") : QStringLiteral("bank.bin"));
     } else if (images.bank == ImagePairState::Image::Stale || images.bankK == ImagePairState::Image::Stale) {
-        env.io.note(QStringLiteral("the images in \"%1\" are older than ParGen.xml; 'build' writes them again").arg(bin));
+        level = QStringLiteral("note");
+        text = QStringLiteral("the images in \"%1\" are older than ParGen.xml; 'build' writes them again").arg(bin);
     }
+    if (text.isEmpty()) return {};
+    if (level == u"note") env.io.note(text);
+    else env.io.fail(level + QStringLiteral(": ") + text);
+    return QJsonArray{QJsonObject{{QStringLiteral("level"), level}, {QStringLiteral("text"), text}}};
 }
 
 int runCheck(CliEnv& env, const CommandArgs& a, const Command& self)
@@ -287,9 +295,10 @@ int runCheck(CliEnv& env, const CommandArgs& a, const Command& self)
     const std::optional<ParGenSet> set = readOpened(env, s, a.positional[0]);
     if (!set) return kExitFailed;
     const bool passes = passesRules(env, s, *set);
-    if (passes) reportImages(env, s.state);
+    const QJsonArray notes = passes ? reportImages(env, s.state) : QJsonArray();
     if (a.has("--json")) {
-        QJsonObject document{{QStringLiteral("configuration"), a.positional[0]}, {QStringLiteral("ok"), passes}};
+        QJsonObject document{{QStringLiteral("configuration"), a.positional[0]}, {QStringLiteral("ok"), passes},
+                             {QStringLiteral("notes"), notes}};
         const int failed = firstFailedRule(*set, set->index(ParId::DeviceType) != 0);
         const int rule = ruleIndexOfMessage(failed);
         if (rule >= 0) {
@@ -385,7 +394,9 @@ void addParameterCommands(std::vector<Command>& commands)
     commands.push_back({QStringLiteral("check"), QStringLiteral("checks the parameters of a configuration"), QStringLiteral("NAME"),
         {{QStringLiteral("--json"), {}, QStringLiteral("also one JSON document: {\"configuration\", \"ok\", and for a\n"
                                                        "refusal \"rule\" (1 to 16, in the order the rules run),\n"
-                                                       "\"element\", \"messageId\" (catalogue entry), \"message\"}")}},
+                                                       "\"element\", \"messageId\" (catalogue entry), \"message\";\n"
+                                                       "\"notes\": [{\"level\": \"warning\" or \"note\", \"text\"}], what\n"
+                                                       "standard error says of the images (-q or not)}")}},
         QStringLiteral("Checks the parameters of configuration NAME as the parameter window's OK does.\n"
                        "Prints the message of the first value refused and exits 1, or exits 0.\n"
                        "When the values pass, the images in bin/ are compared with what ParGen.xml\n"

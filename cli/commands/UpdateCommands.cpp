@@ -153,11 +153,18 @@ int runInspect(CliEnv& env, const CommandArgs& options, const Command& self)
     if (!report) return kExitFailed;
     if (args.size() == 1) {
         if (options.has("--json")) {
-            // The lines are field=value; the first names the image, the last the checksum.
+            // The lines are field=value; the first names the image, the last the
+            // checksum, which "checksumOk" carries. A decimal value is a number.
             QJsonObject fields;
             for (const QString& line : report->lines) {
                 const qsizetype eq = line.indexOf(u'=');
-                fields.insert(line.left(eq), line.mid(eq + 1));
+                const QString field = line.left(eq);
+                const QString value = line.mid(eq + 1);
+                if (field == u"checksum") continue;
+                bool isNumber = false;
+                const qlonglong number = value.toLongLong(&isNumber);
+                const bool decimal = isNumber && QString::number(number) == value;
+                fields.insert(field, decimal ? QJsonValue(number) : QJsonValue(value));
             }
             env.io.json({{QStringLiteral("file"), QDir::toNativeSeparators(args[0])},
                          {QStringLiteral("image"), fields.take(QStringLiteral("image"))},
@@ -500,8 +507,10 @@ void addUpdateCommands(std::vector<Command>& commands)
         "exit 1 when any failed."),
                         runBuild});
     commands.push_back({QStringLiteral("inspect"), QStringLiteral("decodes a device image, or compares two"), QStringLiteral("FILE | OLD NEW"),
-        {{QStringLiteral("--json"), {}, QStringLiteral("(one image) one JSON document: {\"file\", \"image\", \"checksumOk\",\n"
-                                                       "\"fields\": {field: value}}")}},
+        {{QStringLiteral("--json"), {}, QStringLiteral("(one image) one JSON document: {\"file\", \"image\" (\"bank\" or\n"
+                                                       "\"bankK\"), \"checksumOk\" (true or false), \"fields\": {field:\n"
+                                                       "value}}, every field of the lines but image and checksum, a\n"
+                                                       "decimal value as a JSON number, an address as a string")}},
         QStringLiteral(
         "Decodes a bank.bin (4 or 17 bytes) or a bankK.bin (2048 bytes): one field=value line per\n"
         "meaningful field, the first one image=bank or image=bankK. The last line is checksum=ok or\n"

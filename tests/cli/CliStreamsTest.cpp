@@ -3,6 +3,11 @@
 #include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QRegularExpression>
+#include <QSet>
 #include <QProcess>
 
 #include "CliSupport.h"
@@ -197,6 +202,114 @@ TEST(CliTemplates, EveryBadValueIsNamedAndNothingIsWritten)
     }
     EXPECT_EQ(tool.root.read("PROJECTS/Plant/ParGen.xml"), before);
     EXPECT_EQ(tool.run({"set", "Plant", "--from"}).code, 2);
+}
+
+} // namespace
+
+namespace {
+
+QJsonObject jsonOf(const CliRun& run)
+{
+    QJsonParseError error{};
+    const QJsonDocument document = QJsonDocument::fromJson(run.out, &error);
+    EXPECT_EQ(error.error, QJsonParseError::NoError) << run.out.toStdString();
+    return document.object();
+}
+
+// Keys that differ only in letter case are refused by some readers
+// (PowerShell's ConvertFrom-Json): none in any object.
+void expectNoCaseTwins(const QJsonObject& object, const std::string& where)
+{
+    QSet<QString> seen;
+    for (auto it = object.begin(); it != object.end(); ++it) {
+        EXPECT_FALSE(seen.contains(it.key().toLower())) << where << ": " << it.key().toStdString();
+        seen.insert(it.key().toLower());
+        if (it.value().isObject()) expectNoCaseTwins(it.value().toObject(), where);
+    }
+}
+
+TEST(CliJson, DiffPrintsTheSameDifferencesAsJson)
+{
+    Tool tool;
+    ASSERT_EQ(tool.run({"copy", "Plant", "North"}).code, 0);
+    ASSERT_EQ(tool.run({"set", "North", "Port_0_DevID=40", "Port_0_Par=ODD"}).code, 0);
+    const CliRun lines = tool.run({"diff", "Plant", "North"});
+    const CliRun json = tool.run({"diff", "Plant", "North", "--json"});
+    EXPECT_EQ(lines.code, 1);
+    EXPECT_EQ(json.code, 1);
+    const QJsonObject document = jsonOf(json);
+    EXPECT_EQ(document.value("a").toString(), QStringLiteral("Plant"));
+    EXPECT_EQ(document.value("b").toString(), QStringLiteral("North"));
+    EXPECT_FALSE(document.value("same").toBool(true));
+    QStringList fromJson;
+    for (const QJsonValue& d : document.value("differences").toArray()) {
+        const QJsonObject o = d.toObject();
+        fromJson << QStringLiteral("%1: %2 -> %3").arg(o.value("element").toString(), o.value("a").toString(),
+                                                        o.value("b").toString());
+    }
+    EXPECT_EQ(fromJson, lines.lines());
+    EXPECT_EQ(fromJson.size(), 2);
+    QJsonObject devId;
+    for (const QJsonValue& d : document.value("differences").toArray()) {
+        if (d.toObject().value("element").toString() == u"Port_0_DevID") devId = d.toObject();
+    }
+    EXPECT_EQ(devId.value("aText").toString(), QStringLiteral("12"));
+    EXPECT_EQ(devId.value("bText").toString(), QStringLiteral("40"));
+
+    const CliRun same = tool.run({"diff", "Plant", "--json", "--file", tool.root.file("PROJECTS/Plant/ParGen.xml")});
+    EXPECT_EQ(same.code, 0);
+    EXPECT_TRUE(jsonOf(same).value("same").toBool());
+    EXPECT_TRUE(jsonOf(same).value("differences").toArray().isEmpty());
+}
+
+TEST(CliJson, CheckCarriesTheNotesItPrints)
+{
+    Tool tool;
+    ASSERT_EQ(tool.run({"build", "Plant"}).code, 0);
+    QJsonObject document = jsonOf(tool.run({"check", "Plant", "--json"}));
+    EXPECT_TRUE(document.value("ok").toBool());
+    EXPECT_TRUE(document.value("notes").toArray().isEmpty());
+    // Images older than the parameters.
+    ASSERT_EQ(tool.run({"set", "Plant", "Port_0_DevID=13"}).code, 0);
+    const CliRun run = tool.run({"-q", "check", "Plant", "--json"});
+    EXPECT_EQ(run.code, 0);
+    EXPECT_TRUE(run.err.isEmpty()) << run.err.toStdString();
+    const QJsonArray notes = jsonOf(run).value("notes").toArray();
+    ASSERT_EQ(notes.size(), 1);
+    EXPECT_EQ(notes.at(0).toObject().value("level").toString(), QStringLiteral("note"));
+    EXPECT_TRUE(notes.at(0).toObject().value("text").toString().contains("older than ParGen.xml"));
+    // The same text as standard error says without -q.
+    EXPECT_TRUE(tool.run({"check", "Plant"}).err.contains(notes.at(0).toObject().value("text").toString().toUtf8()));
+}
+
+TEST(CliJson, InspectGivesNumbersAsNumbersAndNoKeysThatDifferOnlyInCase)
+{
+    for (const char* type : {"0", "1"}) {
+        Tool tool;
+        ASSERT_EQ(tool.run({"set", "Plant", QStringLiteral("Device_Type_Type=%1").arg(QLatin1String(type))}).code, 0);
+        ASSERT_EQ(tool.run({"build", "Plant"}).code, 0);
+        for (const char* image : {"bank.bin", "bankK.bin"}) {
+            const QString path = tool.root.file(QStringLiteral("PROJECTS/Plant/bin/") + QLatin1String(image));
+            const CliRun lines = tool.run({"inspect", path});
+            const QJsonObject document = jsonOf(tool.run({"inspect", path, "--json"}));
+            expectNoCaseTwins(document, image);
+            EXPECT_TRUE(document.value("checksumOk").toBool());
+            const QJsonObject fields = document.value("fields").toObject();
+            // Every line but image= and checksum= is a field, decimal values as numbers.
+            EXPECT_EQ(fields.size(), lines.lines().size() - 2) << image;
+            for (const QString& line : lines.lines().mid(1, lines.lines().size() - 2)) {
+                const QString key = line.section(u'=', 0, 0);
+                const QString value = line.section(u'=', 1);
+                const QJsonValue j = fields.value(key);
+                if (QRegularExpression(QStringLiteral("^-?[0-9]+$")).match(value).hasMatch()) {
+                    EXPECT_TRUE(j.isDouble()) << image << " " << line.toStdString();
+                    EXPECT_EQ(QString::number(j.toInteger()), value) << line.toStdString();
+                } else {
+                    EXPECT_EQ(j.toString(), value) << line.toStdString();
+                }
+            }
+        }
+    }
 }
 
 } // namespace
