@@ -459,9 +459,14 @@ int runLog(CliEnv& env, const CommandArgs& options, const Command& self)
                        .arg(log.unreadableLines));
     }
     if (json) {
-        QJsonArray all;
-        for (const QJsonObject& record : log.records) all.append(record);
-        env.io.writeOut(QJsonDocument(all).toJson(QJsonDocument::Indented));
+        // One record at a time, each with exit_code and outcome (older records
+        // get them from their "result").
+        env.io.writeOut("[");
+        for (size_t i = 0; i < log.records.size(); ++i) {
+            env.io.writeOut((i == 0 ? "\n" : ",\n")
+                            + QJsonDocument(typedUpdateRecord(log.records[i])).toJson(QJsonDocument::Compact));
+        }
+        env.io.writeOut("\n]\n");
         return kExitOk;
     }
     static const char* const kOptions[] = {"firmware+configuration", "firmware", "configuration"};
@@ -561,7 +566,10 @@ void addUpdateCommands(std::vector<Command>& commands)
         "must match the configuration's device type (see 'build'), else exit 1."),
                         runUpdate});
     commands.push_back({QStringLiteral("log"), QStringLiteral("prints the update log of a configuration"), QStringLiteral("NAME"),
-        {{QStringLiteral("--json"), {}, QStringLiteral("the records themselves as one JSON array")}},
+        {{QStringLiteral("--json"), {}, QStringLiteral("the records themselves as one JSON array, one record a line, each\n"
+                                                       "with \"exit_code\" (a number, or null) and \"outcome\"\n"
+                                                       "(succeeded, failed, crashed, timed_out, not_started), also\n"
+                                                       "for records written before these fields")}},
         QStringLiteral(
         "The update log of PROJECTS/NAME (update-log.jsonl): one line per hand-off to an update\n"
         "program, oldest first, with time, COM port or address, option, Read Back, the result (exit\n"

@@ -451,6 +451,29 @@ TEST(CliLog, ATableNewestLastOrTheRecordsAsJson)
     ASSERT_EQ(all.size(), 3);
     EXPECT_EQ(all[1].toObject().value("result"), 3);
     EXPECT_EQ(all[2].toObject().value("result").toString(), QStringLiteral("not started"));
+    // The typed fields, one type each.
+    EXPECT_EQ(all[0].toObject().value("exit_code"), 0);
+    EXPECT_EQ(all[0].toObject().value("outcome").toString(), QStringLiteral("succeeded"));
+    EXPECT_EQ(all[1].toObject().value("exit_code"), 3);
+    EXPECT_EQ(all[1].toObject().value("outcome").toString(), QStringLiteral("failed"));
+    EXPECT_TRUE(all[2].toObject().value("exit_code").isNull());
+    EXPECT_EQ(all[2].toObject().value("outcome").toString(), QStringLiteral("not_started"));
+    const QByteArray written = tool.root.read("PROJECTS/Plant/update-log.jsonl");
+    EXPECT_EQ(written.count("\"exit_code\":"), 3) << "written to the file, not made up when read";
+    EXPECT_EQ(written.count("\"outcome\":"), 3);
+
+    // Records written before exit_code and outcome read with them.
+    QByteArray old = written;
+    old.replace("\"exit_code\":", "\"x_exit\":").replace("\"outcome\":", "\"x_outcome\":");
+    old += "{\"time\":\"2026-01-01T00:00:00Z\",\"form\":\"serial\",\"port\":\"COM1\",\"result\":\"crashed\"}\n"
+           "{\"time\":\"2026-01-01T00:00:01Z\",\"form\":\"serial\",\"port\":\"COM1\",\"result\":\"timeout\"}\n";
+    tool.root.write("PROJECTS/Plant/update-log.jsonl", old);
+    const QJsonArray read = QJsonDocument::fromJson(tool.run({"log", "Plant", "--json"}).out).array();
+    ASSERT_EQ(read.size(), 5);
+    const char* outcomes[] = {"succeeded", "failed", "not_started", "crashed", "timed_out"};
+    for (int i = 0; i < 5; ++i) EXPECT_EQ(read[i].toObject().value("outcome").toString(), QLatin1String(outcomes[i])) << i;
+    EXPECT_EQ(read[1].toObject().value("exit_code"), 3);
+    EXPECT_TRUE(read[3].toObject().value("exit_code").isNull());
 
     EXPECT_EQ(tool.run({"log"}).code, 2);
     EXPECT_EQ(tool.run({"log", "Plant", "--xml"}).code, 2);
