@@ -1,7 +1,10 @@
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <string>
 
 #if defined(_WIN32)
+#include <fcntl.h>
 #include <io.h>
 #define isatty _isatty
 #define STDIN_FILENO 0
@@ -20,9 +23,21 @@ int main(int argc, char* argv[])
 {
     ignoreFileSizeSignal();
     QCoreApplication app(argc, argv);
+#if defined(_WIN32)
+    // Files pass through the standard streams byte for byte.
+    _setmode(_fileno(stdin), _O_BINARY);
+    _setmode(_fileno(stdout), _O_BINARY);
+#endif
     CliIo io;
-    io.writeOut = [](const QByteArray& bytes) {
-        std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stdout);
+    // The first write to standard output that failed, with the system's
+    // reason: output cut short is a failure, never a success.
+    int outError = 0;
+    io.writeOut = [&outError](const QByteArray& bytes) {
+        if (outError != 0) return;
+        errno = 0;
+        if (std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stdout) != size_t(bytes.size())) {
+            outError = errno != 0 ? errno : EIO;
+        }
     };
     io.writeErr = [](const QByteArray& bytes) {
         std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stderr);
@@ -34,9 +49,30 @@ int main(int argc, char* argv[])
         for (int c = std::fgetc(stdin); c != EOF && c != '\n'; c = std::fgetc(stdin)) line += char(c);
         return QString::fromStdString(line);
     };
+    io.readAllInput = []() -> Result<QByteArray> {
+        QByteArray all;
+        char buffer[65536];
+        for (;;) {
+            const size_t n = std::fread(buffer, 1, sizeof buffer, stdin);
+            all.append(buffer, qsizetype(n));
+            if (all.size() > kMaxReadSize) {
+                return failure(QStringLiteral("standard input holds more than %1 bytes").arg(kMaxReadSize));
+            }
+            if (n < sizeof buffer) break;
+        }
+        if (std::ferror(stdin)) {
+            return failure(QStringLiteral("cannot read standard input: %1").arg(QString::fromLocal8Bit(std::strerror(errno))));
+        }
+        return all;
+    };
     QStringList args = app.arguments();
     args.removeFirst();
-    const int code = runCli(args, QCoreApplication::applicationDirPath(), io);
-    std::fflush(stdout);
+    int code = runCli(args, QCoreApplication::applicationDirPath(), io);
+    errno = 0;
+    if (outError == 0 && (std::fflush(stdout) != 0 || std::ferror(stdout))) outError = errno != 0 ? errno : EIO;
+    if (outError != 0) {
+        std::fprintf(stderr, "cs48213-cli: cannot write to standard output: %s\n", std::strerror(outError));
+        if (code == kExitOk) code = kExitFailed;
+    }
     return code;
 }

@@ -23,6 +23,7 @@
 #include "core/config/SettingsFile.h"
 #include "core/image/DeviceImage.h"
 #include "core/params/ParameterSet.h"
+#include "core/update/UpdateLog.h"
 #include "core/util/FileLock.h"
 #include "support/LocalHttpServer.h"
 #include "support/TempRoot.h"
@@ -301,7 +302,7 @@ TEST(CliLog, TheJsonFormIsTheArrayOfTheRecords)
     QByteArray log;
     for (int n = 0; n < 3; ++n) {
         const QJsonObject record{{"time", QString::number(n)}, {"nested", QJsonObject{{"n", n}}}, {"list", QJsonArray{1, 2}}};
-        all.append(record);
+        all.append(typedUpdateRecord(record));
         log += QJsonDocument(record).toJson(QJsonDocument::Compact) + "\n";
         if (n == 1) log += QByteArray(3 * 1024 * 1024, 'x') + "\nnot json\n";
     }
@@ -358,8 +359,10 @@ TEST(CliImages, APairTornBetweenItsRenamesIsReportedAndRebuiltBeforeAHandOff)
     EXPECT_TRUE(run.err.contains("bankK.bin was not")) << run.err.toStdString();
 
     // The hand-off builds both first.
+    // (No update program here: the dry run says the real one would not start.)
     run = runCliIn(root.path(), {"update", "Plant", "--ip", "127.0.0.1", "--dry-run"});
-    EXPECT_EQ(run.code, 0) << run.err.toStdString();
+    EXPECT_EQ(run.code, 1) << run.err.toStdString();
+    EXPECT_EQ(run.lines().size(), 1) << "the job file's path";
     run = runCliIn(root.path(), {"check", "Plant"});
     EXPECT_TRUE(run.err.isEmpty()) << run.err.toStdString();
     const ImagePairState state =
@@ -370,7 +373,14 @@ TEST(CliImages, APairTornBetweenItsRenamesIsReportedAndRebuiltBeforeAHandOff)
     ASSERT_EQ(runCliIn(root.path(), {"set", "Plant", "Port_0_DevID=9"}).code, 0);
     run = runCliIn(root.path(), {"check", "Plant"});
     EXPECT_EQ(run.code, 0);
+    EXPECT_TRUE(run.err.contains("cs48213-cli: note: the images in")) << run.err.toStdString();
     EXPECT_TRUE(run.err.contains("older than ParGen.xml")) << run.err.toStdString();
+    // -q (before or after the command) silences the note, not the result.
+    for (const QStringList& quiet : {QStringList{"-q", "check", "Plant"}, QStringList{"check", "--quiet", "Plant"}}) {
+        run = runCliIn(root.path(), quiet);
+        EXPECT_EQ(run.code, 0);
+        EXPECT_TRUE(run.err.isEmpty()) << run.err.toStdString();
+    }
 }
 
 TEST(CliLitter, TheToolsOwnStaleTemporaryFilesGoWhereTheToolWorks)

@@ -189,12 +189,14 @@ TEST(CliJson, BuildInspectPortsAsDocuments)
     EXPECT_EQ(image.value("image").toString(), QStringLiteral("bankK"));
     EXPECT_TRUE(image.value("checksumOk").toBool());
     EXPECT_FALSE(image.value("fields").toObject().isEmpty());
-    // Every line of the plain output is in the document.
+    // Every line of the plain output is in the document (numbers as numbers,
+    // the checksum line as checksumOk).
     const CliRun lines = runCliIn(root.path(), {"inspect", root.file("PROJECTS/Plant/bin/bankK.bin")});
     for (const QString& line : lines.lines()) {
         const QString field = line.section(u'=', 0, 0);
-        if (field == u"image") continue;
-        EXPECT_EQ(image.value("fields").toObject().value(field).toString(), line.section(u'=', 1)) << line.toStdString();
+        if (field == u"image" || field == u"checksum") continue;
+        EXPECT_EQ(image.value("fields").toObject().value(field).toVariant().toString(), line.section(u'=', 1))
+            << line.toStdString();
     }
 
     const CliRun ports = runCliIn(root.path(), {"ports", "--json"});

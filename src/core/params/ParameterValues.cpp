@@ -143,21 +143,22 @@ int ruleIndexOfMessage(int message)
 Result<ParGenSet> importedParameters(const QByteArray& bytes, const QString& path, const QString& yesWord,
                                      const QString& noWord)
 {
-    const Result<ParGenDocument> document = parseParGen(bytes, path);
+    // "-" is standard input, as the command line names it.
+    const bool fromInput = path == u"-";
+    const QString shown = fromInput ? QStringLiteral("standard input")
+                                    : QStringLiteral("\"%1\"").arg(QDir::toNativeSeparators(path));
+    const Result<ParGenDocument> document = parseParGen(bytes, fromInput ? shown : path);
     if (!document) return failure(document.error());
     ParGenSet set = ParGenSet::noFile();
     for (int i = 0; i < kParCount; ++i) {
         const ParId id = ParId(i);
         const char* element = kParElements[size_t(i)].name;
         const std::optional<QString>& text = document->element[size_t(i)];
-        if (!text) {
-            return failure(QStringLiteral("\"%1\" holds no element %2 with a value")
-                               .arg(QDir::toNativeSeparators(path), QLatin1String(element)));
-        }
+        if (!text) return failure(QStringLiteral("%1 holds no element %2 with a value").arg(shown, QLatin1String(element)));
         const std::optional<QString> stored = storedTextOf(id, *text, yesWord, noWord);
         if (!stored) {
-            return failure(QStringLiteral("%1 in \"%2\" takes %3, not \"%4\"")
-                               .arg(QLatin1String(element), QDir::toNativeSeparators(path), allowedValues(id), *text));
+            return failure(QStringLiteral("%1 in %2 takes %3, not \"%4\"")
+                               .arg(QLatin1String(element), shown, allowedValues(id), *text));
         }
         set.setText(id, *stored);
     }

@@ -40,6 +40,21 @@ QJsonValue resultValue(const ProgramRun& run)
     return QStringLiteral("not started");
 }
 
+QString outcomeWord(const ProgramRun& run)
+{
+    switch (run.kind) {
+    case ProgramRun::Kind::Succeeded:
+        return QStringLiteral("succeeded");
+    case ProgramRun::Kind::Failed:
+        return run.end && run.end->crashed ? QStringLiteral("crashed") : QStringLiteral("failed");
+    case ProgramRun::Kind::StillRunning:
+        return QStringLiteral("timed_out");
+    case ProgramRun::Kind::NotStarted:
+        break;
+    }
+    return QStringLiteral("not_started");
+}
+
 // Output that is not UTF-8 (a program writing in a Windows code page) keeps
 // its text readable in the log instead of failing the record.
 QString outputText(const QByteArray& output)
@@ -134,7 +149,11 @@ QJsonObject updateRecordJson(const UpdateRecord& r)
                                                    : QJsonValue();
     }
     o[QStringLiteral("checks")] = QJsonArray::fromStringList(r.checkProblems);
+    // "result" (a number or a word) stays for the readers of older logs;
+    // exit_code and outcome carry the same with one type each.
     o[QStringLiteral("result")] = resultValue(r.run);
+    o[QStringLiteral("exit_code")] = r.run.end && !r.run.end->crashed ? QJsonValue(r.run.end->exitCode) : QJsonValue();
+    o[QStringLiteral("outcome")] = outcomeWord(r.run);
     if (r.run.kind == ProgramRun::Kind::NotStarted) o[QStringLiteral("reason")] = r.run.startError;
     o[QStringLiteral("duration_ms")] = double(r.run.durationMs);
     o[QStringLiteral("output")] = outputText(r.run.output);
@@ -204,6 +223,28 @@ Result<UpdateLogRead> readUpdateLog(const QString& projectDir)
     if (!unreadable) return failure(unreadable.error());
     result.unreadableLines = *unreadable;
     return result;
+}
+
+QJsonObject typedUpdateRecord(const QJsonObject& recordIn)
+{
+    QJsonObject record = recordIn;
+    if (record.contains(QStringLiteral("outcome"))) return record;
+    // A record written before exit_code and outcome: "result" holds the exit
+    // code as a number, or "crashed", "timeout" or "not started".
+    const QJsonValue result = record.value(QStringLiteral("result"));
+    QJsonValue exitCode;
+    QString outcome = QStringLiteral("not_started");
+    if (result.isDouble()) {
+        exitCode = result.toInt();
+        outcome = result.toInt() == 0 ? QStringLiteral("succeeded") : QStringLiteral("failed");
+    } else if (result.toString() == u"crashed") {
+        outcome = QStringLiteral("crashed");
+    } else if (result.toString() == u"timeout") {
+        outcome = QStringLiteral("timed_out");
+    }
+    record.insert(QStringLiteral("exit_code"), exitCode);
+    record.insert(QStringLiteral("outcome"), outcome);
+    return record;
 }
 
 UpdateLogRow updateLogRow(const QJsonObject& record)

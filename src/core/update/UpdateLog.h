@@ -82,6 +82,12 @@ struct UpdateLogRead {
 // log that exists but cannot be read is.
 Result<UpdateLogRead> readUpdateLog(const QString& projectDir);
 
+// A record with "exit_code" (a number, or null when the program did not end
+// by itself: crashed, timed out, not started) and "outcome" ("succeeded",
+// "failed", "crashed", "timed_out", "not_started"): as written, or, for a
+// record older than these fields, read from its "result".
+QJsonObject typedUpdateRecord(const QJsonObject& record);
+
 // A record in a few words, for the tables of the command line and the window.
 struct UpdateLogRow {
     QString time;

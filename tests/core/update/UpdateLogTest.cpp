@@ -244,13 +244,15 @@ TEST(UpdateLogFile, TheResultIsTheExitCodeOrWhatHappenedInstead)
         ProgramRun::Kind kind;
         std::optional<ProgramEnd> end;
         QJsonValue result;
+        QJsonValue exitCode;   // a number or null, never a word
+        const char* outcome;
     };
     const Case cases[] = {
-        {ProgramRun::Kind::Succeeded, ProgramEnd{0, false}, 0},
-        {ProgramRun::Kind::Failed, ProgramEnd{3, false}, 3},
-        {ProgramRun::Kind::Failed, ProgramEnd{0, true}, QStringLiteral("crashed")},
-        {ProgramRun::Kind::StillRunning, std::nullopt, QStringLiteral("timeout")},
-        {ProgramRun::Kind::NotStarted, std::nullopt, QStringLiteral("not started")},
+        {ProgramRun::Kind::Succeeded, ProgramEnd{0, false}, 0, 0, "succeeded"},
+        {ProgramRun::Kind::Failed, ProgramEnd{3, false}, 3, 3, "failed"},
+        {ProgramRun::Kind::Failed, ProgramEnd{0, true}, QStringLiteral("crashed"), QJsonValue(), "crashed"},
+        {ProgramRun::Kind::StillRunning, std::nullopt, QStringLiteral("timeout"), QJsonValue(), "timed_out"},
+        {ProgramRun::Kind::NotStarted, std::nullopt, QStringLiteral("not started"), QJsonValue(), "not_started"},
     };
     for (const Case& c : cases) {
         UpdateRecord r;
@@ -258,6 +260,15 @@ TEST(UpdateLogFile, TheResultIsTheExitCodeOrWhatHappenedInstead)
         r.run.end = c.end;
         const QJsonObject o = updateRecordJson(r);
         EXPECT_EQ(o.value("result"), c.result);
+        EXPECT_EQ(o.value("exit_code"), c.exitCode) << c.outcome;
+        EXPECT_TRUE(o.contains("exit_code")) << c.outcome;
+        EXPECT_EQ(o.value("outcome").toString(), QLatin1String(c.outcome));
+        // A record written before the typed fields reads the same.
+        QJsonObject old = o;
+        old.remove("exit_code");
+        old.remove("outcome");
+        EXPECT_EQ(typedUpdateRecord(old), o) << c.outcome;
+        EXPECT_EQ(typedUpdateRecord(o), o) << c.outcome;
         EXPECT_EQ(updateLogRow(o).result, c.result.isDouble() ? QString::number(c.result.toInt()) : c.result.toString());
     }
 }
