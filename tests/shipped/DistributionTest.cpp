@@ -324,8 +324,10 @@ protected:
         for (const char* program : {"cs48213", "cs48213-cli"}) {
             writeFile(root_ + QStringLiteral("/usr/bin/") + QLatin1String(program), "#!/bin/sh\n", true);
         }
+        // The script's PATH: cat, and setcap only when a test puts one there.
         tools_ = dir_.path() + QStringLiteral("/tools");
         ASSERT_TRUE(QDir().mkpath(tools_));
+        ASSERT_TRUE(QFile::link(QStandardPaths::findExecutable(QStringLiteral("cat")), tools_ + QStringLiteral("/cat")));
         log_ = dir_.path() + QStringLiteral("/setcap.log");
     }
 
@@ -398,13 +400,14 @@ INSTANTIATE_TEST_SUITE_P(Settings, PingGroupRange,
                                          RangeCase{"EveryGroup", "0\t2147483647\n", false},
                                          RangeCase{"OnlyGroupsFrom100", "100\t2147483647\n", true},
                                          RangeCase{"OnlyTheFirstThousand", "0\t1000\n", true},
-                                         RangeCase{"Unreadable", "", true}),
+                                         RangeCase{"Unreadable", "", true},
+                                         RangeCase{"NotTwoNumbers", "0 2147483647 9\n", true}),
                          [](const testing::TestParamInfo<RangeCase>& info) { return std::string(info.param.name); });
 
 TEST_F(MaintainerScript, WithoutSetcapTheInstallGoesOnAndSaysWhatIsMissing)
 {
     withRange("1\t0\n");
-    const Run r = configure(QStringLiteral("configure"), dir_.path() + QStringLiteral("/empty"));
+    const Run r = configure();
     EXPECT_EQ(r.code, 0) << qPrintable(r.err);
     EXPECT_TRUE(r.err.contains(QStringLiteral("libcap2-bin"))) << qPrintable(r.err);
 }
@@ -445,7 +448,7 @@ TEST_F(MaintainerScript, TheRealSetcapGivesCapNetRaw)
     ASSERT_EQ(run(setcap, {QStringLiteral("-r"), root_ + QStringLiteral("/usr/bin/cs48213")}).code, 0);
 
     withRange("1\t0\n");
-    const QString path = QFileInfo(setcap).path();
+    const QString path = QFileInfo(setcap).path() + u':' + tools_;
     Run r = configure(QStringLiteral("configure"), path);
     EXPECT_EQ(r.code, 0) << qPrintable(r.err);
     for (const char* program : {"cs48213", "cs48213-cli"}) {
