@@ -32,20 +32,20 @@ const QString kData = QStringLiteral(CS_SOURCE_DATA_DIR);
 const QString kBuiltData = QStringLiteral(CS_BUILT_DATA_DIR);
 const QString kBin = QStringLiteral(CS_BIN_DIR);
 
-struct Run {
+struct ProgramRun {
     int code = -1;
     QString out;
     QString err;
 };
 
-Run run(const QString& program, const QStringList& args,
+ProgramRun run(const QString& program, const QStringList& args,
         const QProcessEnvironment& environment = QProcessEnvironment::systemEnvironment(),
         int timeoutMs = 60000)
 {
     QProcess p;
     p.setProcessEnvironment(environment);
     p.start(program, args);
-    Run r;
+    ProgramRun r;
     if (!p.waitForStarted(10000)) {
         r.err = p.errorString();
         return r;
@@ -99,12 +99,12 @@ QString renderPage(const QString& page, QString* warnings)
 {
     const QString groff = requireProgram("groff", "groff-base");
     if (groff.isEmpty()) return {};
-    const Run check = run(groff, {QStringLiteral("-ww"), QStringLiteral("-z"), QStringLiteral("-man"),
+    const ProgramRun check = run(groff, {QStringLiteral("-ww"), QStringLiteral("-z"), QStringLiteral("-man"),
                                   QStringLiteral("-Tutf8"), page});
     EXPECT_EQ(check.code, 0) << qPrintable(check.err);
     *warnings = check.err;
     // -P-cbou: plain characters, no overstriking for bold and underline.
-    const Run text = run(groff, {QStringLiteral("-man"), QStringLiteral("-Tutf8"), QStringLiteral("-rLL=250n"),
+    const ProgramRun text = run(groff, {QStringLiteral("-man"), QStringLiteral("-Tutf8"), QStringLiteral("-rLL=250n"),
                                  QStringLiteral("-P-cbou"), page});
     EXPECT_EQ(text.code, 0) << qPrintable(text.err);
     return text.out;
@@ -133,10 +133,20 @@ QStringList tags(const QString& rendered)
     return found;
 }
 
+// The text of one section of a rendered page, up to the next heading.
+QString section(const QString& rendered, const QString& heading)
+{
+    const qsizetype start = rendered.indexOf(u'\n' + heading + u'\n');
+    if (start < 0) return {};
+    static const QRegularExpression nextHeading(QStringLiteral("\n[A-Z][A-Z ]+\n"));
+    const QRegularExpressionMatch next = nextHeading.match(rendered, start + heading.size() + 2);
+    return rendered.mid(start, next.hasMatch() ? next.capturedStart() - start + 1 : -1);
+}
+
 // The commands and their one-line synopses as `cs48213-cli --help` lists them.
 QStringList cliSynopses()
 {
-    const Run help = run(kBin + QStringLiteral("/cs48213-cli"), {QStringLiteral("--help")});
+    const ProgramRun help = run(kBin + QStringLiteral("/cs48213-cli"), {QStringLiteral("--help")});
     EXPECT_EQ(help.code, 0) << qPrintable(help.err);
     QStringList synopses;
     bool inList = false;
@@ -202,7 +212,7 @@ TEST_P(ManualPage, NamesTheToolsFolderTheEnvironmentAndTheUpdateLog)
 // Each option of `--help` is a tagged paragraph of its own.
 TEST_P(ManualPage, DescribesEveryOptionOfTheHelp)
 {
-    const Run help = run(kBin + u'/' + GetParam().program, {QStringLiteral("--help")});
+    const ProgramRun help = run(kBin + u'/' + GetParam().program, {QStringLiteral("--help")});
     ASSERT_EQ(help.code, 0) << qPrintable(help.err);
     QStringList options;
     static const QRegularExpression option(QStringLiteral("^\\s*(--[a-z-]+)"), QRegularExpression::MultilineOption);
@@ -210,7 +220,8 @@ TEST_P(ManualPage, DescribesEveryOptionOfTheHelp)
     ASSERT_FALSE(options.isEmpty()) << qPrintable(help.out);
 
     QString warnings;
-    const QStringList tagged = tags(renderPage(kData + u'/' + GetParam().page, &warnings));
+    const QStringList tagged =
+        tags(section(renderPage(kData + u'/' + GetParam().page, &warnings), QStringLiteral("OPTIONS")));
     for (const QString& o : options) {
         const bool found = std::any_of(tagged.begin(), tagged.end(), [&](const QString& t) {
             return t == o || t.startsWith(o + u' ') || t.startsWith(o + u',');
@@ -235,7 +246,9 @@ TEST(CommandLineManualPage, HasAParagraphForEveryCommandWithItsOptions)
     const QStringList synopses = cliSynopses();
     ASSERT_GE(synopses.size(), 20);
     QString warnings;
-    const QStringList tagged = tags(renderPage(kData + QStringLiteral("/cs48213-cli.1"), &warnings));
+    const QStringList tagged =
+        tags(section(renderPage(kData + QStringLiteral("/cs48213-cli.1"), &warnings), QStringLiteral("COMMANDS")));
+    ASSERT_FALSE(tagged.isEmpty());
     static const QRegularExpression optionWord(QStringLiteral("--[a-z-]+"));
     for (const QString& synopsis : synopses) {
         const QString name = synopsis.section(u' ', 0, 0);
@@ -266,7 +279,7 @@ TEST(DesktopEntry, Validates)
 {
     const QString validate = requireProgram("desktop-file-validate", "desktop-file-utils");
     ASSERT_FALSE(validate.isEmpty());
-    const Run r = run(validate, {kData + QStringLiteral("/cs48213.desktop")});
+    const ProgramRun r = run(validate, {kData + QStringLiteral("/cs48213.desktop")});
     EXPECT_EQ(r.code, 0);
     // Warnings and hints leave the exit code alone; they count here too.
     EXPECT_EQ(r.out + r.err, QString());
@@ -304,7 +317,7 @@ TEST(Changelog, ParsesAndItsNewestEntryIsThisVersion)
 {
     const QString parse = requireProgram("dpkg-parsechangelog", "dpkg-dev");
     ASSERT_FALSE(parse.isEmpty());
-    const Run r = run(parse, {QStringLiteral("-l"), kData + QStringLiteral("/changelog"), QStringLiteral("-S"),
+    const ProgramRun r = run(parse, {QStringLiteral("-l"), kData + QStringLiteral("/changelog"), QStringLiteral("-S"),
                               QStringLiteral("Version")});
     EXPECT_EQ(r.code, 0);
     EXPECT_EQ(r.err, QString());
@@ -343,7 +356,7 @@ protected:
                   true);
     }
 
-    Run configure(const QString& action = QStringLiteral("configure"), const QString& path = {})
+    ProgramRun configure(const QString& action = QStringLiteral("configure"), const QString& path = {})
     {
         QProcessEnvironment env;
         env.insert(QStringLiteral("DPKG_ROOT"), root_);
@@ -384,7 +397,7 @@ TEST_P(PingGroupRange, GivesTheCapabilityOnlyWhereSomeGroupHasNoPingSocket)
 {
     if (!GetParam().range.isEmpty()) withRange(GetParam().range);
     withFakeSetcap(0);
-    const Run r = configure();
+    const ProgramRun r = configure();
     EXPECT_EQ(r.code, 0) << qPrintable(r.err);
     EXPECT_EQ(r.err, QString());
     const QStringList calls = setcapCalls();
@@ -407,7 +420,7 @@ INSTANTIATE_TEST_SUITE_P(Settings, PingGroupRange,
 TEST_F(MaintainerScript, WithoutSetcapTheInstallGoesOnAndSaysWhatIsMissing)
 {
     withRange("1\t0\n");
-    const Run r = configure();
+    const ProgramRun r = configure();
     EXPECT_EQ(r.code, 0) << qPrintable(r.err);
     EXPECT_TRUE(r.err.contains(QStringLiteral("libcap2-bin"))) << qPrintable(r.err);
 }
@@ -416,7 +429,7 @@ TEST_F(MaintainerScript, AFailedSetcapIsReportedAndTheInstallGoesOn)
 {
     withRange("1\t0\n");
     withFakeSetcap(1);
-    const Run r = configure();
+    const ProgramRun r = configure();
     EXPECT_EQ(r.code, 0) << qPrintable(r.err);
     EXPECT_EQ(setcapCalls(), grants());
     EXPECT_TRUE(r.err.contains(QStringLiteral("failed on /usr/bin/cs48213:"))) << qPrintable(r.err);
@@ -428,7 +441,7 @@ TEST_F(MaintainerScript, DoesNothingButConfigure)
     withRange("1\t0\n");
     withFakeSetcap(0);
     for (const char* action : {"abort-upgrade", "abort-remove", "abort-deconfigure", "triggered"}) {
-        const Run r = configure(QLatin1String(action));
+        const ProgramRun r = configure(QLatin1String(action));
         EXPECT_EQ(r.code, 0) << action;
     }
     EXPECT_EQ(setcapCalls(), QStringList());
@@ -443,16 +456,16 @@ TEST_F(MaintainerScript, TheRealSetcapGivesCapNetRaw)
     const QString getcap = QStandardPaths::findExecutable(QStringLiteral("getcap"),
         {QStringLiteral("/usr/sbin"), QStringLiteral("/sbin")});
     if (setcap.isEmpty() || getcap.isEmpty()) GTEST_SKIP() << "setcap/getcap not installed (libcap2-bin)";
-    const Run probe = run(setcap, {QStringLiteral("cap_net_raw+ep"), root_ + QStringLiteral("/usr/bin/cs48213")});
+    const ProgramRun probe = run(setcap, {QStringLiteral("cap_net_raw+ep"), root_ + QStringLiteral("/usr/bin/cs48213")});
     if (probe.code != 0) GTEST_SKIP() << "this user cannot set capabilities here: " << qPrintable(probe.err);
     ASSERT_EQ(run(setcap, {QStringLiteral("-r"), root_ + QStringLiteral("/usr/bin/cs48213")}).code, 0);
 
     withRange("1\t0\n");
     const QString path = QFileInfo(setcap).path() + u':' + tools_;
-    Run r = configure(QStringLiteral("configure"), path);
+    ProgramRun r = configure(QStringLiteral("configure"), path);
     EXPECT_EQ(r.code, 0) << qPrintable(r.err);
     for (const char* program : {"cs48213", "cs48213-cli"}) {
-        const Run caps = run(getcap, {root_ + QStringLiteral("/usr/bin/") + QLatin1String(program)});
+        const ProgramRun caps = run(getcap, {root_ + QStringLiteral("/usr/bin/") + QLatin1String(program)});
         EXPECT_TRUE(caps.out.trimmed().endsWith(QStringLiteral(" cap_net_raw=ep"))) << qPrintable(caps.out);
     }
 
@@ -461,7 +474,7 @@ TEST_F(MaintainerScript, TheRealSetcapGivesCapNetRaw)
     r = configure(QStringLiteral("configure"), path);
     EXPECT_EQ(r.code, 0) << qPrintable(r.err);
     for (const char* program : {"cs48213", "cs48213-cli"}) {
-        const Run caps = run(getcap, {root_ + QStringLiteral("/usr/bin/") + QLatin1String(program)});
+        const ProgramRun caps = run(getcap, {root_ + QStringLiteral("/usr/bin/") + QLatin1String(program)});
         EXPECT_EQ(caps.out.trimmed(), QString()) << program;
     }
 }
@@ -484,7 +497,7 @@ TEST(DebianPackage, LintianFindsNoErrorOrWarning)
     const QString lintian = QStandardPaths::findExecutable(QStringLiteral("lintian"));
     if (lintian.isEmpty()) GTEST_SKIP() << "lintian is not installed (./setup.sh deb installs it)";
 
-    const Run r = run(lintian, {QStringLiteral("--pedantic"), QStringLiteral("--display-info"), package},
+    const ProgramRun r = run(lintian, {QStringLiteral("--pedantic"), QStringLiteral("--display-info"), package},
                       QProcessEnvironment::systemEnvironment(), 280000);
     ASSERT_NE(r.code, -1) << qPrintable(r.err);
     QStringList complaints;
