@@ -19,7 +19,10 @@ set(expected
     bin/cs48213-cli
     share/applications/cs48213.desktop
     share/icons/hicolor/scalable/apps/cs48213.svg
+    share/man/man1/cs48213.1.gz
     share/man/man1/cs48213-cli.1.gz
+    share/doc/cs48213/copyright
+    share/doc/cs48213/changelog.gz
     share/bash-completion/completions/cs48213-cli)
 foreach(size 16 32 48 64 128 256)
   list(APPEND expected share/icons/hicolor/${size}x${size}/apps/cs48213.png)
