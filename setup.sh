@@ -32,6 +32,10 @@ if [ "$mode" = bench ]; then packages+=("${bench_packages[@]}"); fi
 # Only the sanitizer and fuzz build needs clang: libFuzzer comes with it.
 fuzz_packages=(clang libclang-rt-14-dev)
 if [ "$mode" = fuzz ]; then packages+=("${fuzz_packages[@]}"); fi
+# Only the tests need the Windows cross compiler: every Windows branch of the
+# code is compiled for Windows (syntax only) in the test suite.
+test_packages=(g++-mingw-w64-x86-64)
+if [ "$mode" = test ] || [ "$mode" = fuzz ]; then packages+=("${test_packages[@]}"); fi
 missing=()
 for p in "${packages[@]}"; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

@@ -7,9 +7,10 @@
 #include <QRandomGenerator>
 #include <QRegularExpression>
 
-#ifdef Q_OS_WIN
-#include <QSaveFile>
-#else
+#include "core/util/FilesDetail.h"
+
+// The Windows half is in FilesWindows.cpp.
+#ifndef Q_OS_WIN
 #include <cerrno>
 #include <csignal>
 #include <cstring>
@@ -20,12 +21,16 @@
 
 namespace cs48213 {
 
+namespace files_detail {
+
 namespace {
 
 QString native(const QString& path)
 {
     return QDir::toNativeSeparators(path);
 }
+
+} // namespace
 
 QString readError(const QString& path, const QString& reason)
 {
@@ -63,6 +68,12 @@ QString checkTarget(const QString& path)
     if (info.exists() && !info.isFile()) return writeError(path, QStringLiteral("it is not a regular file"));
     return {};
 }
+
+} // namespace files_detail
+
+namespace {
+
+using namespace files_detail;
 
 #ifndef Q_OS_WIN
 
@@ -164,37 +175,11 @@ QString commit(const std::vector<PendingFile>& pending)
 
 #endif
 
-struct FileRead {
-    QByteArray data;
-    QString error;   // empty when the file was read
-};
-
 FileRead readFile(const QString& path)
 {
     FileRead result;
 #ifdef Q_OS_WIN
-    const QFileInfo info(path);
-    if (info.exists() && !info.isFile()) {
-        result.error = readError(path, QStringLiteral("it is not a regular file"));
-        return result;
-    }
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        result.error = readError(path, file.errorString());
-        return result;
-    }
-    if (file.size() > kMaxReadSize) {
-        result.error = readError(path, tooLargeReason());
-        return result;
-    }
-    result.data = file.read(kMaxReadSize + 1);
-    if (file.error() != QFileDevice::NoError) {
-        result.error = readError(path, file.errorString());
-        result.data.clear();
-    } else if (result.data.size() > kMaxReadSize) {
-        result.error = readError(path, tooLargeReason());
-        result.data.clear();
-    }
+    result = readFileWindows(path);
 #else
     // O_NONBLOCK: opening a FIFO must not wait for a writer; the type check
     // below then refuses it.
@@ -242,20 +227,7 @@ FileRead readFile(const QString& path)
 QString writeFiles(const std::vector<std::pair<QString, QByteArray>>& files)
 {
 #ifdef Q_OS_WIN
-    // Windows has no rename over an open file that could be synced apart;
-    // QSaveFile writes unbuffered here and the written size is checked.
-    for (const auto& [path, data] : files) {
-        if (QString refused = checkTarget(path); !refused.isEmpty()) return refused;
-        QSaveFile file(path);
-        file.setDirectWriteFallback(false);
-        if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) return writeError(path, file.errorString());
-        if (file.write(data) != data.size() || !file.flush() || !file.commit()) {
-            const QString reason = file.errorString();
-            file.cancelWriting();
-            return writeError(path, reason);
-        }
-    }
-    return {};
+    return writeFilesWindows(files);
 #else
     std::vector<PendingFile> pending;
     for (const auto& [path, data] : files) {
