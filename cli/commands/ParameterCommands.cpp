@@ -8,7 +8,7 @@
 #include "core/params/ParameterValues.h"
 #include "core/image/DeviceImage.h"
 #include "core/config/Configurations.h"
-#include "core/config/Startup.h"
+#include "core/startup/Startup.h"
 #include "core/config/ToolState.h"
 #include "core/texts/TextCatalogue.h"
 #include "core/util/FileLock.h"

@@ -12,7 +12,7 @@
 #include "platform/SystemPortLister.h"
 #include "core/update/Address.h"
 #include "core/update/ComPorts.h"
-#include "core/config/Startup.h"
+#include "core/startup/Startup.h"
 #include "core/config/ToolState.h"
 #include "core/texts/TextCatalogue.h"
 #include "core/update/EchoCheck.h"

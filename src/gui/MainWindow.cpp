@@ -10,7 +10,7 @@
 
 #include "core/BuildConfig.h"
 #include "core/config/Configurations.h"
-#include "core/config/Startup.h"
+#include "core/startup/Startup.h"
 #include "core/util/FileLock.h"
 #include "core/image/DeviceImage.h"
 #include "core/update/HandOff.h"

@@ -12,7 +12,6 @@
 #include <sys/stat.h>
 #endif
 
-#include "core/config/Startup.h"
 #include "core/config/ToolState.h"
 #include "core/util/Text.h"
 #include "core/util/Paths.h"

@@ -12,6 +12,5 @@ inline const QString kSoftwareDescriptionText =
 inline const QString kMainTitleText =
     QStringLiteral("Orvane - Configurator CS48213 - Modbus Slave / Modbus Slave ");
 inline const QString kDefaultIpAddress = QStringLiteral("192.168.2.205");
-inline const QString kDefaultLanguage = QStringLiteral("English");
 
 } // namespace cs48213

@@ -4,6 +4,7 @@
 #include "core/util/Xml.h"
 #include "core/util/Numbers.h"
 #include "core/util/Paths.h"
+#include "core/util/Version.h"
 
 namespace cs48213 {
 
@@ -45,7 +46,7 @@ const std::array<ParElementInfo, kParCount> kParElements = {{
 
 namespace {
 
-const QString kVersionComment = QStringLiteral("SW_VERSION = 2.001");
+const QString kVersionComment = QStringLiteral("SW_VERSION = ") + kSoftwareVersion;
 
 } // namespace
 

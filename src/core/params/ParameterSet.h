@@ -112,7 +112,7 @@ Result<ParGenDocument> parseParGen(const QByteArray& bytes, const QString& fileN
 ParGenSet parGenSetOf(const ParGenDocument& document);
 
 // The whole file: root Par_Gen with the 25 elements in order, then the
-// comment "SW_VERSION = 2.001"; no declaration, no indentation.
+// comment "SW_VERSION = <kSoftwareVersion>"; no declaration, no indentation.
 QByteArray writeParGen(const ParGenSet& set);
 
 struct ParGenLoad {

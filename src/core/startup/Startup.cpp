@@ -1,4 +1,4 @@
-#include "core/config/Startup.h"
+#include "core/startup/Startup.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -7,11 +7,9 @@
 #endif
 
 #include "core/util/Files.h"
-#include "core/config/ToolState.h"
 #include "core/texts/LanguageList.h"
 #include "core/util/Numbers.h"
 #include "core/util/Paths.h"
-#include "core/config/Product.h"
 
 namespace cs48213 {
 
@@ -188,18 +186,16 @@ Result<void> readLanguageFile(TextCatalogue& catalogue, const QString& path)
     });
 }
 
-Result<void> loadLanguage(TextCatalogue& catalogue, ToolState& state)
+LanguageLoad loadLanguage(TextCatalogue& catalogue, const QStringList& languageFolders, const QString& languageName)
 {
     fillDefaultTexts(catalogue);
-    const QStringList folders = languageFolders(state);
-    if (isEntryName(state.languageName)) {
-        const QString path = languageFilePath(folders, state.languageName);
-        if (!path.isEmpty()) return readLanguageFile(catalogue, path);
+    if (isEntryName(languageName)) {
+        const QString path = languageFilePath(languageFolders, languageName);
+        if (!path.isEmpty()) return {languageName, readLanguageFile(catalogue, path)};
     }
-    state.languageName = kDefaultLanguage;
-    const QString english = languageFilePath(folders, QStringLiteral("English"));
-    if (!english.isEmpty()) return readLanguageFile(catalogue, english);
-    return {};
+    const QString english = languageFilePath(languageFolders, kDefaultLanguage);
+    if (!english.isEmpty()) return {kDefaultLanguage, readLanguageFile(catalogue, english)};
+    return {kDefaultLanguage, {}};
 }
 
 QString languageLineFor(int index, const QString& text)

@@ -12,10 +12,10 @@
 #include <QJsonDocument>
 
 #include "core/image/DeviceImage.h"
-#include "core/texts/VersionQuery.h"
 #include "core/update/UpdateJob.h"
 #include "core/util/Files.h"
 #include "core/util/Paths.h"
+#include "core/util/Version.h"
 
 namespace cs48213 {
 
