@@ -15,6 +15,7 @@
 #include "core/util/TextEscape.h"
 #include "core/util/Paths.h"
 #include "core/texts/TextIds.h"
+#include "core/util/FileNames.h"
 
 namespace cs48213 {
 
@@ -216,15 +217,14 @@ int runSet(CliEnv& env, const QStringList& args, const Command& self)
 void reportImages(CliEnv& env, const ToolState& state)
 {
     const ImagePairState images = imagePairState(state.configuration.parGenFile, state.configuration.folder);
-    const QString bin = QDir::toNativeSeparators(joinPath(state.configuration.folder, QStringLiteral("bin")));
+    const QString bin = QDir::toNativeSeparators(joinPath(state.configuration.folder, kImageFolder));
     if (!images.error.isEmpty()) {
         env.io.fail(QStringLiteral("warning: ") + images.error);
     } else if (images.torn()) {
         const bool bankCurrent = images.bank == ImagePairState::Image::Current;
         env.io.fail(QStringLiteral("warning: the images in \"%1\" are not one pair: %2 was built from this "
                                    "ParGen.xml, %3 was not (a build was cut off); 'build' writes both again")
-                        .arg(bin, bankCurrent ? QStringLiteral("bank.bin") : QStringLiteral("bankK.bin"),
-                             bankCurrent ? QStringLiteral("bankK.bin") : QStringLiteral("bank.bin")));
+                        .arg(bin, bankCurrent ? kBankFileName : kBankKFileName, bankCurrent ? kBankKFileName : kBankFileName));
     } else if (images.bank == ImagePairState::Image::Stale || images.bankK == ImagePairState::Image::Stale) {
         env.io.fail(QStringLiteral("note: the images in \"%1\" are older than ParGen.xml; 'build' writes them again")
                         .arg(bin));

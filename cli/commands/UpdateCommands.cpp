@@ -25,6 +25,7 @@
 #include "core/update/UpdateLog.h"
 #include "core/util/Paths.h"
 #include "core/texts/TextIds.h"
+#include "core/util/FileNames.h"
 
 namespace cs48213 {
 
@@ -74,8 +75,8 @@ int runBuild(CliEnv& env, const QStringList& argsIn, const Command& self)
         if (type) {
             result.insert(QStringLiteral("deviceType"), int(*type));
             result.insert(QStringLiteral("files"),
-                          QJsonArray{QDir::toNativeSeparators(joinPath(h.state.configuration.folder, QStringLiteral("bin/bank.bin"))),
-                                     QDir::toNativeSeparators(joinPath(h.state.configuration.folder, QStringLiteral("bin/bankK.bin")))});
+                          QJsonArray{QDir::toNativeSeparators(joinPath(h.state.configuration.folder, kBankInFolder)),
+                                     QDir::toNativeSeparators(joinPath(h.state.configuration.folder, kBankKInFolder))});
         } else {
             result.insert(QStringLiteral("error"), error);
             allBuilt = false;

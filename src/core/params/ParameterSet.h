@@ -8,6 +8,7 @@
 #include <QStringList>
 
 #include "core/util/Result.h"
+#include "core/util/FileNames.h"
 
 namespace cs48213 {
 
@@ -105,7 +106,7 @@ struct ParGenDocument {
 
 // Parses the content of ParGen.xml (root: the document element, whatever its
 // name). A document that is not well-formed is an error naming `fileName`.
-Result<ParGenDocument> parseParGen(const QByteArray& bytes, const QString& fileName = QStringLiteral("ParGen.xml"));
+Result<ParGenDocument> parseParGen(const QByteArray& bytes, const QString& fileName = kParGenFileName);
 
 // The values the parameter window shows for a parsed file: each element on
 // its own, its fallback when missing or unreadable.

@@ -12,15 +12,16 @@
 #include "core/texts/LanguageFile.h"
 #include "core/util/Paths.h"
 #include "core/config/Product.h"
+#include "core/util/FileNames.h"
 
 namespace cs48213 {
 
 QStringList setupWorkFolders(ToolState& state, const QString& exeDir)
 {
     state.exeDir = QDir::cleanPath(exeDir);
-    state.masterDir = joinPath(state.exeDir, QStringLiteral("MASTER"));
-    state.projectsDir = joinPath(state.exeDir, QStringLiteral("PROJECTS"));
-    state.languageDir = joinPath(state.exeDir, QStringLiteral("LANGUAGE"));
+    state.masterDir = joinPath(state.exeDir, kMasterFolder);
+    state.projectsDir = joinPath(state.exeDir, kProjectsFolder);
+    state.languageDir = joinPath(state.exeDir, kLanguageFolder);
     QStringList problems;
     for (const QString* dir : {&state.masterDir, &state.projectsDir, &state.languageDir}) {
         if (const Result<void> made = createFolder(*dir, false); !made) problems << made.error().reason;
@@ -38,8 +39,8 @@ QStringList removeStaleToolTempFiles(const ToolState& state)
     QStringList targets{joinPath(state.exeDir, kSettingsFileName), joinPath(state.exeDir, kEthernetJobName)};
     for (const QString& name : listConfigurations(state.projectsDir)) {
         const QString dir = joinPath(state.projectsDir, name);
-        targets << joinPath(dir, QStringLiteral("ParGen.xml"));
-        if (!QFileInfo(joinPath(dir, QStringLiteral("bin"))).isSymLink()) {
+        targets << joinPath(dir, kParGenFileName);
+        if (!QFileInfo(joinPath(dir, kImageFolder)).isSymLink()) {
             targets << bankPath(dir) << bankKPath(dir);
         }
     }
