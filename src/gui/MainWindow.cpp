@@ -43,9 +43,6 @@ constexpr int kStepsUsed = 3;
 constexpr QSize kStepButton(170, 36);
 constexpr QSize kIconButton(50, 50);
 
-// The progress box while an update program runs: "Waiting for ", the
-// program's file name, " to finish...".
-
 QPushButton* makeStepButton(QWidget* parent, const char* name, ToolIcon icon)
 {
     auto* b = makeControl<QPushButton>(parent, name);

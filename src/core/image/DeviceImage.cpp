@@ -220,16 +220,6 @@ QString bankKPath(const QString& projectDir)
     return joinPath(joinPath(projectDir, kImageFolder), kBankKFileName);
 }
 
-Result<void> saveBank(const QString& projectDir, const DeviceImage& image)
-{
-    return writeFileAtomic(bankPath(projectDir), image.bank());
-}
-
-Result<void> saveBankK(const QString& projectDir, const DeviceImage& image)
-{
-    return writeFileAtomic(bankKPath(projectDir), image.bankK());
-}
-
 QString previousImagesDir(const QString& projectDir)
 {
     return joinPath(joinPath(projectDir, kImageFolder), kPreviousImagesFolder);

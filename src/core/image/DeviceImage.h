@@ -202,8 +202,8 @@ private:
     qsizetype bankKLength_ = 0;
 };
 
-// 1 (device with Ethernet port, UDP update) when ParGen.xml exists and
-// Device_Type_Type holds exactly "1"; 0 (serial update) otherwise.
+// DeviceType::Ethernet (UDP update) when ParGen.xml exists and
+// Device_Type_Type holds exactly "1"; DeviceType::Serial otherwise.
 DeviceType deviceTypeOf(const ParGenSource& source);
 
 // ParGen.xml read for the builders; an error when the file exists but cannot
@@ -222,10 +222,6 @@ QString previousImagesDir(const QString& projectDir);
 // `bankK` (the images about to be written) differ from them. The current
 // images stay untouched either way.
 Result<void> keepPreviousImages(const QString& projectDir, const QByteArray& bank, const QByteArray& bankK);
-
-// Write the used part of each buffer atomically.
-Result<void> saveBank(const QString& projectDir, const DeviceImage& image);
-Result<void> saveBankK(const QString& projectDir, const DeviceImage& image);
 
 // What the update step does before it shows the update window: read
 // ParGen.xml, build both images, keep the images they replace in
