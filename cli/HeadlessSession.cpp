@@ -2,7 +2,7 @@
 
 #include "Cli.h"
 #include "core/config/Configurations.h"
-#include "core/config/Startup.h"
+#include "core/startup/Startup.h"
 #include "core/util/FileLock.h"
 #include "core/texts/TextIds.h"
 

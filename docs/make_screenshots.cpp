@@ -12,7 +12,7 @@
 #include "gui/AppContext.h"
 #include "gui/MainWindow.h"
 #include "core/config/Configurations.h"
-#include "core/config/Startup.h"
+#include "core/startup/Startup.h"
 #include "gui/OptionsDialog.h"
 #include "gui/UpdateDialog.h"
 

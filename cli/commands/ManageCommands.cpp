@@ -22,6 +22,7 @@
 #include "core/util/Paths.h"
 #include "core/util/TextEscape.h"
 #include "core/texts/TextIds.h"
+#include "core/util/FileNames.h"
 
 namespace cs48213 {
 
@@ -82,7 +83,7 @@ bool done(CliEnv& env, const Result<void>& result)
 
 QString parGenOf(const HeadlessSession& h, const QString& name)
 {
-    return joinPath(joinPath(h.state.projectsDir, name), QStringLiteral("ParGen.xml"));
+    return joinPath(joinPath(h.state.projectsDir, name), kParGenFileName);
 }
 
 int runCopy(CliEnv& env, const CommandArgs& a, const Command& self)

@@ -8,7 +8,7 @@
 #include "core/params/ParameterValues.h"
 #include "core/image/DeviceImage.h"
 #include "core/config/Configurations.h"
-#include "core/config/Startup.h"
+#include "core/startup/Startup.h"
 #include "core/config/ToolState.h"
 #include "core/texts/TextCatalogue.h"
 #include "core/util/FileLock.h"
@@ -16,6 +16,7 @@
 #include "core/util/Paths.h"
 #include "core/util/Files.h"
 #include "core/texts/TextIds.h"
+#include "core/util/FileNames.h"
 
 namespace cs48213 {
 
@@ -267,7 +268,7 @@ int runSet(CliEnv& env, const CommandArgs& args, const Command& self)
 QJsonArray reportImages(CliEnv& env, const ToolState& state)
 {
     const ImagePairState images = imagePairState(state.configuration.parGenFile, state.configuration.folder);
-    const QString bin = QDir::toNativeSeparators(joinPath(state.configuration.folder, QStringLiteral("bin")));
+    const QString bin = QDir::toNativeSeparators(joinPath(state.configuration.folder, kImageFolder));
     QString level = QStringLiteral("warning");
     QString text;
     if (!images.error.isEmpty()) {
@@ -276,8 +277,8 @@ QJsonArray reportImages(CliEnv& env, const ToolState& state)
         const bool bankCurrent = images.bank == ImagePairState::Image::Current;
         text = QStringLiteral("the images in \"%1\" are not one pair: %2 was built from this "
                               "ParGen.xml, %3 was not (a build was cut off); 'build' writes both again")
-                   .arg(bin, bankCurrent ? QStringLiteral("bank.bin") : QStringLiteral("bankK.bin"),
-                        bankCurrent ? QStringLiteral("bankK.bin") : QStringLiteral("bank.bin"));
+                   .arg(bin, bankCurrent ? kBankFileName : kBankKFileName,
+                        bankCurrent ? kBankKFileName : kBankFileName);
     } else if (images.bank == ImagePairState::Image::Stale || images.bankK == ImagePairState::Image::Stale) {
         level = QStringLiteral("note");
         text = QStringLiteral("the images in \"%1\" are older than ParGen.xml; 'build' writes them again").arg(bin);

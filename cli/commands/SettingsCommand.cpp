@@ -3,6 +3,7 @@
 
 #include "Cli.h"
 #include "HeadlessSession.h"
+#include "core/config/SettingsFile.h"
 #include "core/config/ToolState.h"
 #include "core/util/TextEscape.h"
 
@@ -18,32 +19,30 @@ int runSettings(CliEnv& env, const CommandArgs& args, const Command& self)
     HeadlessSession session(env);
     session.start();
     const ToolState& state = session.state;
-    const auto flag = [](bool on) { return on ? QStringLiteral("1") : QStringLiteral("0"); };
+    const StoredSettings settings = settingsOf(state);
     const QString projectDir =
         state.configuration.isOpen() ? QDir(state.exeDir).relativeFilePath(state.configuration.folder) : QString();
+    // Every setting in the order of kSettingsKeys, the configuration's folder
+    // after its name.
+    QJsonObject json;
+    QStringList lines;
+    for (const SettingsKey& key : kSettingsKeys) {
+        const QString name = QLatin1String(key.name);
+        const QString text = settingText(settings, key);
+        json.insert(name, key.flag ? QJsonValue(settings.*key.flag) : QJsonValue(text));
+        // Values read from the settings file may hold any character; escaped,
+        // none of them can start a line of its own.
+        lines << name + u'=' + escapeLine(text);
+        if (key.text == &StoredSettings::projectName) {
+            json.insert(QStringLiteral("ProjectDir"), projectDir);
+            lines << QStringLiteral("ProjectDir=") + escapeLine(projectDir);
+        }
+    }
     if (args.has("--json")) {
-        env.io.json({
-            {QStringLiteral("ProjectName"), state.configuration.name},
-            {QStringLiteral("ProjectDir"), projectDir},
-            {QStringLiteral("LastIpAddress"), state.lastIpAddress},
-            {QStringLiteral("LanguageName"), state.languageName},
-            {QStringLiteral("EnableInternet"), state.enableInternet},
-            {QStringLiteral("EnableUpdateCheck"), state.enableUpdateCheck},
-            {QStringLiteral("JumpFieldTables"), state.jumpFieldTables},
-            {QStringLiteral("DoubleClickAutoSize"), state.doubleClickAutoSize},
-        });
+        env.io.json(json);
         return kExitOk;
     }
-    // Values read from the settings file may hold any character; escaped,
-    // none of them can start a line of its own.
-    env.io.out(QStringLiteral("ProjectName=") + escapeLine(state.configuration.name));
-    env.io.out(QStringLiteral("ProjectDir=") + escapeLine(projectDir));
-    env.io.out(QStringLiteral("LastIpAddress=") + escapeLine(state.lastIpAddress));
-    env.io.out(QStringLiteral("LanguageName=") + escapeLine(state.languageName));
-    env.io.out(QStringLiteral("EnableInternet=") + flag(state.enableInternet));
-    env.io.out(QStringLiteral("EnableUpdateCheck=") + flag(state.enableUpdateCheck));
-    env.io.out(QStringLiteral("JumpFieldTables=") + flag(state.jumpFieldTables));
-    env.io.out(QStringLiteral("DoubleClickAutoSize=") + flag(state.doubleClickAutoSize));
+    for (const QString& line : lines) env.io.out(line);
     return kExitOk;
 }
 

@@ -12,7 +12,7 @@
 #include "platform/SystemPortLister.h"
 #include "core/update/Address.h"
 #include "core/update/ComPorts.h"
-#include "core/config/Startup.h"
+#include "core/startup/Startup.h"
 #include "core/config/ToolState.h"
 #include "core/texts/TextCatalogue.h"
 #include "core/update/EchoCheck.h"
@@ -27,6 +27,7 @@
 #include "core/texts/TextIds.h"
 #include "core/params/ParameterChecks.h"
 #include "core/params/ParameterSet.h"
+#include "core/util/FileNames.h"
 
 namespace cs48213 {
 
@@ -108,8 +109,8 @@ int runBuild(CliEnv& env, const CommandArgs& args, const Command& self)
         if (type) {
             result.insert(QStringLiteral("deviceType"), int(*type));
             result.insert(QStringLiteral("files"),
-                          QJsonArray{QDir::toNativeSeparators(joinPath(h.state.configuration.folder, QStringLiteral("bin/bank.bin"))),
-                                     QDir::toNativeSeparators(joinPath(h.state.configuration.folder, QStringLiteral("bin/bankK.bin")))});
+                          QJsonArray{QDir::toNativeSeparators(joinPath(h.state.configuration.folder, kBankInFolder)),
+                                     QDir::toNativeSeparators(joinPath(h.state.configuration.folder, kBankKInFolder))});
         } else {
             result.insert(QStringLiteral("error"), error);
             allBuilt = false;

@@ -10,7 +10,7 @@
 
 #include "core/BuildConfig.h"
 #include "core/config/Configurations.h"
-#include "core/config/Startup.h"
+#include "core/startup/Startup.h"
 #include "core/util/FileLock.h"
 #include "core/image/DeviceImage.h"
 #include "core/update/HandOff.h"
@@ -42,9 +42,6 @@ constexpr int kStepPitch = 44;
 constexpr int kStepsUsed = 3;
 constexpr QSize kStepButton(170, 36);
 constexpr QSize kIconButton(50, 50);
-
-// The progress box while an update program runs: "Waiting for ", the
-// program's file name, " to finish...".
 
 QPushButton* makeStepButton(QWidget* parent, const char* name, ToolIcon icon)
 {

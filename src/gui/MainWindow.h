@@ -84,7 +84,8 @@ public:
     ProgramRun startProgram(const QString& program, const QString& parameter, bool hiddenWindow);
     void setProgramWaitLimit(int ms) { programWaitLimitMs_ = ms; }
 
-    // 1 for a device with Ethernet port, 0 otherwise (also without ParGen.xml).
+    // DeviceType::Ethernet for a device with Ethernet port, Serial otherwise
+    // (also without ParGen.xml).
     DeviceType deviceType() const;
 
 protected:

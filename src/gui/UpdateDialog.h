@@ -38,7 +38,7 @@ public:
 
     void retranslate();
 
-    // 0 for an update over a COM port, 1 over UDP; the window takes its form
+    // Serial for an update over a COM port, Ethernet over UDP; the window takes its form
     // from it each time it opens.
     DeviceType deviceType() const { return deviceType_; }
     void setDeviceType(DeviceType type) { deviceType_ = type; }

@@ -2,26 +2,7 @@
 
 #include "core/update/ComPorts.h"
 
-#if defined(Q_OS_WIN)
-
-#include <windows.h>
-
-std::vector<ComPort> WindowsPortLister::list()
-{
-    std::vector<ComPort> ports;
-    for (int i = 1; i <= 256; ++i) {
-        const QString device = QStringLiteral("\\\\.\\COM%1").arg(i);
-        const HANDLE h = CreateFileW(reinterpret_cast<LPCWSTR>(device.utf16()), GENERIC_READ | GENERIC_WRITE, 0,
-                                     nullptr, OPEN_EXISTING, 0, nullptr);
-        const DWORD error = GetLastError();
-        const bool present = h != INVALID_HANDLE_VALUE || error == ERROR_ACCESS_DENIED;
-        if (h != INVALID_HANDLE_VALUE) CloseHandle(h);
-        if (present) ports.push_back({i, device});
-    }
-    return ports;
-}
-
-#else
+#if !defined(Q_OS_WIN)   // the Windows lister is in WindowsPortLister.cpp
 
 #include <QDir>
 #include <QFile>
@@ -89,6 +70,6 @@ std::vector<ComPort> SysfsPortLister::list()
     return comPortsOf(devices);
 }
 
-#endif
-
 } // namespace cs48213
+
+#endif

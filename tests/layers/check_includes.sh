@@ -6,7 +6,11 @@
 #   cli/          -> core, platform, cli's own files
 #   app/          -> everything
 #   fuzz/         -> core, and the plain functions of gui/widgets
-# and nothing in src/core sees a widget or the HTTP library.
+# and nothing in src/core sees a widget or the HTTP library. Inside src/core
+# the folders are ranked, and a folder includes only its own rank and below:
+#   util < services < texts < params < image < update < config < startup
+# (a header straight in src/core, such as the configured BuildConfig.h, ranks
+# with util).
 # Usage: check_includes.sh SOURCE_ROOT. Prints every offending line; exit 1 if any.
 root=${1:-.}
 status=0
@@ -34,6 +38,34 @@ out=$(
 )
 [ -n "$out" ] && offend "includes that go up or sideways:
 $out"
+
+# The rank of a folder of src/core; empty for a folder without one.
+rank() {
+    case $1 in
+        util|'') echo 0 ;; services) echo 1 ;; texts) echo 2 ;; params) echo 3 ;;
+        image) echo 4 ;; update) echo 5 ;; config) echo 6 ;; startup) echo 7 ;;
+    esac
+}
+ranks=$(
+    grep -rnE '^[[:space:]]*#[[:space:]]*include[[:space:]]*"core/' "$root/src/core" --include='*.h' --include='*.cpp' --include='*.in' |
+    while IFS= read -r line; do
+        file=${line%%:*}
+        from=${file#"$root/src/core/"}
+        case $from in */*) from=${from%%/*} ;; *) from= ;; esac
+        target=$(printf '%s\n' "$line" | sed -E 's/.*#[[:space:]]*include[[:space:]]*"core\/([^"]+)".*/\1/')
+        case $target in */*) to=${target%%/*} ;; *) to= ;; esac
+        fromRank=$(rank "$from") toRank=$(rank "$to")
+        if [ -z "$fromRank" ]; then
+            echo "$line   (src/core/$from has no rank)"
+        elif [ -z "$toRank" ]; then
+            echo "$line   (core/$to has no rank)"
+        elif [ "$toRank" -gt "$fromRank" ]; then
+            echo "$line   (${from:-core} may not include ${to:-core})"
+        fi
+    done
+)
+[ -n "$ranks" ] && offend "includes that go up inside src/core (util < services < texts < params < image < update < config < startup):
+$ranks"
 
 widgets=$(grep -rnE '#[[:space:]]*include[[:space:]]*<(QtWidgets/|QtGui/|Q(Widget|Application|Dialog|Label|PushButton|LineEdit|ComboBox|CheckBox|MessageBox|Painter|Pixmap|Image|Icon|Font|Palette|Screen|Window|Style)\b|curl/)' \
     "$root/src/core" --include='*.h' --include='*.cpp')

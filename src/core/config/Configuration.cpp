@@ -1,6 +1,7 @@
 #include "core/config/Configuration.h"
 
 #include "core/util/Paths.h"
+#include "core/util/FileNames.h"
 
 namespace cs48213 {
 
@@ -8,7 +9,7 @@ Configuration Configuration::open(const QString& projectsDir, const QString& nam
 {
     if (name.isEmpty()) return {};
     const QString folder = joinPath(projectsDir, name);
-    return {name, folder, joinPath(folder, QStringLiteral("ParGen.xml"))};
+    return {name, folder, joinPath(folder, kParGenFileName)};
 }
 
 Configuration Configuration::remembered(const QString& name)

@@ -12,13 +12,13 @@
 #include <sys/stat.h>
 #endif
 
-#include "core/config/Startup.h"
 #include "core/image/DeviceImage.h"
 #include "core/util/Files.h"
 #include "core/config/ToolState.h"
 #include "core/util/Text.h"
 #include "core/util/Paths.h"
 #include "core/texts/TextIds.h"
+#include "core/util/FileNames.h"
 
 namespace cs48213 {
 
@@ -109,7 +109,7 @@ Result<void> createConfiguration(const QString& projectsDir, const QString& name
         return failure(error == ENAMETOOLONG ? int(TextId::NameNotValid) : 0, reason);
     }
 #endif
-    QDir().mkpath(joinPath(dir, QStringLiteral("bin")));
+    QDir().mkpath(joinPath(dir, kImageFolder));
     return {};
 }
 
@@ -187,7 +187,7 @@ Result<void> checkConfiguration(const QString& projectsDir, const QString& name)
         return failure(QStringLiteral("there is no configuration \"%1\" in \"%2\"")
                            .arg(name, QDir::toNativeSeparators(projectsDir)));
     }
-    for (const QString& folder : {dir, joinPath(dir, QStringLiteral("bin"))}) {
+    for (const QString& folder : {dir, joinPath(dir, kImageFolder)}) {
         if (QFileInfo(folder).isSymLink()) {
             return failure(QStringLiteral("the folder \"%1\" is a symbolic link; the tool does not write through links")
                                .arg(QDir::toNativeSeparators(folder)));

@@ -1,5 +1,7 @@
 #include "core/config/SettingsFile.h"
 
+#include <cstring>
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -16,12 +18,41 @@ namespace {
 
 const QString kOne = QStringLiteral("1");
 
-bool readFlag(pugi::xml_node root, const char* leaf)
+// Sets `key` in `s` from its text in the file (or its fallback).
+void setFromText(StoredSettings& s, const SettingsKey& key, const QString& text)
 {
-    return pathText(root, {"lastinternet", leaf}) == kOne;
+    if (key.text) s.*key.text = text;
+    if (key.flag) s.*key.flag = text == kOne;
 }
 
 } // namespace
+
+const std::array<SettingsKey, kSettingsKeyCount> kSettingsKeys{{
+    {"ProjectName", "lastproj", "projectname", "", &StoredSettings::projectName, nullptr, nullptr, nullptr},
+    {"LastIpAddress", "lastipadd", "ipaddress", "192.168.2.205", &StoredSettings::lastIpAddress, nullptr,
+     &ToolState::lastIpAddress, nullptr},
+    {"LanguageName", "lastlang", "language", "English", &StoredSettings::languageName, nullptr,
+     &ToolState::languageName, nullptr},
+    {"EnableInternet", "lastinternet", "enable_internet", "0", nullptr, &StoredSettings::enableInternet, nullptr,
+     &ToolState::enableInternet},
+    {"EnableUpdateCheck", "lastinternet", "enable_update", "0", nullptr, &StoredSettings::enableUpdateCheck, nullptr,
+     &ToolState::enableUpdateCheck},
+    {"JumpFieldTables", "lastinternet", "enable_jump_field_tables", "0", nullptr, &StoredSettings::jumpFieldTables,
+     nullptr, &ToolState::jumpFieldTables},
+    {"DoubleClickAutoSize", "lastinternet", "Double_Click_Auto_Size", "0", nullptr,
+     &StoredSettings::doubleClickAutoSize, nullptr, &ToolState::doubleClickAutoSize},
+}};
+
+StoredSettings::StoredSettings()
+{
+    for (const SettingsKey& key : kSettingsKeys) setFromText(*this, key, QString::fromUtf8(key.fallback));
+}
+
+QString settingText(const StoredSettings& s, const SettingsKey& key)
+{
+    if (key.text) return s.*key.text;
+    return s.*key.flag ? QStringLiteral("1") : QStringLiteral("0");
+}
 
 Result<StoredSettings> readSettings(const QByteArray& bytes)
 {
@@ -29,29 +60,21 @@ Result<StoredSettings> readSettings(const QByteArray& bytes)
     pugi::xml_document doc;
     if (Result<void> parsed = parseXml(doc, bytes, kSettingsFileName); !parsed) return failure(parsed.error());
     const pugi::xml_node root = doc.document_element();
-    if (auto v = pathText(root, {"lastproj", "projectname"})) s.projectName = *v;
-    if (auto v = pathText(root, {"lastipadd", "ipaddress"})) s.lastIpAddress = *v;
-    if (auto v = pathText(root, {"lastlang", "language"})) s.languageName = *v;
-    s.enableInternet = readFlag(root, "enable_internet");
-    s.enableUpdateCheck = readFlag(root, "enable_update");
-    s.jumpFieldTables = readFlag(root, "enable_jump_field_tables");
-    s.doubleClickAutoSize = readFlag(root, "Double_Click_Auto_Size");
+    for (const SettingsKey& key : kSettingsKeys) {
+        if (auto v = pathText(root, {key.element, key.leaf})) setFromText(s, key, *v);
+    }
     return s;
 }
 
 QByteArray writeSettings(const StoredSettings& s)
 {
-    const auto flag = [](bool on) { return on ? QStringLiteral("1") : QStringLiteral("0"); };
     pugi::xml_document doc;
     pugi::xml_node root = doc.append_child("Conf_Settings");
-    appendLeaf(root.append_child("lastproj"), "projectname", s.projectName);
-    appendLeaf(root.append_child("lastipadd"), "ipaddress", s.lastIpAddress);
-    appendLeaf(root.append_child("lastlang"), "language", s.languageName);
-    pugi::xml_node internet = root.append_child("lastinternet");
-    appendLeaf(internet, "enable_internet", flag(s.enableInternet));
-    appendLeaf(internet, "enable_update", flag(s.enableUpdateCheck));
-    appendLeaf(internet, "enable_jump_field_tables", flag(s.jumpFieldTables));
-    appendLeaf(internet, "Double_Click_Auto_Size", flag(s.doubleClickAutoSize));
+    pugi::xml_node parent;
+    for (const SettingsKey& key : kSettingsKeys) {
+        if (!parent || std::strcmp(parent.name(), key.element) != 0) parent = root.append_child(key.element);
+        appendLeaf(parent, key.leaf, settingText(s, key));
+    }
     return xmlBytes(doc);
 }
 
@@ -99,24 +122,20 @@ StoredSettings settingsOf(const ToolState& state)
 {
     StoredSettings s;
     s.projectName = state.configuration.name;
-    s.lastIpAddress = state.lastIpAddress;
-    s.languageName = state.languageName;
-    s.enableInternet = state.enableInternet;
-    s.enableUpdateCheck = state.enableUpdateCheck;
-    s.jumpFieldTables = state.jumpFieldTables;
-    s.doubleClickAutoSize = state.doubleClickAutoSize;
+    for (const SettingsKey& key : kSettingsKeys) {
+        if (key.stateText) s.*key.text = state.*key.stateText;
+        if (key.stateFlag) s.*key.flag = state.*key.stateFlag;
+    }
     return s;
 }
 
 void applySettings(ToolState& state, const StoredSettings& s)
 {
     state.configuration = Configuration::remembered(s.projectName);
-    state.lastIpAddress = s.lastIpAddress;
-    state.languageName = s.languageName;
-    state.enableInternet = s.enableInternet;
-    state.enableUpdateCheck = s.enableUpdateCheck;
-    state.jumpFieldTables = s.jumpFieldTables;
-    state.doubleClickAutoSize = s.doubleClickAutoSize;
+    for (const SettingsKey& key : kSettingsKeys) {
+        if (key.stateText) state.*key.stateText = s.*key.text;
+        if (key.stateFlag) state.*key.stateFlag = s.*key.flag;
+    }
 }
 
 } // namespace cs48213

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <array>
+
 #include <QByteArray>
 #include <QString>
 
@@ -9,19 +11,42 @@ namespace cs48213 {
 
 struct ToolState;
 
-// The part of ToolState that Cantavo.xml carries from one run to the next,
-// with the value each one takes when the file or its element is missing.
+// The part of ToolState that Cantavo.xml carries from one run to the next.
 struct StoredSettings {
+    StoredSettings();   // every value its fallback from kSettingsKeys
+
     QString projectName;
-    QString lastIpAddress = QStringLiteral("192.168.2.205");
-    QString languageName = QStringLiteral("English");
-    bool enableInternet = false;
-    bool enableUpdateCheck = false;
-    bool jumpFieldTables = false;
-    bool doubleClickAutoSize = false;
+    QString lastIpAddress;
+    QString languageName;
+    bool enableInternet;
+    bool enableUpdateCheck;
+    bool jumpFieldTables;
+    bool doubleClickAutoSize;
 
     bool operator==(const StoredSettings&) const = default;
 };
+
+// One setting. kSettingsKeys is the one list of them: the reader, the writer,
+// the fallbacks, the copy to and from ToolState and the command line's
+// `settings` all walk it. A new setting is one row there, plus its member in
+// StoredSettings (and in ToolState, named in the row).
+struct SettingsKey {
+    const char* name;       // as the command line's `settings` names it
+    const char* element;    // in Cantavo.xml: Conf_Settings/<element>/<leaf>; rows
+    const char* leaf;       // with the same element share it, in table order
+    const char* fallback;   // when the file or the leaf is missing; a flag: "1" or "0"
+    QString StoredSettings::*text;   // a text setting, else null
+    bool StoredSettings::*flag;      // a flag ("1" is on, anything else off), else null
+    // Where ToolState holds it; both null for ProjectName, which is the
+    // configuration (open, or only remembered).
+    QString ToolState::*stateText;
+    bool ToolState::*stateFlag;
+};
+inline constexpr int kSettingsKeyCount = 7;
+extern const std::array<SettingsKey, kSettingsKeyCount> kSettingsKeys;
+
+// The value of `key` in `settings` as the file writes it (a flag as 1 or 0).
+QString settingText(const StoredSettings& settings, const SettingsKey& key);
 
 inline const QString kSettingsFileName = QStringLiteral("Cantavo.xml");
 inline const QString kBrokenSettingsFileName = QStringLiteral("Cantavo.xml.bad");

@@ -1,8 +1,10 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 #include "core/config/Configuration.h"
+#include "core/util/Result.h"
 
 namespace cs48213 {
 
@@ -29,5 +31,16 @@ struct ToolState {
     bool jumpFieldTables = false;
     bool doubleClickAutoSize = false;
 };
+
+class TextCatalogue;
+
+// The language folders of `state`: LanguageDir, then InstalledLanguageDir
+// (languageFolders() of core/texts/LanguageList.h).
+QStringList languageFolders(const ToolState& state);
+
+// loadLanguage() of core/texts/LanguageFile.h for the folders and the
+// LanguageName of `state`; LanguageName becomes the language in use.
+// `warnings` as for readLanguageFile.
+Result<void> loadLanguage(TextCatalogue& catalogue, ToolState& state, QStringList* warnings = nullptr);
 
 } // namespace cs48213

@@ -1,17 +1,16 @@
 #include "core/image/DeviceImage.h"
 
-#include <QDir>
-#include <QFileInfo>
-
 #include <algorithm>
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QtEndian>
 
 #include "core/util/Files.h"
 #include "core/util/Numbers.h"
 #include "core/util/Paths.h"
+#include "core/util/FileNames.h"
 
 namespace cs48213 {
 
@@ -32,26 +31,34 @@ bool isSet(const ParGenDocument& d, ParId id)
     return text && *text == u"1";
 }
 
-void putU8(std::span<quint8> buffer, qsizetype& position, qint64 value)
+// A value wider than its field keeps its low-order bits: the updaters read
+// the fields as written.
+void store(quint8* at, int width, qint64 value)
 {
-    buffer[size_t(position++)] = quint8(value);
+    switch (width) {
+    case 1: *at = quint8(value); break;
+    case 2: qToLittleEndian<quint16>(quint16(value), at); break;
+    default: qToLittleEndian<quint32>(quint32(value), at); break;
+    }
 }
 
-void putU16(std::span<quint8> buffer, qsizetype& position, qint64 value)
+quint32 load(const quint8* at, int width)
 {
-    putU8(buffer, position, value);
-    putU8(buffer, position, value >> 8);
-}
-
-void putU32(std::span<quint8> buffer, qsizetype& position, qint64 value)
-{
-    putU16(buffer, position, value);
-    putU16(buffer, position, value >> 16);
+    switch (width) {
+    case 1: return *at;
+    case 2: return qFromLittleEndian<quint16>(at);
+    default: return qFromLittleEndian<quint32>(at);
+    }
 }
 
 void setOctets(BankKRecord& r, int offset, std::array<qint64, 4> octets)
 {
     for (int i = 0; i < 4; ++i) r.setU8(offset + i, octets[size_t(i)]);
+}
+
+std::array<qint64, 4> octetsOf(qint64 packed)
+{
+    return {packed >> 24 & 0xFF, packed >> 16 & 0xFF, packed >> 8 & 0xFF, packed & 0xFF};
 }
 
 // One serial slot from a baud index and a parity code. An index outside the
@@ -69,38 +76,31 @@ QString octetsText(const BankKRecord& r, int offset)
     return QStringLiteral("%1.%2.%3.%4").arg(r.u8(offset)).arg(r.u8(offset + 1)).arg(r.u8(offset + 2)).arg(r.u8(offset + 3));
 }
 
-quint16 le16(const QByteArray& b, int offset)
-{
-    return quint16(quint8(b[offset]) | quint8(b[offset + 1]) << 8);
-}
-
 } // namespace
 
 quint16 BankKRecord::u16(int offset) const
 {
-    return quint16(u8(offset) | u8(offset + 1) << 8);
+    return quint16(load(&bytes[size_t(offset)], 2));
 }
 
 quint32 BankKRecord::u32(int offset) const
 {
-    return quint32(u16(offset)) | quint32(u16(offset + 2)) << 16;
+    return load(&bytes[size_t(offset)], 4);
 }
 
 void BankKRecord::setU8(int offset, qint64 value)
 {
-    bytes[size_t(offset)] = quint8(value);
+    store(&bytes[size_t(offset)], 1, value);
 }
 
 void BankKRecord::setU16(int offset, qint64 value)
 {
-    setU8(offset, value);
-    setU8(offset + 1, value >> 8);
+    store(&bytes[size_t(offset)], 2, value);
 }
 
 void BankKRecord::setU32(int offset, qint64 value)
 {
-    setU16(offset, value);
-    setU16(offset + 2, value >> 16);
+    store(&bytes[size_t(offset)], 4, value);
 }
 
 quint32 BankKRecord::sum() const
@@ -119,23 +119,11 @@ std::optional<quint32> baudRateOfIndex(qint64 index)
 
 void DeviceImage::buildBank(const ParGenSource& source)
 {
-    qsizetype position = 0;
-    putU32(bankBuffer_, position, kBankHeaderSize);
-    bankLength_ = position;
+    store(bankBuffer_.data(), kBankHeaderSize, kBankHeaderSize);
+    bankLength_ = kBankHeaderSize;
     if (!source) return;
-    const ParGenDocument& d = *source;
-    putU8(bankBuffer_, position, valueOf(d, ParId::Port0Baud, 7));
-    putU8(bankBuffer_, position, valueOf(d, ParId::Port0Parity, 0));
-    putU8(bankBuffer_, position, valueOf(d, ParId::Port0DevId, 10));
-    putU8(bankBuffer_, position, valueOf(d, ParId::Port1Interface, 1));
-    putU8(bankBuffer_, position, valueOf(d, ParId::Port1Baud, 7));
-    putU8(bankBuffer_, position, valueOf(d, ParId::Port1Parity, 0));
-    putU8(bankBuffer_, position, valueOf(d, ParId::Port1DevId, 10));
-    putU16(bankBuffer_, position, valueOf(d, ParId::OffsetRegisters, 0));
-    putU16(bankBuffer_, position, valueOf(d, ParId::OffsetStatus, 0));
-    putU8(bankBuffer_, position, valueOf(d, ParId::Port0Broadcast, 0));
-    putU8(bankBuffer_, position, valueOf(d, ParId::Port1Broadcast, 0));
-    bankLength_ = position;
+    for (const BankField& f : kBankFields) store(&bankBuffer_[size_t(f.offset)], f.width, valueOf(*source, f.source, f.fallback));
+    bankLength_ = kBankSize;
 }
 
 void DeviceImage::buildBankK(const ParGenSource& source)
@@ -148,16 +136,13 @@ void DeviceImage::buildBankK(const ParGenSource& source)
 void DeviceImage::defaultBankK()
 {
     record.bytes.fill(0);
-    record.setU32(bankk::kFixed250000A, 250000);
-    record.setU32(bankk::kFixed250000B, 250000);
-    record.setU32(bankk::kFixed9600, 9600);
-    setOctets(record, bankk::kEthIp, {192, 168, 2, 205});
-    setOctets(record, bankk::kEthMask, {255, 255, 255, 0});
-    setOctets(record, bankk::kEthGateway, {255, 255, 255, 255});
-    record.setU16(bankk::kFixed10000, 10000);
-    record.setU16(bankk::kFixed10001A, 10001);
-    record.setU16(bankk::kFixed10001B, 10001);
-    for (int i = 0; i < bankk::kSerDataBitsCount; ++i) record.setU8(bankk::kSerDataBits + i, 8);
+    for (const ImageField& f : kBankKFields) {
+        if (f.shown == ImageField::Shown::Octets) {
+            setOctets(record, f.offset, octetsOf(f.initial));
+            continue;
+        }
+        for (int i = 0; i < f.count; ++i) store(&record.bytes[size_t(f.offset + f.width * i)], f.width, f.initial);
+    }
 }
 
 void DeviceImage::readBankK(const ParGenSource& source)
@@ -227,12 +212,12 @@ Result<ParGenSource> readImageSource(const QString& parGenFile)
 
 QString bankPath(const QString& projectDir)
 {
-    return joinPath(joinPath(projectDir, QStringLiteral("bin")), QStringLiteral("bank.bin"));
+    return joinPath(joinPath(projectDir, kImageFolder), kBankFileName);
 }
 
 QString bankKPath(const QString& projectDir)
 {
-    return joinPath(joinPath(projectDir, QStringLiteral("bin")), QStringLiteral("bankK.bin"));
+    return joinPath(joinPath(projectDir, kImageFolder), kBankKFileName);
 }
 
 namespace {
@@ -246,19 +231,9 @@ QString writeBase(const QString& projectDir)
 
 } // namespace
 
-Result<void> saveBank(const QString& projectDir, const DeviceImage& image)
-{
-    return writeFileAtomic(bankPath(projectDir), image.bank(), writeBase(projectDir));
-}
-
-Result<void> saveBankK(const QString& projectDir, const DeviceImage& image)
-{
-    return writeFileAtomic(bankKPath(projectDir), image.bankK(), writeBase(projectDir));
-}
-
 QString previousImagesDir(const QString& projectDir)
 {
-    return joinPath(joinPath(projectDir, QStringLiteral("bin")), QStringLiteral("previous"));
+    return joinPath(joinPath(projectDir, kImageFolder), kPreviousImagesFolder);
 }
 
 Result<void> keepPreviousImages(const QString& projectDir, const QByteArray& bank, const QByteArray& bankK)
@@ -297,7 +272,7 @@ Result<DeviceType> buildAndSaveImages(const QString& parGenFile, const QString& 
 {
     // The temporary files and the renames would go through a linked folder
     // to wherever it leads.
-    const QString binDir = joinPath(projectDir, QStringLiteral("bin"));
+    const QString binDir = joinPath(projectDir, kImageFolder);
     if (QFileInfo(binDir).isSymLink()) {
         return failure(QStringLiteral("Cannot write file \"%1\": the folder \"%2\" is a symbolic link")
                            .arg(QDir::toNativeSeparators(bankPath(projectDir)), QDir::toNativeSeparators(binDir)));
@@ -357,16 +332,11 @@ ImageReport inspectImage(const QByteArray& bytes)
     if (bytes.size() == kBankHeaderSize || bytes.size() == kBankSize) {
         report.kind = ImageReport::Kind::Bank;
         report.lines << QStringLiteral("image=bank");
-        const quint32 header = quint32(le16(bytes, 0)) | quint32(le16(bytes, 2)) << 16;
+        const auto* at = reinterpret_cast<const quint8*>(bytes.constData());
+        const quint32 header = load(at, kBankHeaderSize);
         field(QStringLiteral("header"), qint64(header));
         if (bytes.size() == kBankSize) {
-            static const char* const kBytes[] = {"Port_0_Baud", "Port_0_Par",  "Port_0_DevID", "Port_1_Port",
-                                                 "Port_1_Baud", "Port_1_Par", "Port_1_DevID"};
-            for (int i = 0; i < 7; ++i) field(QLatin1String(kBytes[i]), quint8(bytes[4 + i]));
-            field(QStringLiteral("Opt_Off_Reg"), le16(bytes, 11));
-            field(QStringLiteral("Opt_Off_Status"), le16(bytes, 13));
-            field(QStringLiteral("Port_0_BroadCast"), quint8(bytes[15]));
-            field(QStringLiteral("Port_1_BroadCast"), quint8(bytes[16]));
+            for (const BankField& f : kBankFields) field(QLatin1String(f.name), load(at + f.offset, f.width));
         }
         // Every inspection ends with the same verdict line, so scripts read
         // one answer for both images.
@@ -379,21 +349,18 @@ ImageReport inspectImage(const QByteArray& bytes)
     BankKRecord r;
     std::copy(bytes.begin(), bytes.end(), r.bytes.begin());
     report.lines << QStringLiteral("image=bankK");
-    report.lines << QStringLiteral("Eth_IP=") + octetsText(r, bankk::kEthIp);
-    report.lines << QStringLiteral("Eth_Mask=") + octetsText(r, bankk::kEthMask);
-    report.lines << QStringLiteral("Eth_Gateway=") + octetsText(r, bankk::kEthGateway);
-    for (int s = 0; s < bankk::kSerSlots; ++s) field(QStringLiteral("Ser_Baud[%1]").arg(s), r.u32(bankk::kSerBaud + 4 * s));
-    for (int s = 0; s < bankk::kSerSlots; ++s) field(QStringLiteral("Ser_Parity[%1]").arg(s), r.u8(bankk::kSerParity + s));
-    for (int s = 0; s < bankk::kSerSlots; ++s) field(QStringLiteral("Ser_Extra[%1]").arg(s), r.u8(bankk::kSerExtra + s));
-    for (int s = 0; s < bankk::kSerDataBitsCount; ++s) {
-        field(QStringLiteral("Ser_DataBits[%1]").arg(s), r.u8(bankk::kSerDataBits + s));
+    for (const ImageField& f : kBankKFields) {
+        const QString name = QLatin1String(f.name);
+        if (f.shown == ImageField::Shown::Octets) {
+            report.lines << name + u'=' + octetsText(r, f.offset);
+        } else if (f.shown == ImageField::Shown::Number && f.count == 1) {
+            field(name, load(&r.bytes[size_t(f.offset)], f.width));
+        } else if (f.shown == ImageField::Shown::Number) {
+            for (int i = 0; i < f.count; ++i) {
+                field(QStringLiteral("%1[%2]").arg(name).arg(i), load(&r.bytes[size_t(f.offset + f.width * i)], f.width));
+            }
+        }
     }
-    field(QStringLiteral("Port_Flags"), r.u8(bankk::kPortFlags));
-    field(QStringLiteral("Dev_ID[0]"), r.u8(bankk::kDevId));
-    field(QStringLiteral("Dev_ID[1]"), r.u8(bankk::kDevId + 1));
-    field(QStringLiteral("Off_Reg"), r.u16(bankk::kOffReg));
-    field(QStringLiteral("Off_Status"), r.u16(bankk::kOffStatus));
-    field(QStringLiteral("Checksum"), r.u32(bankk::kChecksum));
     report.checksumOk = r.u32(bankk::kChecksum) == r.sum();
     report.lines << (report.checksumOk ? QStringLiteral("checksum=ok") : QStringLiteral("checksum=bad"));
     return report;

@@ -25,7 +25,8 @@ inline constexpr int kBankHeaderSize = 4;
 inline constexpr int kBankKSize = 2048;
 
 // Offsets of the BankKRecord fields this tool writes with something other
-// than zero. Every byte not named here is 0.
+// than zero. Every byte not named here is 0. kBankKFields below says how wide
+// each is, how inspect names it and what it holds before ParGen.xml is read.
 namespace bankk {
 inline constexpr int kFixed250000A = 0x000;   // 32-bit 250000
 inline constexpr int kFixed250000B = 0x004;   // 32-bit 250000
@@ -48,6 +49,103 @@ inline constexpr int kOffReg = 0x6EC;          // 16-bit
 inline constexpr int kOffStatus = 0x6EE;       // 16-bit
 inline constexpr int kChecksum = 0x7FC;         // 32-bit sum of bytes 0x000..0x7FB
 } // namespace bankk
+
+// One field of an image file. Every field is little-endian; `count` fields of
+// `width` bytes follow each other from `offset` (six serial slots, two device
+// IDs). Build, inspect and the comparison of two images walk these tables:
+// a new field is one more row.
+struct ImageField {
+    enum class Shown { Hidden, Number, Octets };
+    const char* name;      // as inspect shows it ("Ser_Baud[2]" for a repeated field)
+    int offset;
+    int width;             // 1, 2 or 4 bytes; Octets: four fields of one byte, first octet first
+    int count;
+    Shown shown;
+    qint64 initial;        // bankK: every slot before ParGen.xml is read; Octets: see octets()
+};
+
+// Four octets in one value, as initial of an Octets field.
+constexpr qint64 octets(int a, int b, int c, int d)
+{
+    return qint64(a) << 24 | qint64(b) << 16 | qint64(c) << 8 | qint64(d);
+}
+
+// The bankK record in inspect's order; the fixed values the updater expects
+// are not shown.
+inline constexpr ImageField kBankKFields[] = {
+    {"Fixed250000A", bankk::kFixed250000A, 4, 1, ImageField::Shown::Hidden, 250000},
+    {"Fixed250000B", bankk::kFixed250000B, 4, 1, ImageField::Shown::Hidden, 250000},
+    {"Fixed9600", bankk::kFixed9600, 4, 1, ImageField::Shown::Hidden, 9600},
+    {"Fixed10000", bankk::kFixed10000, 2, 1, ImageField::Shown::Hidden, 10000},
+    {"Fixed10001A", bankk::kFixed10001A, 2, 1, ImageField::Shown::Hidden, 10001},
+    {"Fixed10001B", bankk::kFixed10001B, 2, 1, ImageField::Shown::Hidden, 10001},
+    {"Eth_IP", bankk::kEthIp, 1, 4, ImageField::Shown::Octets, octets(192, 168, 2, 205)},
+    {"Eth_Mask", bankk::kEthMask, 1, 4, ImageField::Shown::Octets, octets(255, 255, 255, 0)},
+    {"Eth_Gateway", bankk::kEthGateway, 1, 4, ImageField::Shown::Octets, octets(255, 255, 255, 255)},
+    {"Ser_Baud", bankk::kSerBaud, 4, bankk::kSerSlots, ImageField::Shown::Number, 0},
+    {"Ser_Parity", bankk::kSerParity, 1, bankk::kSerSlots, ImageField::Shown::Number, 0},
+    {"Ser_Extra", bankk::kSerExtra, 1, bankk::kSerSlots, ImageField::Shown::Number, 0},
+    {"Ser_DataBits", bankk::kSerDataBits, 1, bankk::kSerDataBitsCount, ImageField::Shown::Number, 8},
+    {"Port_Flags", bankk::kPortFlags, 1, 1, ImageField::Shown::Number, 0},
+    {"Dev_ID", bankk::kDevId, 1, 2, ImageField::Shown::Number, 0},
+    {"Off_Reg", bankk::kOffReg, 2, 1, ImageField::Shown::Number, 0},
+    {"Off_Status", bankk::kOffStatus, 2, 1, ImageField::Shown::Number, 0},
+    {"Checksum", bankk::kChecksum, 4, 1, ImageField::Shown::Number, 0},
+};
+
+// One field of bank.bin and the ParGen.xml element it comes from. The
+// builder's fallback for a missing or unreadable element differs from the
+// parameter window's (a missing device ID is 10 here, not 1).
+struct BankField {
+    const char* name;      // as inspect shows it: the element's name
+    int offset;
+    int width;             // 1, 2 or 4 bytes
+    ParId source;
+    qint32 fallback;
+};
+
+// bank.bin after its 4-byte header (the 32-bit value kBankHeaderSize).
+inline constexpr BankField kBankFields[] = {
+    {"Port_0_Baud", 4, 1, ParId::Port0Baud, 7},
+    {"Port_0_Par", 5, 1, ParId::Port0Parity, 0},
+    {"Port_0_DevID", 6, 1, ParId::Port0DevId, 10},
+    {"Port_1_Port", 7, 1, ParId::Port1Interface, 1},
+    {"Port_1_Baud", 8, 1, ParId::Port1Baud, 7},
+    {"Port_1_Par", 9, 1, ParId::Port1Parity, 0},
+    {"Port_1_DevID", 10, 1, ParId::Port1DevId, 10},
+    {"Opt_Off_Reg", 11, 2, ParId::OffsetRegisters, 0},
+    {"Opt_Off_Status", 13, 2, ParId::OffsetStatus, 0},
+    {"Port_0_BroadCast", 15, 1, ParId::Port0Broadcast, 0},
+    {"Port_1_BroadCast", 16, 1, ParId::Port1Broadcast, 0},
+};
+
+// The bank fields follow each other without a gap and fill the image.
+constexpr bool bankFieldsFillTheImage()
+{
+    int next = kBankHeaderSize;
+    for (const BankField& f : kBankFields) {
+        if (f.offset != next || (f.width != 1 && f.width != 2 && f.width != 4)) return false;
+        next += f.width;
+    }
+    return next == kBankSize;
+}
+static_assert(bankFieldsFillTheImage(), "kBankFields must cover bytes 4..16 of bank.bin in order");
+
+// The bankK fields lie inside the record, before the checksum or on it, and
+// do not overlap.
+constexpr bool bankKFieldsFitTheRecord()
+{
+    for (const ImageField& f : kBankKFields) {
+        if (f.width != 1 && f.width != 2 && f.width != 4) return false;
+        const int end = f.offset + f.width * f.count;
+        if (f.offset < 0 || end > kBankKSize || (end > bankk::kChecksum && f.offset != bankk::kChecksum)) return false;
+        for (const ImageField& g : kBankKFields) {
+            if (&f != &g && f.offset < g.offset + g.width * g.count && g.offset < end) return false;
+        }
+    }
+    return true;
+}
+static_assert(bankKFieldsFitTheRecord(), "kBankKFields must not overlap and must fit the record");
 
 // The 2048-byte parameter record of bankK.bin.
 class BankKRecord {
@@ -104,8 +202,8 @@ private:
     qsizetype bankKLength_ = 0;
 };
 
-// 1 (device with Ethernet port, UDP update) when ParGen.xml exists and
-// Device_Type_Type holds exactly "1"; 0 (serial update) otherwise.
+// DeviceType::Ethernet (UDP update) when ParGen.xml exists and
+// Device_Type_Type holds exactly "1"; DeviceType::Serial otherwise.
 DeviceType deviceTypeOf(const ParGenSource& source);
 
 // ParGen.xml read for the builders; an error when the file exists but cannot
@@ -124,10 +222,6 @@ QString previousImagesDir(const QString& projectDir);
 // `bankK` (the images about to be written) differ from them. The current
 // images stay untouched either way.
 Result<void> keepPreviousImages(const QString& projectDir, const QByteArray& bank, const QByteArray& bankK);
-
-// Write the used part of each buffer atomically.
-Result<void> saveBank(const QString& projectDir, const DeviceImage& image);
-Result<void> saveBankK(const QString& projectDir, const DeviceImage& image);
 
 // What the update step does before it shows the update window: read
 // ParGen.xml, build both images, keep the images they replace in

@@ -6,6 +6,7 @@
 #include "core/util/Xml.h"
 #include "core/util/Numbers.h"
 #include "core/util/Paths.h"
+#include "core/util/Version.h"
 
 namespace cs48213 {
 
@@ -47,7 +48,7 @@ const std::array<ParElementInfo, kParCount> kParElements = {{
 
 namespace {
 
-const QString kVersionComment = QStringLiteral("SW_VERSION = 2.001");
+const QString kVersionComment = QStringLiteral("SW_VERSION = ") + kSoftwareVersion;
 
 } // namespace
 

@@ -8,6 +8,7 @@
 #include <QStringList>
 
 #include "core/util/Result.h"
+#include "core/util/FileNames.h"
 
 namespace cs48213 {
 
@@ -105,14 +106,14 @@ struct ParGenDocument {
 
 // Parses the content of ParGen.xml (root: the document element, whatever its
 // name). A document that is not well-formed is an error naming `fileName`.
-Result<ParGenDocument> parseParGen(const QByteArray& bytes, const QString& fileName = QStringLiteral("ParGen.xml"));
+Result<ParGenDocument> parseParGen(const QByteArray& bytes, const QString& fileName = kParGenFileName);
 
 // The values the parameter window shows for a parsed file: each element on
 // its own, its fallback when missing or unreadable.
 ParGenSet parGenSetOf(const ParGenDocument& document);
 
 // The whole file: root Par_Gen with the 25 elements in order, then the
-// comment "SW_VERSION = 2.001"; no declaration, no indentation.
+// comment "SW_VERSION = <kSoftwareVersion>"; no declaration, no indentation.
 QByteArray writeParGen(const ParGenSet& set);
 
 struct ParGenLoad {

@@ -1,24 +1,35 @@
 #include "core/texts/LanguageFile.h"
 
-#include <cerrno>
-#include <iconv.h>
-#include <langinfo.h>
-
 #include <QDir>
 #include <QStringDecoder>
 
+#if !defined(Q_OS_WIN)
+#include <langinfo.h>
+#endif
+
 #include "core/util/Files.h"
-#include "core/config/ToolState.h"
 #include "core/texts/LanguageList.h"
 #include "core/util/Numbers.h"
 #include "core/util/Paths.h"
-#include "core/config/Product.h"
 
 namespace cs48213 {
 
 namespace {
 
 constexpr char16_t kPilcrow = u'\u00B6';
+
+// A surrogate without its partner is no character: U+FFFD, as for any
+// other invalid input, so the text can be shown and written as UTF-8.
+void repairLoneSurrogates(QString& text)
+{
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (text[i].isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate()) {
+            ++i;
+        } else if (text[i].isSurrogate()) {
+            text[i] = QChar::ReplacementCharacter;
+        }
+    }
+}
 
 QString decodeUtf16(const QByteArray& bytes, qsizetype from, bool bigEndian)
 {
@@ -29,49 +40,27 @@ QString decodeUtf16(const QByteArray& bytes, qsizetype from, bool bigEndian)
         const auto hi = uchar(bytes[bigEndian ? i : i + 1]);
         out.append(QChar(char16_t(hi << 8 | lo)));
     }
-    // A surrogate without its partner is no character: U+FFFD, as for any
-    // other invalid input, so the text can be shown and written as UTF-8.
-    for (qsizetype i = 0; i < out.size(); ++i) {
-        if (out[i].isHighSurrogate() && i + 1 < out.size() && out[i + 1].isLowSurrogate()) {
-            ++i;
-        } else if (out[i].isSurrogate()) {
-            out[i] = QChar::ReplacementCharacter;
-        }
-    }
+    repairLoneSurrogates(out);
     return out;
 }
 
+// The named code set as Qt knows it (its own, and those of the ICU library
+// it is built with); invalid or cut-off sequences become U+FFFD. An unknown
+// name reads the bytes as Latin-1, so every line still reaches the parser.
 QString decodeCodeset(const QByteArray& bytes, const QByteArray& codeset)
 {
     const QByteArray name = codeset.toUpper();
     if (name == "UTF-8" || name == "UTF8") return QString::fromUtf8(bytes);
 
-    iconv_t cd = iconv_open("UTF-16LE", codeset.constData());
-    if (cd == iconv_t(-1)) return QString::fromLatin1(bytes);
-
-    QString out;
-    out.reserve(bytes.size());
-    char* in = const_cast<char*>(bytes.constData());
-    size_t inLeft = size_t(bytes.size());
-    char buffer[4096];
-    const auto flush = [&](const char* end) {
-        QByteArray chunk(buffer, end - buffer);
-        out += decodeUtf16(chunk, 0, false);
-    };
-    while (inLeft > 0) {
-        char* outPtr = buffer;
-        size_t outLeft = sizeof buffer;
-        const size_t rc = iconv(cd, &in, &inLeft, &outPtr, &outLeft);
-        flush(outPtr);
-        if (rc == size_t(-1) && errno != E2BIG) {
-            // An invalid or cut-off sequence: mark it and go on after one byte.
-            out.append(QChar(0xFFFD));
-            ++in;
-            --inLeft;
-            iconv(cd, nullptr, nullptr, nullptr, nullptr);
-        }
-    }
-    iconv_close(cd);
+    QStringDecoder decoder(codeset.constData(), QStringConverter::Flag::ConvertInitialBom);
+    if (!decoder.isValid()) return QString::fromLatin1(bytes);
+    QString out = decoder(bytes);
+    // The decoder keeps a sequence cut off at the end for a next call; a
+    // line end in the same code set shows whether one is pending, and a
+    // pending one is marked like any other invalid sequence.
+    const QByteArray lineEnd = QStringEncoder(codeset.constData())(u"\n");
+    if (QString(decoder(lineEnd)) != u"\n") out.append(QChar::ReplacementCharacter);
+    repairLoneSurrogates(out);
     return out;
 }
 
@@ -117,8 +106,12 @@ void fillDefaultTexts(TextCatalogue& catalogue)
 
 QByteArray systemCodeset()
 {
+#if defined(Q_OS_WIN)
+    return QByteArrayLiteral("Locale");   // Qt's name for the ANSI code page
+#else
     const char* name = nl_langinfo(CODESET);
     return name && *name ? QByteArray(name) : QByteArray("UTF-8");
+#endif
 }
 
 QString decodeLanguageBytes(const QByteArray& bytes, const QByteArray& codeset)
@@ -214,18 +207,17 @@ Result<void> readLanguageFile(TextCatalogue& catalogue, const QString& path, QSt
     });
 }
 
-Result<void> loadLanguage(TextCatalogue& catalogue, ToolState& state, QStringList* warnings)
+LanguageLoad loadLanguage(TextCatalogue& catalogue, const QStringList& languageFolders, const QString& languageName,
+                          QStringList* warnings)
 {
     fillDefaultTexts(catalogue);
-    const QStringList folders = languageFolders(state);
-    if (isEntryName(state.languageName)) {
-        const QString path = languageFilePath(folders, state.languageName);
-        if (!path.isEmpty()) return readLanguageFile(catalogue, path, warnings);
+    if (isEntryName(languageName)) {
+        const QString path = languageFilePath(languageFolders, languageName);
+        if (!path.isEmpty()) return {languageName, readLanguageFile(catalogue, path, warnings)};
     }
-    state.languageName = kDefaultLanguage;
-    const QString english = languageFilePath(folders, QStringLiteral("English"));
-    if (!english.isEmpty()) return readLanguageFile(catalogue, english, warnings);
-    return {};
+    const QString english = languageFilePath(languageFolders, kDefaultLanguage);
+    if (!english.isEmpty()) return {kDefaultLanguage, readLanguageFile(catalogue, english, warnings)};
+    return {kDefaultLanguage, {}};
 }
 
 QString languageLineFor(int index, const QString& text)

@@ -14,7 +14,8 @@
 
 namespace cs48213 {
 
-struct ToolState;
+// The language used when the chosen one has no file.
+inline const QString kDefaultLanguage = QStringLiteral("English");
 
 // Empties the catalogue, appends the 1200 English defaults in index order and
 // sets the catalogue size.
@@ -30,13 +31,19 @@ inline constexpr qsizetype kMaxEntryLength = 4096;
 // `warnings` (if given) receives one line naming the file and those lines.
 Result<void> readLanguageFile(TextCatalogue& catalogue, const QString& path, QStringList* warnings = nullptr);
 
-// The defaults, then the file of LanguageName, else English.lng, each looked
-// for in the tool's LANGUAGE folder, then in the installed one (LanguageName
-// becomes "English"), else the defaults alone. A language file that exists
-// but cannot be read is an error; the texts read so far stay. A LanguageName that is not a plain file name (a path
-// separator, "." or "..") counts as a missing language. `warnings` as for
-// readLanguageFile.
-Result<void> loadLanguage(TextCatalogue& catalogue, ToolState& state, QStringList* warnings = nullptr);
+struct LanguageLoad {
+    QString name;         // the language in use now
+    Result<void> read;    // why a language file that exists could not be read
+};
+
+// The defaults, then the file of `languageName`, else English.lng (the name
+// in use becomes "English"), each looked for in `languageFolders` in order
+// (languageFolders() of LanguageList.h), else the defaults alone. A language
+// file that exists but cannot be read is an error; the texts read so far
+// stay. A name that is not a plain file name (a path separator, "." or "..")
+// counts as a missing language. `warnings` as for readLanguageFile.
+LanguageLoad loadLanguage(TextCatalogue& catalogue, const QStringList& languageFolders, const QString& languageName,
+                          QStringList* warnings = nullptr);
 
 // --- The pieces of a language file, usable without a disk ---------------
 

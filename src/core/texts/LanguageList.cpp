@@ -7,7 +7,6 @@
 #include <QFileInfo>
 #include <QSet>
 
-#include "core/config/ToolState.h"
 #include "core/util/Paths.h"
 
 namespace cs48213 {
@@ -46,11 +45,11 @@ void collectLanguageFiles(const QString& languageDir, QStringList& names, QSet<Q
 
 } // namespace
 
-QStringList languageFolders(const ToolState& state)
+QStringList languageFolders(const QString& languageDir, const QString& installedLanguageDir)
 {
-    QStringList dirs{state.languageDir};
-    const QString installed = state.installedLanguageDir;
-    if (!installed.isEmpty() && QDir::cleanPath(installed) != QDir::cleanPath(state.languageDir)) dirs << installed;
+    QStringList dirs{languageDir};
+    const QString& installed = installedLanguageDir;
+    if (!installed.isEmpty() && QDir::cleanPath(installed) != QDir::cleanPath(languageDir)) dirs << installed;
     return dirs;
 }
 

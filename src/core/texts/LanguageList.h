@@ -10,16 +10,14 @@ namespace cs48213 {
 
 inline constexpr int kLanguageSlots = 6;   // languages on one page of the window
 
-struct ToolState;
-
 // Languages come from two folders: the tool's own LANGUAGE folder, and the
 // one an installation ships (<prefix>/share/cs48213/LANGUAGE). A file in the
 // tool's own folder wins over an installed one of the same name; the settings
 // keep just the name, so a language is found in either place.
 
-// The folders searched, in that order: LanguageDir, then InstalledLanguageDir
-// when there is one and it is another folder.
-QStringList languageFolders(const ToolState& state);
+// The folders searched, in that order: `languageDir`, then
+// `installedLanguageDir` when there is one and it is another folder.
+QStringList languageFolders(const QString& languageDir, const QString& installedLanguageDir);
 
 // The file names of the languages of all `languageDirs`, each name once, by
 // the rules below; a name the first folder holds is not taken from a later

@@ -8,6 +8,7 @@
 
 #include "core/services/HttpGet.h"
 #include "core/util/Result.h"
+#include "core/util/Version.h"
 
 namespace cs48213 {
 
@@ -15,8 +16,8 @@ namespace cs48213 {
 // Everything here is free of windows; the options window runs it on a worker
 // thread and the command line runs it directly.
 
-// The tool's own version: one digit, a point, three digits.
-inline const QString kSoftwareVersion = QStringLiteral("2.001");
+// The tool's own version (kSoftwareVersion, core/util/Version.h) has one
+// digit, a point, three digits.
 
 // The request as the server has always seen it from this tool.
 inline constexpr char kVersionAccept[] = "text/html,application/xhtml+xml,application/xml;q=0.9,*/*;q=0.8";

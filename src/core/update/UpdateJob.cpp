@@ -8,6 +8,7 @@
 #include "core/util/Files.h"
 #include "core/util/Xml.h"
 #include "core/util/Paths.h"
+#include "core/util/FileNames.h"
 
 namespace cs48213 {
 
@@ -28,7 +29,7 @@ QString serialFirmware(const QString& masterDir)
 // does not count; the name written on disk is the one handed on.
 QString serialConfiguration(const QString& projectDir)
 {
-    return nativePath(projectDir, QStringLiteral("bin/bank.bin"));
+    return nativePath(projectDir, kBankInFolder);
 }
 
 struct Operation {
@@ -48,7 +49,7 @@ void appendOperation(pugi::xml_node operations, const Operation& op, const Ether
     appendLeaf(o, "Ope_Port_Sec", text("2007"));
     appendLeaf(o, "Ope_Erase_Memory", text("0"));
     appendLeaf(o, "Ope_FileName", op.firmware ? nativePath(job.masterDir, kEthernetFirmwareName)
-                                               : nativePath(job.projectDir, QStringLiteral("bin/bankK.bin")));
+                                               : nativePath(job.projectDir, kBankKInFolder));
     appendLeaf(o, "Ope_Start_Address", text(op.firmware ? "0x8000" : "0x07000"));
     appendLeaf(o, "Ope_Memory_Type", text("0"));
     appendLeaf(o, "Ope_Bank_Type", text(op.firmware ? "1" : "2"));

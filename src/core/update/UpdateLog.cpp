@@ -10,11 +10,12 @@
 #include <QJsonDocument>
 
 #include "core/image/DeviceImage.h"
-#include "core/texts/VersionQuery.h"
 #include "core/update/UpdateJob.h"
 #include "core/util/Files.h"
 #include "core/util/LineReader.h"
 #include "core/util/Paths.h"
+#include "core/util/Version.h"
+#include "core/util/FileNames.h"
 
 namespace cs48213 {
 
@@ -106,8 +107,8 @@ UpdateRecord beginUpdateRecord(DeviceType deviceType, UpdateOption option, bool 
     r.deviceType = deviceType;
     r.option = option;
     r.readBack = readBack;
-    r.files.push_back(fileFacts(bankPath(projectDir), QStringLiteral("bin/bank.bin")));
-    r.files.push_back(fileFacts(bankKPath(projectDir), QStringLiteral("bin/bankK.bin")));
+    r.files.push_back(fileFacts(bankPath(projectDir), kBankInFolder));
+    r.files.push_back(fileFacts(bankKPath(projectDir), kBankKInFolder));
     for (const QString& name : firmwareNamedBy(deviceType, option)) {
         r.files.push_back(fileFacts(joinPath(masterDir, name), QStringLiteral("MASTER/") + name));
     }

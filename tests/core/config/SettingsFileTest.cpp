@@ -4,6 +4,7 @@
 #include <QFileInfo>
 
 #include "core/config/SettingsFile.h"
+#include "core/config/ToolState.h"
 #include "support/FileSizeLimit.h"
 #include "support/TempRoot.h"
 #include "support/ResultText.h"
@@ -73,6 +74,28 @@ const char* const kFull =
     "<lastinternet><enable_internet>1</enable_internet><enable_update>1</enable_update>"
     "<enable_jump_field_tables>1</enable_jump_field_tables>"
     "<Double_Click_Auto_Size>1</Double_Click_Auto_Size></lastinternet></Conf_Settings>";
+
+// Each row of the settings table on its own: a value other than its fallback
+// goes through the file and through the tool's state unchanged, and changes
+// no other setting.
+TEST(SettingsKeys, EachKeyTravelsAloneThroughTheFileAndTheState)
+{
+    for (const SettingsKey& key : kSettingsKeys) {
+        StoredSettings s;
+        EXPECT_EQ(settingText(s, key), QString::fromUtf8(key.fallback)) << key.name;
+        if (key.text) s.*key.text = QStringLiteral("x <&> %1").arg(QLatin1String(key.name));
+        if (key.flag) s.*key.flag = !(s.*key.flag);
+        EXPECT_NE(s, StoredSettings()) << key.name;
+
+        const Result<StoredSettings> read = readSettings(writeSettings(s));
+        ASSERT_TRUE(read) << key.name;
+        EXPECT_EQ(*read, s) << key.name;
+
+        ToolState state;
+        applySettings(state, s);
+        EXPECT_EQ(settingsOf(state), s) << key.name;
+    }
+}
 
 TEST(SettingsReader, PerValueFallbacks)
 {

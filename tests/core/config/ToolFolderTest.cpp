@@ -5,7 +5,7 @@
 #include <QDir>
 #include <QFileInfo>
 
-#include "core/config/Startup.h"
+#include "core/startup/Startup.h"
 #include "core/config/ToolFolder.h"
 #include "core/config/ToolState.h"
 #include "support/TempRoot.h"

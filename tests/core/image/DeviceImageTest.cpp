@@ -346,6 +346,34 @@ TEST(ImageInspection, DecodesWhatTheBuilderWrote)
     }
 }
 
+// The field tables themselves: a bank field is named after the element it is
+// built from, and a value written into any field of the record reads back
+// under that field's name, from that field's bytes only.
+TEST(ImageFields, EveryFieldReadsBackWhatItsBytesHold)
+{
+    for (const BankField& f : kBankFields) EXPECT_STREQ(f.name, kParElements[size_t(f.source)].name) << f.name;
+
+    for (const ImageField& f : kBankKFields) {
+        // The checksum is the sum of the others, not a field of its own to set.
+        if (f.shown != ImageField::Shown::Number || f.offset == bankk::kChecksum) continue;
+        BankKRecord r;
+        const quint32 value = f.width == 1 ? 0xA5 : f.width == 2 ? 0xA55A : 0xA55A1234;
+        // The last slot of a repeated field, so a wrong count shows too.
+        for (int i = 0; i < f.width; ++i) r.bytes[size_t(f.offset + f.width * (f.count - 1) + i)] = quint8(value >> (8 * i));
+        const QByteArray bytes(reinterpret_cast<const char*>(r.bytes.data()), kBankKSize);
+        const QString name = f.count == 1 ? QString::fromLatin1(f.name)
+                                          : QStringLiteral("%1[%2]").arg(QLatin1String(f.name)).arg(f.count - 1);
+        const QStringList lines = inspectImage(bytes).lines;
+        EXPECT_TRUE(lines.contains(QStringLiteral("%1=%2").arg(name).arg(value))) << name.toStdString();
+        // No other field sees those bytes.
+        const qsizetype nonZero = std::count_if(lines.begin(), lines.end(), [](const QString& l) {
+            return !l.startsWith(u"image=") && !l.startsWith(u"checksum=") && !l.startsWith(u"Checksum=") &&
+                   !l.endsWith(u"=0") && !l.endsWith(u"=0.0.0.0");
+        });
+        EXPECT_EQ(nonZero, 1) << name.toStdString() << ' ' << lines.join(u' ').toStdString();
+    }
+}
+
 TEST(ImageInspection, BadChecksumAndUnknownSizes)
 {
     QByteArray k = build(std::nullopt).bankK;

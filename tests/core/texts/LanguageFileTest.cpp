@@ -282,6 +282,30 @@ TEST(LanguageBytes, WithoutAMarkTheLocaleCodePageDecides)
     EXPECT_EQ(decodeLanguageBytes("a\xE0z", "ANSI_X3.4-1968"), QStringLiteral("a\uFFFDz"));
 }
 
+// Code pages of more than one byte a character, and ones only a name selects.
+TEST(LanguageBytes, NamedCodeSetsDecodeAndMarkWhatIsInvalid)
+{
+    struct Case {
+        const char* codeset;
+        QByteArray bytes;
+        QString expected;
+    };
+    const Case cases[] = {
+        {"KOI8-R", "STR1 = \xF0\xD2\xC9\xD7\xC5\xD4", QStringLiteral("STR1 = \u041F\u0440\u0438\u0432\u0435\u0442")},
+        {"SHIFT_JIS", "STR1 = \x93\xFA\x96\x7B", QStringLiteral("STR1 = \u65E5\u672C")},
+        {"SHIFT_JIS", "STR1 = \x93\xFA\x96", QStringLiteral("STR1 = \u65E5\uFFFD")},   // cut off at the end
+        {"GB18030", "a\xD6\xD0z", QStringLiteral("a\u4E2Dz")},
+        // A code set named without a mark: a lone surrogate is still no character.
+        {"UTF-16LE", QByteArray("a\0\x3D\xD8z\0", 6), QStringLiteral("a\uFFFDz")},
+        {"UTF-16BE", QByteArray("\0a\xDE\x00\0z", 6), QStringLiteral("a\uFFFDz")},
+        // A name no converter knows reads as Latin-1.
+        {"NO-SUCH-CODESET", "Citt\xE0", QStringLiteral("Citt\u00E0")},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(decodeLanguageBytes(c.bytes, c.codeset), c.expected) << c.codeset << ' ' << c.bytes.toHex().toStdString();
+    }
+}
+
 TEST(LanguageBytes, NulEndsTheText)
 {
     EXPECT_EQ(decodeLanguageBytes(QByteArray("STR1 = a\nSTR2 = b\0\nSTR3 = c", 25), "UTF-8"),

@@ -3,7 +3,7 @@
 #include <QDir>
 
 #include "core/config/SettingsFile.h"
-#include "core/config/Startup.h"
+#include "core/startup/Startup.h"
 #include "core/config/ToolState.h"
 #include "support/TempRoot.h"
 #include "core/texts/TextCatalogue.h"

@@ -1,4 +1,4 @@
-#include "core/config/Startup.h"
+#include "core/startup/Startup.h"
 
 #include <QDir>
 
@@ -9,15 +9,16 @@
 #include "core/texts/LanguageFile.h"
 #include "core/util/Paths.h"
 #include "core/config/Product.h"
+#include "core/util/FileNames.h"
 
 namespace cs48213 {
 
 QStringList setupWorkFolders(ToolState& state, const QString& exeDir)
 {
     state.exeDir = QDir::cleanPath(exeDir);
-    state.masterDir = joinPath(state.exeDir, QStringLiteral("MASTER"));
-    state.projectsDir = joinPath(state.exeDir, QStringLiteral("PROJECTS"));
-    state.languageDir = joinPath(state.exeDir, QStringLiteral("LANGUAGE"));
+    state.masterDir = joinPath(state.exeDir, kMasterFolder);
+    state.projectsDir = joinPath(state.exeDir, kProjectsFolder);
+    state.languageDir = joinPath(state.exeDir, kLanguageFolder);
     QStringList problems;
     for (const QString* dir : {&state.masterDir, &state.projectsDir, &state.languageDir}) {
         if (const Result<void> made = createFolder(*dir, false); !made) problems << made.error().reason;
