@@ -1,3 +1,4 @@
+#include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QJsonArray>
@@ -181,7 +182,7 @@ bool deviceAnswers(CliEnv& env, const TextCatalogue& catalogue, const QString& a
     const EchoOutcome check = EchoCheck(pinger).run(address);
     if (check.answered()) return true;
     if (check.result == EchoResult::NotPermitted) {
-        env.io.fail(check.error);
+        env.io.fail(echoNotPermittedText(QCoreApplication::applicationFilePath(), catalogue));
     } else if (check.result == EchoResult::NoAnswer) {
         env.io.fail(catalogue[TextId::DeviceNotFound]);
     } else {
@@ -249,7 +250,8 @@ QString parseUpdateArgs(const QStringList& argsIn, UpdateArgs& out)
         } else if (int r2 = takeValue(arg, QStringLiteral("--ip"), value)) {
             if (r2 < 0) return QStringLiteral("--ip needs an address A.B.C.D");
             if (!dottedIpv4(value)) return QStringLiteral("--ip takes four decimal numbers 0..255, not \"%1\"").arg(value);
-            out.ip = value;
+            // One form for the echo check, the job file and the log.
+            out.ip = *normalIpv4(value);
             haveIp = true;
         } else if (int r3 = takeValue(arg, QStringLiteral("--option"), value)) {
             if (r3 < 0 || (value != u"0" && value != u"1" && value != u"2")) {
@@ -392,6 +394,7 @@ int runUpdate(CliEnv& env, const QStringList& args, const Command& self)
     }
     const ToolState& s = h.state;
     QtProgramRunner runner;
+    runner.useTexts(&h.catalogue);
     const HandOff job{h, a, *type, joinPath(s.exeDir, *type == DeviceType::Serial ? kSerialUpdaterName : kEthernetUpdaterName)};
     QStringList problems;
     if (*type == DeviceType::Serial) {
