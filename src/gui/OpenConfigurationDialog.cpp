@@ -76,6 +76,7 @@ void OpenConfigurationDialog::retranslate()
     okButton_->setText(t[TextId::OpenOkButton]);
     cancelButton_->setText(t[TextId::OpenCancelButton]);
     list_->setToolTip(t[TextId::OpenListHint]);
+    list_->setAccessibleName(t[TextId::OpenListCaption]);
     okButton_->setToolTip(t[TextId::OpenOkHint]);
     cancelButton_->setToolTip(t[TextId::OpenCancelHint]);
 }
