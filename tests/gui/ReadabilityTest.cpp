@@ -392,24 +392,24 @@ std::map<QString, QString> textsOf(QWidget& window)
     for (QWidget* w : window.findChildren<QWidget*>()) {
         if (!w->isVisibleTo(&window)) continue;
         const QString at = w->objectName().isEmpty() ? QStringLiteral("#%1").arg(++unnamed) : w->objectName();
-        if (auto* l = qobject_cast<QLabel*>(w)) texts[at + u":text"] = l->text();
-        if (auto* b = qobject_cast<QAbstractButton*>(w)) texts[at + u":text"] = b->text();
+        if (auto* l = qobject_cast<QLabel*>(w)) texts[at + QStringLiteral(":text")] = l->text();
+        if (auto* b = qobject_cast<QAbstractButton*>(w)) texts[at + QStringLiteral(":text")] = b->text();
         if (auto* c = qobject_cast<QComboBox*>(w)) {
-            for (int i = 0; i < c->count(); ++i) texts[at + u":item" + QString::number(i)] = c->itemText(i);
+            for (int i = 0; i < c->count(); ++i) texts[at + QStringLiteral(":item") + QString::number(i)] = c->itemText(i);
         }
         if (auto* t = qobject_cast<QTabWidget*>(w)) {
-            for (int i = 0; i < t->count(); ++i) texts[at + u":tab" + QString::number(i)] = t->tabText(i);
+            for (int i = 0; i < t->count(); ++i) texts[at + QStringLiteral(":tab") + QString::number(i)] = t->tabText(i);
         }
         if (auto* t = qobject_cast<QTableWidget*>(w)) {
             for (int i = 0; i < t->columnCount(); ++i) {
-                if (t->horizontalHeaderItem(i)) texts[at + u":column" + QString::number(i)] = t->horizontalHeaderItem(i)->text();
+                if (t->horizontalHeaderItem(i)) texts[at + QStringLiteral(":column") + QString::number(i)] = t->horizontalHeaderItem(i)->text();
             }
         }
-        if (auto* p = qobject_cast<CategoryPanel*>(w)) texts[at + u":heading"] = p->heading();
-        texts[at + u":hint"] = w->toolTip();
+        if (auto* p = qobject_cast<CategoryPanel*>(w)) texts[at + QStringLiteral(":heading")] = p->heading();
+        texts[at + QStringLiteral(":hint")] = w->toolTip();
         if (QAccessibleInterface* a = QAccessible::queryAccessibleInterface(w)) {
-            texts[at + u":name"] = a->text(QAccessible::Name);
-            texts[at + u":description"] = a->text(QAccessible::Description);
+            texts[at + QStringLiteral(":name")] = a->text(QAccessible::Name);
+            texts[at + QStringLiteral(":description")] = a->text(QAccessible::Description);
         }
     }
     return texts;
