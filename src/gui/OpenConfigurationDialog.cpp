@@ -77,6 +77,8 @@ void OpenConfigurationDialog::retranslate()
     cancelButton_->setText(t[TextId::OpenCancelButton]);
     list_->setToolTip(t[TextId::OpenListHint]);
     list_->setAccessibleName(t[TextId::OpenListCaption]);
+    // A list's hint does not reach a screen reader by itself.
+    list_->setAccessibleDescription(t[TextId::OpenListHint]);
     okButton_->setToolTip(t[TextId::OpenOkHint]);
     cancelButton_->setToolTip(t[TextId::OpenCancelHint]);
 }

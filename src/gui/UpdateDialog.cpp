@@ -14,6 +14,7 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QStyle>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
@@ -266,6 +267,7 @@ void UpdateDialog::retranslate()
         addressEdits_[size_t(n)]->setAccessibleName(t[TextId::DeviceAddressCaption]);
     }
     deviceList_->setAccessibleName(t[TextId::DeviceListCaption]);
+    deviceList_->setAccessibleDescription(t[TextId::DeviceListHint]);
     optionList_->setAccessibleName(t[TextId::UpdateOptionCaption]);
     searchButton_->setToolTip(t[TextId::SearchHint]);
     deviceList_->setToolTip(t[TextId::DeviceListHint]);
@@ -572,6 +574,8 @@ void UpdateDialog::showDetails()
     box.setWindowTitle(t[TextId::OutputTitle]);
     auto* output = makeControl<QPlainTextEdit>(&box, "M_Output");
     output->setAccessibleName(t[TextId::OutputTitle]);
+    // It scrolls: on a small screen the box may be smaller than its text.
+    output->setMinimumSize(120, 60);
     output->setReadOnly(true);
     output->setLineWrapMode(QPlainTextEdit::NoWrap);
     output->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
@@ -617,6 +621,7 @@ void UpdateDialog::showHistory()
     auto* layout = new QVBoxLayout(&box);
     auto* table = makeControl<QTableWidget>(&box, "TW_History");
     table->setAccessibleName(t[TextId::HistoryTitle]);
+    table->setMinimumSize(120, 60);
     table->setColumnCount(6);
     table->setHorizontalHeaderLabels({t[TextId::HistoryTimeColumn], t[TextId::HistoryConnectionColumn],
                                       t[TextId::HistoryOptionColumn], t[TextId::ReadBackBox],
@@ -651,7 +656,7 @@ void UpdateDialog::showHistory()
     table->resizeColumnsToContents();
     layout->addWidget(table);
     // Wide enough for every column, as far as the screen allows.
-    int columns = 2 * table->frameWidth() + table->verticalScrollBar()->sizeHint().width();
+    int columns = 2 * table->frameWidth() + table->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, table) + 4;
     for (int c = 0; c < table->columnCount(); ++c) columns += table->columnWidth(c);
     const QMargins margins = layout->contentsMargins();
     if (log.records.empty()) {

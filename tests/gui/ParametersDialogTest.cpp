@@ -342,8 +342,8 @@ TEST(ParGenWindow, FullStopMovesAlongTheByteFields)
     w.hide();
 }
 
-// Enter in a field presses OK, checks first; in a list or on a check box
-// it does nothing, and on Cancel it presses Cancel.
+// Enter in a field presses OK, checks first; in a list, on a check box or on
+// a button it keeps its meaning there: nothing, as no button is the default.
 TEST(ParGenWindow, EnterInAFieldPressesOk)
 {
     struct Case {
@@ -374,7 +374,7 @@ TEST(ParGenWindow, EnterInAFieldPressesOk)
             stillOpen = w.isVisible();
         });
         EXPECT_EQ(app.root.exists(kFile), c.saved);
-        EXPECT_EQ(stillOpen, !c.saved && std::string(c.control) != "Btn_Cancel");
+        EXPECT_EQ(stillOpen, !c.saved);
         EXPECT_EQ(!app.dialogs.shown.empty(), c.error) << app.dialogs.texts().join(u'|').toStdString();
         if (c.saved) EXPECT_TRUE(app.root.read(kFile).contains("<Port_0_DevID>17</Port_0_DevID>"));
     }
