@@ -438,11 +438,11 @@ TEST(MainWindow, ADialogMadeAfterALanguageSwitchSpeaksTheNewLanguage)
     EXPECT_EQ(app.main->openConfigurationDialog().windowTitle(), QStringLiteral("Apri"));
     EXPECT_EQ(app.main->optionsDialog().windowTitle(), QStringLiteral("Opzioni"));
     EXPECT_EQ(app.main->updateDialog().windowTitle(), QStringLiteral("Seriale"));
-    // Only the parameter window's panel headings keep the language the tool
-    // started in, made late or not.
+    // The parameter window's panel headings too, made late or not.
     ParametersDialog& parameters = app.main->parametersDialog();
-    EXPECT_EQ(find<CategoryPanel>(parameters, "CP_Port0")->heading(), QStringLiteral("2. Port 0 (RS485)"));
-    EXPECT_EQ(find<CategoryPanel>(parameters, "CP_Ethernet")->heading(), QStringLiteral("5. Ethernet"));
+    EXPECT_EQ(find<CategoryPanel>(parameters, "CP_Port0")->heading(), QStringLiteral("2. ") + app.texts()[406]);
+    EXPECT_EQ(find<CategoryPanel>(parameters, "CP_Ethernet")->heading(), QStringLiteral("5. ") + app.texts()[431]);
+    EXPECT_NE(app.texts()[406], QStringLiteral("Port 0 (RS485)"));
 }
 
 } // namespace
