@@ -128,6 +128,10 @@ int main(int argc, char* argv[])
     ctx.platform.ports = &ports;
     ctx.platform.pinger = &pinger;
     ctx.platform.runner = &runner;
+    // Message boxes and the reasons of a program that cannot start speak
+    // the language in use.
+    dialogs.useTexts(&ctx.catalogue);
+    runner.useTexts(&ctx.catalogue);
 
     auto main = std::make_unique<MainWindow>(ctx);
     main->show();

@@ -1,3 +1,4 @@
+#include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QJsonArray>
@@ -219,7 +220,7 @@ bool deviceAnswers(CliEnv& env, const TextCatalogue& catalogue, const QString& a
     const EchoOutcome check = EchoCheck(pinger).run(address);
     if (check.answered()) return true;
     if (check.result == EchoResult::NotPermitted) {
-        env.io.fail(check.error);
+        env.io.fail(echoNotPermittedText(QCoreApplication::applicationFilePath(), catalogue));
     } else if (check.result == EchoResult::NoAnswer) {
         env.io.fail(catalogue[TextId::DeviceNotFound]);
     } else {
@@ -274,7 +275,8 @@ QString parseUpdateArgs(const CommandArgs& args, UpdateArgs& out)
     if (args.has("--ip")) {
         const QString value = args.value("--ip");
         if (!dottedIpv4(value)) return QStringLiteral("--ip takes four decimal numbers 0..255, not \"%1\"").arg(value);
-        out.ip = value;
+        // One form for the echo check, the job file and the log.
+        out.ip = *normalIpv4(value);
     }
     if (args.has("--option")) {
         const QString value = args.value("--option");
@@ -424,6 +426,7 @@ int runUpdate(CliEnv& env, const CommandArgs& args, const Command& self)
         return kExitFailed;
     }
     QtProgramRunner runner;
+    runner.useTexts(&h.catalogue);
     const HandOff job{h, a, *type, joinPath(s.exeDir, *type == DeviceType::Serial ? kSerialUpdaterName : kEthernetUpdaterName)};
     QStringList problems;
     FileLock updateLock(updateLockPath(s.exeDir), QDir::toNativeSeparators(s.exeDir));

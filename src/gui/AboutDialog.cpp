@@ -76,6 +76,7 @@ AboutDialog::AboutDialog(AppContext& ctx, QWidget* parent)
     logo_->setScaledContents(true);
     logo_->setPixmap(makerLogo(kLogoSide * 2));
     logo_->setCursor(Qt::PointingHandCursor);
+    logo_->setAccessibleName(QLatin1String(kWebHost));
 
     QFont heading = base;
     heading.setBold(true);

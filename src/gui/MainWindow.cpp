@@ -42,6 +42,8 @@ constexpr int kStepPitch = 44;
 constexpr int kStepsUsed = 3;
 constexpr QSize kStepButton(170, 36);
 constexpr QSize kIconButton(50, 50);
+// Room kept free between a text and the icon buttons right of it.
+constexpr int kGap = 6;
 
 QPushButton* makeStepButton(QWidget* parent, const char* name, ToolIcon icon)
 {
@@ -99,7 +101,6 @@ MainWindow::MainWindow(AppContext& ctx)
     setCaption(softwareDescription_, ctx_.state.softwareDescription);
     retranslate();
 
-    parameterHeadings_ = ParametersDialog::panelHeadings(ctx_.catalogue);
     serverCheck_ = std::make_unique<ServerVersionCheck>(ctx_.platform.http);
     serverCheck_->setWaitText(ctx_.catalogue[TextId::VersionQueryWait]);
     if (!ctx_.versionCheck) ctx_.versionCheck = serverCheck_.get();
@@ -142,7 +143,7 @@ OptionsDialog& MainWindow::optionsDialog()
 
 ParametersDialog& MainWindow::parametersDialog()
 {
-    if (!parameters_) parameters_ = new ParametersDialog(ctx_, parameterHeadings_, this);
+    if (!parameters_) parameters_ = new ParametersDialog(ctx_, this);
     return *parameters_;
 }
 
@@ -226,6 +227,8 @@ void MainWindow::buildPage()
     // On the row of the last step shown, inside the client area.
     homePageLink_->move(565, kStepTop + 2 * kStepPitch);
     homePageLink_->setCursor(Qt::PointingHandCursor);
+    // Reached by Tab after the icon buttons, opened with Space or Enter.
+    homePageLink_->setFocusPolicy(Qt::TabFocus);
     setCaption(homePageLink_, QLatin1String(kWebHost));
     // A host name longer than the room right of Left 565 moves left rather
     // than being cut off at the window's edge.
@@ -249,6 +252,7 @@ void MainWindow::buildPage()
     setTabOrder(updateDeviceButton_, aboutButton_);
     setTabOrder(aboutButton_, optionsButton_);
     setTabOrder(optionsButton_, closeButton_);
+    setTabOrder(closeButton_, homePageLink_);
 
     connect(newButton_, &QPushButton::clicked, this, &MainWindow::createConfiguration);
     connect(openButton_, &QPushButton::clicked, this, &MainWindow::openConfiguration);
@@ -286,6 +290,10 @@ void MainWindow::retranslate()
     aboutButton_->setToolTip(t[TextId::AboutHint]);
     optionsButton_->setToolTip(t[TextId::OptionsHint]);
     closeButton_->setToolTip(t[TextId::CloseHint]);
+    // The icon buttons show no caption; a screen reader says their hint.
+    aboutButton_->setAccessibleName(t[TextId::AboutHint]);
+    optionsButton_->setAccessibleName(t[TextId::OptionsHint]);
+    closeButton_->setAccessibleName(t[TextId::CloseHint]);
     newButton_->setText(t[TextId::NewButtonCaption]);
     openButton_->setText(t[TextId::OpenButtonCaption]);
     updateDeviceButton_->setText(t[TextId::UpdateDeviceButtonCaption]);
@@ -295,6 +303,7 @@ void MainWindow::retranslate()
     openButton_->setToolTip(t[TextId::OpenButtonHint]);
     parametersButton_->setToolTip(t[TextId::ParametersButtonHint]);
     updateDeviceButton_->setToolTip(t[TextId::UpdateDeviceButtonHint]);
+    showUpdateLink();
 }
 
 void MainWindow::showConfigurationCaption()
@@ -371,16 +380,33 @@ void MainWindow::checkForUpdate()
     // The wait shows over the options window when the tick comes while it is open.
     QWidget* waitOwner = options_ && options_->isVisible() ? static_cast<QWidget*>(options_) : this;
     const bool newer = ctx_.versionCheck && ctx_.versionCheck->newerVersionAvailable(waitOwner);
-    if (newer) {
-        // A catalogue text goes into the rich-text label as text, never as markup.
-        const QString link = ctx_.catalogue[TextId::NewVersionLink].toHtmlEscaped();
-        setCaption(updateLink_, QStringLiteral("<a href=\"%1\">%2</a>").arg(downloadPageAddress(), link));
-        updateLink_->show();
-    } else {
-        updateLink_->hide();
-    }
+    newerVersionShown_ = newer;
+    showUpdateLink();
     updateTimer_->setInterval(kCheckIntervalMs);
     updateTimer_->start();
+}
+
+void MainWindow::showUpdateLink()
+{
+    if (!newerVersionShown_) {
+        updateLink_->hide();
+        return;
+    }
+    // A catalogue text goes into the rich-text label as text, never as markup.
+    const QString link = ctx_.catalogue[TextId::NewVersionLink].toHtmlEscaped();
+    updateLink_->setText(QStringLiteral("<a href=\"%1\">%2</a>").arg(downloadPageAddress(), link));
+    // The room between its place and the icon buttons; a longer text (as
+    // most translations are) wraps onto a second line instead of running
+    // under the Information button.
+    const int room = aboutButton_->x() - kGap - updateLink_->x();
+    updateLink_->setWordWrap(false);
+    if (updateLink_->sizeHint().width() > room) {
+        updateLink_->setWordWrap(true);
+        updateLink_->resize(room, updateLink_->heightForWidth(room));
+    } else {
+        updateLink_->resize(updateLink_->sizeHint());
+    }
+    updateLink_->show();
 }
 
 bool MainWindow::saveSettings()

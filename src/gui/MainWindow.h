@@ -111,6 +111,9 @@ private:
     void showAbout();
     void showOptions();
     void openHomePage();
+    // The new-version link in the language in use, when a check found one;
+    // fitted left of the icon buttons.
+    void showUpdateLink();
     void openLink(const QString& link);
 
     AppContext& ctx_;
@@ -120,9 +123,6 @@ private:
     QStringList languageWarnings_;   // texts of the language file cut to their longest length
     int programWaitLimitMs_ = kProgramWaitLimitMs;
     std::unique_ptr<ServerVersionCheck> serverCheck_;
-    // The parameter window's panel headings stay in the language the tool
-    // started with, however late the window is first opened.
-    std::array<QString, 5> parameterHeadings_;
 
     AboutDialog* about_ = nullptr;
     NewConfigurationDialog* newConfiguration_ = nullptr;
@@ -137,6 +137,7 @@ private:
     QLabel* softwareDescription_;
     QFrame* configurationFrame_;     // Shape2
     QLabel* updateLink_;             // LL_Update
+    bool newerVersionShown_ = false;   // the last check found a newer version
     QPushButton* aboutButton_;
     QPushButton* optionsButton_;
     QPushButton* closeButton_;

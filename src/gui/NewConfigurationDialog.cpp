@@ -74,6 +74,7 @@ void NewConfigurationDialog::retranslate()
     okButton_->setText(t[TextId::NewOkButton]);
     cancelButton_->setText(t[TextId::NewCancelButton]);
     nameEdit_->setToolTip(t[TextId::NewNameHint]);
+    nameEdit_->setAccessibleName(t[TextId::NewNameCaption]);
     okButton_->setToolTip(t[TextId::NewOkHint]);
     cancelButton_->setToolTip(t[TextId::NewCancelHint]);
 }

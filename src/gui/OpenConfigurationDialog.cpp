@@ -76,6 +76,9 @@ void OpenConfigurationDialog::retranslate()
     okButton_->setText(t[TextId::OpenOkButton]);
     cancelButton_->setText(t[TextId::OpenCancelButton]);
     list_->setToolTip(t[TextId::OpenListHint]);
+    list_->setAccessibleName(t[TextId::OpenListCaption]);
+    // A list's hint does not reach a screen reader by itself.
+    list_->setAccessibleDescription(t[TextId::OpenListHint]);
     okButton_->setToolTip(t[TextId::OpenOkHint]);
     cancelButton_->setToolTip(t[TextId::OpenCancelHint]);
 }

@@ -32,27 +32,6 @@ namespace {
 
 constexpr QSize kFlagSize(48, 32);
 
-// A language slot answers the keyboard as well as the mouse, so a language
-// can be picked without one.
-class SlotLabel final : public ClickLabel {
-public:
-    using ClickLabel::ClickLabel;
-
-protected:
-    void keyPressEvent(QKeyEvent* event) override
-    {
-        switch (event->key()) {
-        case Qt::Key_Space:
-        case Qt::Key_Return:
-        case Qt::Key_Enter:
-            emit clicked();
-            return;
-        default:
-            ClickLabel::keyPressEvent(event);
-        }
-    }
-};
-
 template <class T>
 T* makeSlotControl(QWidget* parent, const char* prefix, int slot)
 {
@@ -117,14 +96,13 @@ void OptionsDialog::buildWindow()
     slotGrid->setHorizontalSpacing(10);
     slotGrid->setVerticalSpacing(8);
     for (int k = 0; k < kLanguageSlots; ++k) {
-        flags_[k] = makeSlotControl<SlotLabel>(languagePage_, "I_L", k + 1);
-        names_[k] = makeSlotControl<SlotLabel>(languagePage_, "L_L", k + 1);
+        flags_[k] = makeSlotControl<ClickLabel>(languagePage_, "I_L", k + 1);
+        names_[k] = makeSlotControl<ClickLabel>(languagePage_, "L_L", k + 1);
         flags_[k]->setFixedSize(kFlagSize);
         flags_[k]->setAlignment(Qt::AlignCenter);
         flags_[k]->setScaledContents(false);
         names_[k]->setMinimumWidth(140);
         names_[k]->setFocusPolicy(Qt::StrongFocus);
-        names_[k]->setStyleSheet(QStringLiteral("QLabel:focus { text-decoration: underline; }"));
         for (ClickLabel* c : {flags_[k], names_[k]}) {
             c->setCursor(Qt::PointingHandCursor);
             keepPlaceWhenHidden(c);
@@ -253,6 +231,7 @@ void OptionsDialog::retranslate()
 {
     const TextCatalogue& t = ctx_.catalogue;
     setWindowTitle(t[TextId::OptionsTitle]);
+    tabs_->setAccessibleName(t[TextId::OptionsDescription]);
     setCaption(softwareDescription_, t[TextId::OptionsDescription]);
     tabs_->setTabText(tabs_->indexOf(languagePage_), t[TextId::LanguageTab]);
     tabs_->setTabText(tabs_->indexOf(connectionPage_), t[TextId::ConnectionTab]);
@@ -311,6 +290,7 @@ void OptionsDialog::showLanguagePage(int page)
         if (!shown) continue;
         const QString name = languageFiles_[first + k].chopped(4);
         setCaption(names_[k], name);
+        flags_[k]->setAccessibleName(name);
         names_[k]->setToolTip(QString());
         const QString flag = showFlag(k, name);
         if (!flag.isEmpty()) unreadable << flag;

@@ -127,14 +127,14 @@ ParametersDialog::PanelHeadings ParametersDialog::panelHeadings(const TextCatalo
             QStringLiteral("5. ") + t[TextId::EthernetHeading]};
 }
 
-ParametersDialog::ParametersDialog(AppContext& ctx, const PanelHeadings& headings, QWidget* parent)
+ParametersDialog::ParametersDialog(AppContext& ctx, QWidget* parent)
     : QDialog(parent), ctx_(ctx)
 {
     setObjectName(QStringLiteral("FParGen"));
-    buildWindow(headings);
+    buildWindow();
 }
 
-void ParametersDialog::buildWindow(const PanelHeadings& headings)
+void ParametersDialog::buildWindow()
 {
     // A title bar with the close box only.
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
@@ -167,7 +167,9 @@ void ParametersDialog::buildWindow(const PanelHeadings& headings)
     stack->setSpacing(0);
     panelGroup_->setWidget(group);
 
-    // Enter means nothing in this window: no button is pressed by it.
+    // No default button: Enter on a focused button presses that button, and
+    // Enter in a field presses OK (connected below), as in any dialog; in a
+    // list or on a check box it does nothing.
     const ButtonPanel buttonPanel = makeButtonPanel(this, "Btn_OK", "Btn_Cancel");
     QWidget* buttons = buttonPanel.panel;
     okButton_ = buttonPanel.confirm;
@@ -185,6 +187,9 @@ void ParametersDialog::buildWindow(const PanelHeadings& headings)
     showValues(designValues());
 
     connect(okButton_, &QPushButton::clicked, this, &ParametersDialog::saveAndClose);
+    for (QWidget* w : controls_) {
+        if (auto* field = qobject_cast<QLineEdit*>(w)) connect(field, &QLineEdit::returnPressed, okButton_, &QPushButton::click);
+    }
     connect(cancelButton_, &QPushButton::clicked, this, &QDialog::reject);
     connect(deviceTypeList_, &QComboBox::currentIndexChanged, this, &ParametersDialog::fitPanels);
 
@@ -193,7 +198,7 @@ void ParametersDialog::buildWindow(const PanelHeadings& headings)
     setMaximumWidth(kClientWidth);
     resize(kClientWidth, kClientHeight);
     for (CategoryPanel* p : {ethernetPanel_, port0Panel_, port1Panel_, optionsPanel_, deviceTypePanel_}) p->hide();
-    arrangePanels(headings);
+    arrangePanels();
     fitPanels();
     retranslate();
 }
@@ -282,7 +287,7 @@ void ParametersDialog::buildPanels()
     }
 }
 
-void ParametersDialog::arrangePanels(const PanelHeadings& headings)
+void ParametersDialog::arrangePanels()
 {
     for (CategoryPanel* p : {deviceTypePanel_, port0Panel_, port1Panel_, optionsPanel_}) p->show();
     ethernetPanel_->setVisible(deviceTypeList_->currentIndex() == 1);
@@ -292,10 +297,6 @@ void ParametersDialog::arrangePanels(const PanelHeadings& headings)
         stack->addWidget(p);
     }
     stack->addStretch(1);
-    // Set here only: retranslate() leaves the headings alone.
-    const std::array<CategoryPanel*, 5> panels = {deviceTypePanel_, port0Panel_, port1Panel_, optionsPanel_,
-                                                  ethernetPanel_};
-    for (size_t n = 0; n < panels.size(); ++n) panels[n]->setHeading(headings[n]);
     // Row by row through the panels, then the two buttons.
     QList<QWidget*> order;
     for (int i = 0; i < kParCount; ++i) {
@@ -325,12 +326,26 @@ void ParametersDialog::retranslate()
 {
     const TextCatalogue& t = ctx_.catalogue;
     setWindowTitle(t[TextId::ParametersTitle]);
+    // The headings follow the language like every caption: a window opened
+    // after a change never mixes two languages.
+    const PanelHeadings headings = panelHeadings(t);
+    const std::array<CategoryPanel*, 5> panels = {deviceTypePanel_, port0Panel_, port1Panel_, optionsPanel_,
+                                                  ethernetPanel_};
+    for (size_t n = 0; n < panels.size(); ++n) panels[n]->setHeading(headings[n]);
+    // A field without a caption of its own is named by the caption of its
+    // row, the label listed before it, for a screen reader.
+    QString rowCaption;
     for (const TextSlot& slot : kTexts) {
         QWidget* w = findChild<QWidget*>(QString::fromLatin1(slot.control));
         if (!w) continue;
         if (slot.caption) {
-            if (auto* label = qobject_cast<QLabel*>(w)) label->setText(t[slot.caption]);
+            if (auto* label = qobject_cast<QLabel*>(w)) {
+                label->setText(t[slot.caption]);
+                rowCaption = t[slot.caption];
+            }
             if (auto* button = qobject_cast<QAbstractButton*>(w)) button->setText(t[slot.caption]);
+        } else {
+            w->setAccessibleName(rowCaption);
         }
         if (slot.hint) w->setToolTip(t[slot.hint]);
     }

@@ -32,12 +32,12 @@ public:
     static constexpr int kHeaderHeight = 26;   // of every panel of CPG
     static constexpr int kLineStep = 20;       // pixels per scrolled line of CPG
 
-    // The headings of the five panels, in the language in use when they are
-    // taken. They stay as given: a later language change does not reach them.
+    // The headings of the five panels in the language of `catalogue`;
+    // retranslate() sets them with every other text.
     using PanelHeadings = std::array<QString, 5>;
     static PanelHeadings panelHeadings(const TextCatalogue& catalogue);
 
-    ParametersDialog(AppContext& ctx, const PanelHeadings& headings, QWidget* parent);
+    ParametersDialog(AppContext& ctx, QWidget* parent);
 
     void retranslate();
     // The values the controls hold.
@@ -53,9 +53,9 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    void buildWindow(const PanelHeadings& headings);
+    void buildWindow();
     void buildPanels();
-    void arrangePanels(const PanelHeadings& headings);
+    void arrangePanels();
     void prepareForShowing();
     // Each panel as high as its rows; the Ethernet panel only for a device
     // that has the port.

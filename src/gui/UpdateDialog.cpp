@@ -2,6 +2,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFontDatabase>
 #include <QPlainTextEdit>
@@ -11,6 +12,9 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QStyle>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
@@ -124,6 +128,8 @@ UpdateDialog::UpdateDialog(AppContext& ctx, QWidget* parent)
         // Fixed texts of the window, the same in every language.
         portCaption_->setText(QStringLiteral("Select the COM port for the Update"));
         rescanPortsButton_->setToolTip(QStringLiteral("Update COM Ports List"));
+        rescanPortsButton_->setAccessibleName(rescanPortsButton_->toolTip());
+        portList_->setAccessibleName(portCaption_->text());
         rescanPortsButton_->setIcon(toolIcon(ToolIcon::RescanPorts));
         rescanPortsButton_->setFixedSize(26, 24);
         portList_->setMinimumWidth(120);
@@ -177,6 +183,7 @@ UpdateDialog::UpdateDialog(AppContext& ctx, QWidget* parent)
     }
 
     verdictPanel_ = makePanel(this, "P_Verdict", kVerdictHeight);
+    verdictScroll_ = makeControl<QScrollArea>(verdictPanel_, "SB_Verdict");
     verdictLabel_ = makeControl<QLabel>(verdictPanel_, "L_Verdict");
     detailsButton_ = makeControl<QPushButton>(verdictPanel_, "Btn_Details");
     {
@@ -184,8 +191,17 @@ UpdateDialog::UpdateDialog(AppContext& ctx, QWidget* parent)
         verdictLabel_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
         verdictLabel_->setTextFormat(Qt::PlainText);
         verdictLabel_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+        // The panel grows with the verdict; where the screen leaves no room
+        // for all of it, it scrolls, showing the last line.
+        verdictScroll_->setFrameShape(QFrame::NoFrame);
+        verdictScroll_->setWidgetResizable(true);
+        verdictScroll_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        verdictScroll_->setFocusPolicy(Qt::NoFocus);
+        verdictScroll_->viewport()->setAutoFillBackground(false);
+        verdictScroll_->setWidget(verdictLabel_);
+        verdictLabel_->setAutoFillBackground(false);
         auto* layout = panelLayout(verdictPanel_);
-        layout->addWidget(verdictLabel_, 1);
+        layout->addWidget(verdictScroll_, 1);
         auto* row = rowLayout();
         row->addStretch();
         row->addWidget(detailsButton_);
@@ -247,7 +263,13 @@ void UpdateDialog::retranslate()
     readBackBox_->setText(t[TextId::ReadBackBox]);
     cancelButton_->setText(t[TextId::UpdateCancelButton]);
     updateButton_->setText(t[TextId::UpdateButton]);
-    for (int n = 0; n < 4; ++n) addressEdits_[size_t(n)]->setToolTip(t[textIdAt(TextId::AddressByte1Hint, n)]);
+    for (int n = 0; n < 4; ++n) {
+        addressEdits_[size_t(n)]->setToolTip(t[textIdAt(TextId::AddressByte1Hint, n)]);
+        addressEdits_[size_t(n)]->setAccessibleName(t[TextId::DeviceAddressCaption]);
+    }
+    deviceList_->setAccessibleName(t[TextId::DeviceListCaption]);
+    deviceList_->setAccessibleDescription(t[TextId::DeviceListHint]);
+    optionList_->setAccessibleName(t[TextId::UpdateOptionCaption]);
     searchButton_->setToolTip(t[TextId::SearchHint]);
     deviceList_->setToolTip(t[TextId::DeviceListHint]);
     findAllBox_->setToolTip(t[TextId::FindAllHint]);
@@ -371,6 +393,12 @@ QString UpdateDialog::typedAddress() const
     return parts.join(u'.');
 }
 
+QString UpdateDialog::deviceAddress() const
+{
+    const QString typed = typedAddress();
+    return normalIpv4(typed).value_or(typed);
+}
+
 void UpdateDialog::refreshPorts()
 {
     portList_->clear();
@@ -381,6 +409,11 @@ void UpdateDialog::refreshPorts()
         }
     }
     portList_->setCurrentIndex(portList_->count() > 0 ? 0 : -1);
+}
+
+QString UpdateDialog::chosenPort() const
+{
+    return portList_->currentData().toString();
 }
 
 bool UpdateDialog::runEchoCheck()
@@ -406,7 +439,7 @@ void UpdateDialog::rememberOptions()
 bool UpdateDialog::writeEthernetJob()
 {
     EthernetJob job;
-    job.ipAddress = typedAddress();
+    job.ipAddress = deviceAddress();
     job.option = UpdateOption(optionList_->currentIndex());
     job.readBack = readBackBox_->isChecked();
     job.masterDir = ctx_.state.masterDir;
@@ -428,12 +461,14 @@ bool UpdateDialog::checksAllowHandOff(const QString& program, QStringList& probl
     facts.masterDir = s.masterDir;
     facts.parGenFile = s.configuration.parGenFile;
     if (deviceType_ == DeviceType::Serial) {
-        facts.port = portList_->currentText();
+        // The entry shown may carry the device and what it is; the check
+        // and the log speak of the port by its number.
+        facts.port = chosenPort();
         // The list was made when the window opened; the port may have been
         // unplugged since.
         if (ctx_.platform.ports && !facts.port.isEmpty()) {
-            for (const QString& number : listComPorts(*ctx_.platform.ports)) {
-                facts.portPresent = facts.portPresent || QStringLiteral("COM") + number == facts.port;
+            for (const ComPort& port : ctx_.platform.ports->list()) {
+                facts.portPresent = facts.portPresent || QStringLiteral("COM%1").arg(port.number) == facts.port;
             }
         }
     }
@@ -451,9 +486,9 @@ void UpdateDialog::handOff(const QString& program, const QString& parameter, con
     UpdateRecord record = beginUpdateRecord(deviceType_, UpdateOption(optionList_->currentIndex()), readBackBox_->isChecked(),
                                             s.masterDir, s.configuration.folder);
     if (deviceType_ == DeviceType::Serial) {
-        record.port = portList_->currentText();
+        record.port = chosenPort();
     } else {
-        record.address = typedAddress();
+        record.address = deviceAddress();
         record.echoAnswered = true;   // no hand-off without the answer
     }
     record.checkProblems = problems;
@@ -492,7 +527,31 @@ void UpdateDialog::showVerdict()
     verdictLabel_->setFont(font);
     verdictLabel_->setProperty("verdict", int(run.kind));
     verdictPanel_->show();
+    fitVerdict();
+}
+
+void UpdateDialog::fitVerdict()
+{
+    // The whole verdict at the window's width: the panel's margins and the
+    // Details row around the wrapped text.
+    const QMargins margins = verdictPanel_->layout()->contentsMargins();
+    const int textWidth = kClientWidth - margins.left() - margins.right();
+    const int chrome = margins.top() + margins.bottom() + verdictPanel_->layout()->spacing()
+                       + detailsButton_->sizeHint().height();
+    int wanted = std::max(kVerdictHeight, verdictLabel_->heightForWidth(textWidth) + chrome);
+    // No taller than the screen leaves beside the other panels.
+    int others = 0;
+    for (QWidget* panel : {titlePanel_, addressPanel_, serialPanel_, searchPanel_, optionsPanel_, buttonPanel_}) {
+        if (!panel->isHidden()) others += panel->height();
+    }
+    const QRect available = availableArea(this);
+    const int frame = frameGeometry().height() - geometry().height();
+    if (!available.isEmpty()) wanted = std::min(wanted, std::max(kVerdictHeight, available.height() - frame - others));
+    verdictPanel_->setFixedHeight(wanted);
     fitHeight();
+    verdictPanel_->layout()->activate();
+    if (QLayout* inner = verdictScroll_->widget()->layout()) inner->activate();
+    verdictScroll_->verticalScrollBar()->setValue(verdictScroll_->verticalScrollBar()->maximum());
 }
 
 void UpdateDialog::fitHeight()
@@ -503,6 +562,8 @@ void UpdateDialog::fitHeight()
         if (!panel->isHidden()) height += panel->height();
     }
     setFixedSize(kClientWidth, height);
+    // Grown by a verdict: still whole on the screen.
+    if (isVisible()) keepOnScreen(this);
 }
 
 void UpdateDialog::showDetails()
@@ -513,6 +574,9 @@ void UpdateDialog::showDetails()
     box.setObjectName(QStringLiteral("FUpdateOutput"));
     box.setWindowTitle(t[TextId::OutputTitle]);
     auto* output = makeControl<QPlainTextEdit>(&box, "M_Output");
+    output->setAccessibleName(t[TextId::OutputTitle]);
+    // It scrolls: on a small screen the box may be smaller than its text.
+    output->setMinimumSize(120, 60);
     output->setReadOnly(true);
     output->setLineWrapMode(QPlainTextEdit::NoWrap);
     output->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
@@ -525,7 +589,10 @@ void UpdateDialog::showDetails()
         text = QString::fromUtf8(lastRun_->output);
     }
     output->setPlainText(text);
+    // The end of a long output is what tells; the last line is shown from
+    // its start, as is the one line of a run that could not start.
     output->moveCursor(QTextCursor::End);
+    output->moveCursor(QTextCursor::StartOfLine);
     auto* close = makeControl<QPushButton>(&box, "Btn_Close");
     close->setText(t[TextId::CloseButton]);
     connect(close, &QPushButton::clicked, &box, &QDialog::accept);
@@ -536,6 +603,7 @@ void UpdateDialog::showDetails()
     row->addWidget(close);
     layout->addLayout(row);
     box.resize(640, 420);
+    centerOnScreen(&box);
     box.exec();
 }
 
@@ -553,6 +621,8 @@ void UpdateDialog::showHistory()
     box.setWindowTitle(t[TextId::HistoryTitle]);
     auto* layout = new QVBoxLayout(&box);
     auto* table = makeControl<QTableWidget>(&box, "TW_History");
+    table->setAccessibleName(t[TextId::HistoryTitle]);
+    table->setMinimumSize(120, 60);
     table->setColumnCount(6);
     table->setHorizontalHeaderLabels({t[TextId::HistoryTimeColumn], t[TextId::HistoryConnectionColumn],
                                       t[TextId::HistoryOptionColumn], t[TextId::ReadBackBox],
@@ -586,6 +656,10 @@ void UpdateDialog::showHistory()
     }
     table->resizeColumnsToContents();
     layout->addWidget(table);
+    // Wide enough for every column, as far as the screen allows.
+    int columns = 2 * table->frameWidth() + table->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, table) + 4;
+    for (int c = 0; c < table->columnCount(); ++c) columns += table->columnWidth(c);
+    const QMargins margins = layout->contentsMargins();
     if (log.records.empty()) {
         auto* empty = makeControl<QLabel>(&box, "L_History_Empty");
         empty->setText(t[TextId::HistoryEmpty]);
@@ -598,7 +672,8 @@ void UpdateDialog::showHistory()
     buttons->addStretch();
     buttons->addWidget(close);
     layout->addLayout(buttons);
-    box.resize(720, 360);
+    box.resize(std::max(720, columns + margins.left() + margins.right()), 360);
+    centerOnScreen(&box);
     box.exec();
 }
 
@@ -628,14 +703,14 @@ void UpdateDialog::startUpdate()
         if (!checksAllowHandOff(program, problems)) return;
         if (!lockUpdate(updateLock)) return;
         rememberOptions();
-        const QString line = serialCommandLine(portList_->currentData().toString(), UpdateOption(optionList_->currentIndex()),
+        const QString line = serialCommandLine(chosenPort(), UpdateOption(optionList_->currentIndex()),
                                                  readBackBox_->isChecked(), s.masterDir, s.configuration.folder);
         handOff(program, line, problems);
         return;
     }
     if (!runEchoCheck()) {
         if (echo_->result == EchoResult::NotPermitted) {
-            ctx_.platform.dialogs->error(this, echo_->error);
+            ctx_.platform.dialogs->error(this, echoNotPermittedText(QCoreApplication::applicationFilePath(), ctx_.catalogue));
         } else if (echo_->result == EchoResult::NoAnswer) {
             ctx_.platform.dialogs->warning(this, ctx_.catalogue[TextId::DeviceNotFound]);
         } else {
@@ -646,7 +721,7 @@ void UpdateDialog::startUpdate()
     const QString program = QDir::toNativeSeparators(joinPath(s.exeDir, kEthernetUpdaterName));
     if (!checksAllowHandOff(program, problems)) return;
     if (!lockUpdate(updateLock)) return;
-    s.lastIpAddress = typedAddress();
+    s.lastIpAddress = deviceAddress();
     rememberOptions();
     if (!writeEthernetJob()) return;
     handOff(program, QString(), problems);

@@ -15,6 +15,7 @@ class QComboBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
+class QScrollArea;
 class QTableWidget;
 
 namespace cs48213 {
@@ -47,6 +48,9 @@ public:
     QString updateOptions(const QString& prefix) const;
     // The address typed in the four edits, joined with ".".
     QString typedAddress() const;
+    // The typed address in the form the echo check reached and the job
+    // file and the settings keep: "010.1.2.3" is "10.1.2.3".
+    QString deviceAddress() const;
     // The "." key of the address edits: moves on to the next edit and is
     // itself discarded. Returns true when the key was handled.
     bool handleAddressKey(QObject* sender, const QString& key);
@@ -81,6 +85,9 @@ private:
     void prepareForShowing();
     void orderTabs();
     void refreshPorts();
+    // The port chosen in the list by its name, "COM33", whatever the entry
+    // shows beside it; empty for none.
+    QString chosenPort() const;
     void startUpdate();
     void rememberOptions();
     // Writes Ethernet_Update.xml next to the tool; shows the error and
@@ -97,6 +104,8 @@ private:
     // Notes what the log needs before the start, then asks for it.
     void handOff(const QString& program, const QString& parameter, const QStringList& problems);
     void showVerdict();
+    // The verdict panel as high as the whole verdict, within the screen.
+    void fitVerdict();
     void fitHeight();
     void showDetails();
     void showHistory();
@@ -126,6 +135,7 @@ private:
     QComboBox* optionList_;                   // CB_Update_Options
     QCheckBox* readBackBox_;                  // CB_Update_Option_Read_Back
     QWidget* verdictPanel_;                   // P_Verdict, shown after a hand-off
+    QScrollArea* verdictScroll_;              // SB_Verdict, holds L_Verdict
     QLabel* verdictLabel_;                    // L_Verdict
     QPushButton* detailsButton_;              // Btn_Details
     QWidget* buttonPanel_;

@@ -4,8 +4,11 @@
 #include <QDeadlineTimer>
 #include <QDir>
 
+#include "core/texts/LanguageFile.h"
+#include "core/texts/TextCatalogue.h"
 #include "core/update/Address.h"
 #include "core/update/IcmpEcho.h"
+#include "core/update/EchoCheck.h"
 
 #if !defined(Q_OS_WIN)   // the Windows echo is in IcmpPingerWindows.cpp
 #include <arpa/inet.h>
@@ -23,13 +26,11 @@ namespace cs48213 {
 
 QString IcmpPinger::notPermittedMessage()
 {
-    return QStringLiteral(
-               "The device cannot be checked: this system allows this user neither an unprivileged ping socket "
-               "nor a raw socket, so no ICMP echo request can be sent.\n"
-               "Allow ping sockets for the user's group with the setting net.ipv4.ping_group_range "
-               "(for example: sysctl -w net.ipv4.ping_group_range=\"0 2147483647\"), "
-               "or give the program the raw-socket capability: setcap cap_net_raw+ep \"%1\"")
-        .arg(QDir::toNativeSeparators(QCoreApplication::applicationFilePath()));
+    // The windows and the command line say it in the user's language; the
+    // reason kept with the reply is the built-in English.
+    TextCatalogue english;
+    fillDefaultTexts(english);
+    return echoNotPermittedText(QCoreApplication::applicationFilePath(), english);
 }
 
 #if !defined(Q_OS_WIN)

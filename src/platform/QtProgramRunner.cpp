@@ -10,6 +10,8 @@
 #include <QStandardPaths>
 #include <QTemporaryFile>
 
+#include "core/texts/LanguageFile.h"
+#include "core/texts/TextCatalogue.h"
 #include "core/util/WindowsCommandLine.h"
 #include "core/util/Paths.h"
 
@@ -125,13 +127,23 @@ private:
     std::unique_ptr<QFile> output_;   // the capture file, read as it grows
 };
 
-QString cannotStart(const QString& program, const QString& reason)
+} // namespace
+
+QString QtProgramRunner::cannotStart(const QString& program, StartRefusal why) const
 {
-    return QStringLiteral("The program \"%1\" cannot be started: %2")
-        .arg(QDir::toNativeSeparators(program), reason);
+    if (texts_ && texts_->count() > 0) return cannotStartText(program, why, *texts_);
+    TextCatalogue english;
+    fillDefaultTexts(english);
+    return cannotStartText(program, why, english);
 }
 
-} // namespace
+QString QtProgramRunner::cannotStart(const QString& program, const QString& systemReason) const
+{
+    if (texts_ && texts_->count() > 0) return cannotStartText(program, systemReason, *texts_);
+    TextCatalogue english;
+    fillDefaultTexts(english);
+    return cannotStartText(program, systemReason, english);
+}
 
 bool QtProgramRunner::isWindowsExecutable(const QString& path)
 {
@@ -141,16 +153,15 @@ bool QtProgramRunner::isWindowsExecutable(const QString& path)
 
 QString QtProgramRunner::startProblem(const QString& program)
 {
-    if (!fileExists(program)) return cannotStart(program, QStringLiteral("the file does not exist."));
+    if (!fileExists(program)) return cannotStart(program, StartRefusal::FileMissing);
 #if !defined(Q_OS_WIN)
     if (isWindowsExecutable(program)) {
         if (QStandardPaths::findExecutable(QStringLiteral("wine")).isEmpty()) {
-            return cannotStart(program,
-                                QStringLiteral("it is a Windows program and needs wine, which is not on the PATH."));
+            return cannotStart(program, StartRefusal::NeedsWine);
         }
         return {};
     }
-    if (!QFileInfo(program).isExecutable()) return cannotStart(program, QStringLiteral("the file is not executable."));
+    if (!QFileInfo(program).isExecutable()) return cannotStart(program, StartRefusal::NotExecutable);
 #endif
     return {};
 }
@@ -159,7 +170,7 @@ ProgramStart QtProgramRunner::start(const QString& program, const QString& param
 {
     ProgramStart result;
     if (!fileExists(program)) {
-        result.error = cannotStart(program, QStringLiteral("the file does not exist."));
+        result.error = cannotStart(program, StartRefusal::FileMissing);
         return result;
     }
     auto process = std::make_unique<QProcess>();
@@ -194,8 +205,7 @@ ProgramStart QtProgramRunner::start(const QString& program, const QString& param
     if (isWindowsExecutable(program)) {
         const QString wine = QStandardPaths::findExecutable(QStringLiteral("wine"));
         if (wine.isEmpty()) {
-            result.error = cannotStart(
-                program, QStringLiteral("it is a Windows program and needs wine, which is not on the PATH."));
+            result.error = cannotStart(program, StartRefusal::NeedsWine);
             if (!capturePath.isEmpty()) QFile::remove(capturePath);
             return result;
         }

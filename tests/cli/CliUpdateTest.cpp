@@ -257,8 +257,10 @@ TEST(CliUpdate, DryRunWritesTheJobFile)
     const CliRun run = tool.run({"update", "Plant", "--ip", "127.0.010.9", "--option", "1", "--dry-run"});
     EXPECT_EQ(run.code, 1) << "no update program, no firmware: " << run.err.toStdString();
     EXPECT_EQ(run.lines(), QStringList{QDir::toNativeSeparators(tool.file("Ethernet_Update.xml"))});
+    // Written as the echo check reads it: no leading zero an update program
+    // could take for octal.
     EthernetJob job;
-    job.ipAddress = QStringLiteral("127.0.010.9");
+    job.ipAddress = QStringLiteral("127.0.10.9");
     job.option = UpdateOption::FirmwareOnly;
     job.readBack = true;
     job.masterDir = tool.file("MASTER");

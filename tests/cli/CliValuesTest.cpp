@@ -73,12 +73,15 @@ TEST(CliValues, SetTakesBothFormsInBothLanguages)
         {{"Port_0_BroadCast=yes"}, ParId::Port0Broadcast, "1"},
         {{"Port_0_BroadCast=0"}, ParId::Port0Broadcast, "0"},
         {{"Port_0_BroadCast=S\xC3\x8C"}, ParId::Port0Broadcast, "1"},   // the settings' language, other case
-        {{"Port_1_BroadCast=si"}, ParId::Port1Broadcast, "0"},          // refused below: stays 0
+        {{"Port_1_BroadCast=sa"}, ParId::Port1Broadcast, "0"},          // refused below: stays 0
+        {{"Port_1_BroadCast=si"}, ParId::Port1Broadcast, "1"},          // typed without the accent
+        {{"Port_1_BroadCast=0"}, ParId::Port1Broadcast, "0"},
+        {{"Port_1_BroadCast=S\xC3\x8D"}, ParId::Port1Broadcast, "1"},   // the Spanish accent
         {{"Ethernet_EN_GAT=no"}, ParId::GatewayEnabled, "0"},
     };
     for (const SetCase& c : cases) {
         const CliRun run = runCliIn(root.path(), QStringList{"set", "Plant"} + c.assignments);
-        const bool refused = c.assignments.first() == u"Port_1_BroadCast=si";
+        const bool refused = c.assignments.first() == u"Port_1_BroadCast=sa";
         EXPECT_EQ(run.code, refused ? 2 : 0) << c.assignments.first().toStdString() << run.err.toStdString();
         const CliRun shown = runCliIn(root.path(), {"show", "Plant"});
         EXPECT_EQ(shown.lines().value(int(c.id)),

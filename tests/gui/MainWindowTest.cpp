@@ -248,6 +248,36 @@ TEST(MainWindow, TimerTickShowsOrHidesTheLinkAndWaitsTwoHours)
     EXPECT_EQ(find<QTimer>(w, "Timer_Update")->interval(), 7200000);
 }
 
+// The new-version link stays whole left of the icon buttons in every shipped
+// language, German's long one included, and follows a language change.
+TEST(MainWindow, TheNewVersionLinkFitsBesideTheIconButtons)
+{
+    for (const char* language : {"English", "Deutsch", "Français", "Italiano", "Español"}) {
+        SCOPED_TRACE(language);
+        GuiApp app;
+        QFile file(QStringLiteral(CS_BIN_DIR "/LANGUAGE/%1.lng").arg(QString::fromUtf8(language)));
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        app.root.write(QStringLiteral("LANGUAGE/%1.lng").arg(QString::fromUtf8(language)), file.readAll());
+        writeSettingsFile(app, [&](StoredSettings& s) {
+            s.enableInternet = s.enableUpdateCheck = true;
+            s.languageName = QString::fromUtf8(language);
+        });
+        MainWindow& w = app.start();
+        w.show();
+        app.versionCheck.answer = true;
+        w.checkForUpdate();
+        auto* link = find<QLabel>(w, "LL_Update");
+        ASSERT_TRUE(link->isVisible());
+        EXPECT_TRUE(link->text().contains(app.texts()[19].toHtmlEscaped()));
+        EXPECT_LT(link->geometry().right(), find(w, "Btn_Info")->x()) << link->geometry().right();
+        // Nothing of it cut: as wide and as high as its text needs.
+        const int needed = link->wordWrap() ? link->heightForWidth(link->width()) : link->sizeHint().height();
+        EXPECT_GE(link->height(), needed);
+        if (!link->wordWrap()) EXPECT_GE(link->width(), link->sizeHint().width());
+        EXPECT_LT(link->geometry().bottom(), find(w, "Shape2")->y());
+    }
+}
+
 TEST(MainWindow, TheRealTimerDrivesTheCheck)
 {
     GuiApp app;
@@ -466,11 +496,11 @@ TEST(MainWindow, ADialogMadeAfterALanguageSwitchSpeaksTheNewLanguage)
     EXPECT_EQ(app.main->openConfigurationDialog().windowTitle(), QStringLiteral("Apri"));
     EXPECT_EQ(app.main->optionsDialog().windowTitle(), QStringLiteral("Opzioni"));
     EXPECT_EQ(app.main->updateDialog().windowTitle(), QStringLiteral("Seriale"));
-    // Only the parameter window's panel headings keep the language the tool
-    // started in, made late or not.
+    // The parameter window's panel headings too, made late or not.
     ParametersDialog& parameters = app.main->parametersDialog();
-    EXPECT_EQ(find<CategoryPanel>(parameters, "CP_Port0")->heading(), QStringLiteral("2. Port 0 (RS485)"));
-    EXPECT_EQ(find<CategoryPanel>(parameters, "CP_Ethernet")->heading(), QStringLiteral("5. Ethernet"));
+    EXPECT_EQ(find<CategoryPanel>(parameters, "CP_Port0")->heading(), QStringLiteral("2. ") + app.texts()[406]);
+    EXPECT_EQ(find<CategoryPanel>(parameters, "CP_Ethernet")->heading(), QStringLiteral("5. ") + app.texts()[431]);
+    EXPECT_NE(app.texts()[406], QStringLiteral("Port 0 (RS485)"));
 }
 
 } // namespace

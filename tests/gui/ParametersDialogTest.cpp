@@ -342,17 +342,42 @@ TEST(ParGenWindow, FullStopMovesAlongTheByteFields)
     w.hide();
 }
 
-TEST(ParGenWindow, EnterMeansNothing)
+// Enter in a field presses OK, checks first; in a list, on a check box or on
+// a button it keeps its meaning there: nothing, as no button is the default.
+TEST(ParGenWindow, EnterInAFieldPressesOk)
 {
-    GuiApp app;
-    startWithPlant(app);
-    inWindow(app, [&](ParametersDialog& w) {
-        find<QLineEdit>(w, "E_Port0_Device_ID")->setFocus();
-        QTest::keyClick(find<QLineEdit>(w, "E_Port0_Device_ID"), Qt::Key_Return);
-        QTest::keyClick(find<QLineEdit>(w, "E_Ethernet_IP1"), Qt::Key_Enter, Qt::KeypadModifier);
-        EXPECT_TRUE(w.isVisible());
-    });
-    EXPECT_FALSE(app.root.exists(kFile));
+    struct Case {
+        const char* control;
+        const char* value;   // typed into E_Port0_Device_ID first
+        bool saved;
+        bool error;
+    };
+    const Case cases[] = {
+        {"E_Port0_Device_ID", "17", true, false},
+        {"E_Ethernet_IP1", "17", true, false},
+        {"E_Port0_Device_ID", "0", false, true},   // refused by the check, the window stays
+        {"CB_Port0_Baudrate", "17", false, false},
+        {"CB_Port0_Enable_Broadcast", "17", false, false},
+        {"Btn_Cancel", "17", false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.control) + " " + c.value);
+        GuiApp app;
+        startWithPlant(app);
+        bool stillOpen = false;
+        inWindow(app, [&](ParametersDialog& w) {
+            find<QLineEdit>(w, "E_Port0_Device_ID")->setText(QString::fromLatin1(c.value));
+            QWidget* target = find(w, c.control);
+            target->setFocus();
+            QTest::keyClick(target, Qt::Key_Return);
+            if (w.isVisible()) QTest::keyClick(target, Qt::Key_Enter, Qt::KeypadModifier);
+            stillOpen = w.isVisible();
+        });
+        EXPECT_EQ(app.root.exists(kFile), c.saved);
+        EXPECT_EQ(stillOpen, !c.saved);
+        EXPECT_EQ(!app.dialogs.shown.empty(), c.error) << app.dialogs.texts().join(u'|').toStdString();
+        if (c.saved) EXPECT_TRUE(app.root.read(kFile).contains("<Port_0_DevID>17</Port_0_DevID>"));
+    }
 }
 
 // The bottom of a panel's last control, in the panel's coordinates, plus 12.
@@ -557,7 +582,7 @@ struct TextCase {
     int hint;
 };
 
-TEST(ParGenWindow, LanguageChangeReachesEveryCaptionButNotThePanelHeadings)
+TEST(ParGenWindow, LanguageChangeReachesEveryCaptionAndThePanelHeadings)
 {
     const TextCase table[] = {
         {"L_SW_Desc", 401, 0},
@@ -641,7 +666,8 @@ TEST(ParGenWindow, LanguageChangeReachesEveryCaptionButNotThePanelHeadings)
     errorOf(loadLanguage(app.ctx.catalogue, app.ctx.state));
     app.main->retranslateWindows();
     check([](int n) { return QStringLiteral("Testo %1").arg(n); });
-    EXPECT_EQ(currentHeadings(), headings);
+    EXPECT_EQ(currentHeadings(), (QStringList{"1. Testo 454", "2. Testo 406", "3. Testo 415", "4. Testo 426",
+                                              "5. Testo 431"}));
     // The fixed list entries and the full stops are never translated.
     EXPECT_EQ(find<QComboBox>(w, "CB_Device_Type_Type")->itemText(1), QStringLiteral("With Ethernet Port"));
     EXPECT_EQ(find<QLabel>(w, "L_Ethernet_IP_Dot1")->text(), QStringLiteral("."));

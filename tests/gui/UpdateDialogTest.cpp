@@ -33,6 +33,8 @@
 #include "core/image/DeviceImage.h"
 #include "core/update/UpdateJob.h"
 #include "core/util/FileLock.h"
+#include "core/texts/LanguageFile.h"
+#include <QScrollBar>
 
 using namespace cs48213;
 using namespace cs48213::gui;
@@ -404,14 +406,17 @@ TEST(EthernetUpdate, AnsweringDeviceGetsTheJobFileAndTheUpdater)
     ASSERT_EQ(app.runner.started.size(), 1u);
     EXPECT_EQ(app.runner.started[0].program, app.root.file("Ethernet_Update.exe"));
     EXPECT_TRUE(app.runner.started[0].parameter.isEmpty());
+    // The job file and the settings name the device the echo check reached,
+    // in the one form no update program can read as another host.
     EthernetJob expected;
-    expected.ipAddress = QStringLiteral("127.0.010.5");
+    expected.ipAddress = QStringLiteral("127.0.10.5");
     expected.option = UpdateOption::ConfigurationOnly;
     expected.readBack = true;
     expected.masterDir = app.ctx.state.masterDir;
     expected.projectDir = app.ctx.state.configuration.folder;
     EXPECT_EQ(jobAtStart, ethernetUpdateJob(expected));
-    EXPECT_EQ(app.ctx.state.lastIpAddress, QStringLiteral("127.0.010.5"));
+    EXPECT_TRUE(app.root.read("Ethernet_Update.xml").contains("<IP_Address_Dev>127.0.10.5</IP_Address_Dev>"));
+    EXPECT_EQ(app.ctx.state.lastIpAddress, QStringLiteral("127.0.10.5"));
     EXPECT_EQ(app.ctx.state.lastUpdateOption, 2);
     EXPECT_TRUE(app.dialogs.shown.empty());
 }
@@ -445,7 +450,13 @@ TEST(EthernetUpdate, FailedEchoCheckShowsWhyAndChangesNothing)
         {FakePinger::failed(QStringLiteral("Network is unreachable")), FakeDialogs::Kind::Error,
          QStringLiteral("Error!!! Check the Ip Address")},
         {EchoReply{EchoReply::Status::NotPermitted, 0, QStringLiteral("allow net.ipv4.ping_group_range")},
-         FakeDialogs::Kind::Error, QStringLiteral("allow net.ipv4.ping_group_range")},
+         FakeDialogs::Kind::Error,
+         QStringLiteral("The device cannot be checked: this system allows this user neither an unprivileged ping "
+                        "socket nor a raw socket, so no ICMP echo request can be sent.\nAllow ping sockets for the "
+                        "user's group with the setting net.ipv4.ping_group_range (for example: sysctl -w "
+                        "net.ipv4.ping_group_range=\"0 2147483647\"), or give the program the raw-socket capability: "
+                        "setcap cap_net_raw+ep \"%1\"")
+             .arg(QDir::toNativeSeparators(QCoreApplication::applicationFilePath()))},
     };
     for (const Case& c : cases) {
         UpdateApp app(kEthernetParGen);
@@ -744,6 +755,34 @@ TEST(HandOffVerdict, AProgramThatPrintsALotKeepsItsLastPartBounded)
     EXPECT_EQ(records[0].value("result"), 9);
 }
 
+// A USB adapter is checked and logged by its number, whatever its entry
+// shows beside it: no false "not present", no description in the record.
+TEST(SerialUpdate, ADescribedPortIsCheckedAndLoggedByItsNumber)
+{
+    for (const bool unplugged : {false, true}) {
+        SCOPED_TRACE(unplugged ? "unplugged" : "present");
+        UpdateApp app;
+        app.ports.ports = {{1, "/dev/ttyS0"}, {33, "/dev/ttyUSB0", "FTDI FT232R USB UART (A10K3XYZ)"}};
+        app.step3([&](UpdateDialog& w) {
+            find<QComboBox>(w, "CB_COM_Port")->setCurrentIndex(1);
+            if (unplugged) app.ports.ports.pop_back();
+            QTest::mouseClick(find<QPushButton>(w, "Btn_Update"), Qt::LeftButton);
+        });
+        if (unplugged) {
+            ASSERT_EQ(app.dialogs.shown.size(), 1u);
+            EXPECT_TRUE(app.dialogs.shown[0].text.contains(QStringLiteral("\nThe COM port COM33 is not present.\n")))
+                << app.dialogs.shown[0].text.toStdString();
+        } else {
+            EXPECT_TRUE(app.dialogs.shown.empty()) << app.dialogs.texts().join(u'|').toStdString();
+        }
+        ASSERT_EQ(app.runner.started.size(), 1u);
+        const std::vector<QJsonObject> records = logged(app);
+        ASSERT_EQ(records.size(), 1u);
+        EXPECT_EQ(records[0].value("port").toString(), QStringLiteral("COM33"));
+        EXPECT_EQ(records[0].value("checks").toArray().size(), unplugged ? 1 : 0);
+    }
+}
+
 TEST(UpdateLog, EachHandOffAppendsOneRecordWithWhatWasSent)
 {
     UpdateApp app;
@@ -808,7 +847,7 @@ TEST(UpdateLog, AnEthernetHandOffRecordsTheAddressAndTheEcho)
     ASSERT_EQ(records.size(), 1u);
     const QJsonObject& r = records[0];
     EXPECT_EQ(r.value("form").toString(), QStringLiteral("udp"));
-    EXPECT_EQ(r.value("address").toString(), QStringLiteral("192.168.2.07"));
+    EXPECT_EQ(r.value("address").toString(), QStringLiteral("192.168.2.7"));
     EXPECT_EQ(r.value("echo").toString(), QStringLiteral("answered"));
     EXPECT_EQ(r.value("result").toString(), QStringLiteral("not started"));
     EXPECT_EQ(r.value("reason").toString(), app.runner.startError);
@@ -923,6 +962,155 @@ TEST(UpdateHistory, TheLogIsShownNewestFirst)
                        EXPECT_FALSE(d.findChild<QLabel*>(QStringLiteral("L_History_Empty")));
                    });
     });
+}
+
+// The tool in a shipped language, as a technician abroad runs it.
+void useShippedLanguage(UpdateApp& app, const char* language)
+{
+    app.ctx.state.languageName = QString::fromUtf8(language);
+    app.root.write(QStringLiteral("LANGUAGE/%1.lng").arg(app.ctx.state.languageName),
+                   [&] {
+                       QFile f(QStringLiteral(CS_BIN_DIR "/LANGUAGE/%1.lng").arg(app.ctx.state.languageName));
+                       EXPECT_TRUE(f.open(QIODevice::ReadOnly)) << language;
+                       return f.readAll();
+                   }());
+    ASSERT_TRUE(loadLanguage(app.ctx.catalogue, app.ctx.state).has_value());
+    app.main->retranslateWindows();
+}
+
+// The whole verdict of a failed update is in view, its last quoted line
+// (usually the real error) above all, in every language.
+TEST(HandOffVerdict, TheWholeVerdictIsShownInEveryLanguage)
+{
+    for (const char* language : {"English", "Italiano", "Deutsch", "Français", "Español"}) {
+        SCOPED_TRACE(language);
+        UpdateApp app;
+        if (std::string(language) != "English") useShippedLanguage(app, language);
+        app.runner.output = "Opening COM1 at 115200 baud\nErasing the flash of the device\n"
+                            "Writing the firmware image, 65536 bytes in 256 blocks\n"
+                            "Verifying the firmware image block by block\n"
+                            "ERROR 0x1F: the device stopped answering during block 17; check the cable and power\n";
+        app.runner.endsWith = ProgramEnd{7, false};
+        app.step3([&](UpdateDialog& w) {
+            QTest::mouseClick(find<QPushButton>(w, "Btn_Update"), Qt::LeftButton);
+            QApplication::processEvents();
+            auto* verdict = find<QLabel>(w, "L_Verdict");
+            ASSERT_TRUE(verdict->text().endsWith(QStringLiteral("check the cable and power")));
+            // The label is as high as its wrapped text, and its last line is
+            // inside the part of the window the user sees.
+            EXPECT_GE(verdict->height(), verdict->heightForWidth(verdict->width()));
+            const QRect seen = verdict->visibleRegion().boundingRect();
+            EXPECT_GE(seen.bottom(), verdict->heightForWidth(verdict->width()) - 2) << seen.bottom();
+            const QRect inWindow(verdict->mapTo(&w, seen.topLeft()), seen.size());
+            EXPECT_TRUE(w.rect().contains(inWindow));
+            EXPECT_TRUE(find<QPushButton>(w, "Btn_Details")->isVisible());
+        });
+    }
+}
+
+// At 1x the history shows every column whole, in every language.
+TEST(UpdateHistory, EveryColumnIsShownWhole)
+{
+    for (const char* language : {"English", "Français", "Español", "Italiano", "Deutsch"}) {
+        SCOPED_TRACE(language);
+        UpdateApp app;
+        if (std::string(language) != "English") useShippedLanguage(app, language);
+        app.runner.endsWith = ProgramEnd{3, false};
+        app.step3([&](UpdateDialog& w) {
+            find<QComboBox>(w, "CB_COM_Port")->setCurrentIndex(1);
+            QTest::mouseClick(find<QPushButton>(w, "Btn_Update"), Qt::LeftButton);
+            app.runner.endsWith.reset();   // still running after the wait
+            app.main->setProgramWaitLimit(50);
+            QTest::mouseClick(find<QPushButton>(w, "Btn_Update"), Qt::LeftButton);
+            withModal([&] { QTest::mouseClick(find<QPushButton>(w, "Btn_History"), Qt::LeftButton); },
+                      [&](QDialog& d) {
+                          QApplication::processEvents();
+                          auto* table = find<QTableWidget>(d, "TW_History");
+                          ASSERT_EQ(table->rowCount(), 2);
+                          int right = 0;
+                          for (int c = 0; c < table->columnCount(); ++c) right += table->columnWidth(c);
+                          EXPECT_LE(right, table->viewport()->width());
+                          EXPECT_EQ(table->horizontalScrollBar()->maximum(), 0);
+                      });
+        });
+    }
+}
+
+// Details opens on the start of the lines: the reason of a run that could
+// not start reads from its beginning, the output shows its last line.
+TEST(UpdateHistory, DetailsOpenAtTheStartOfTheLine)
+{
+    struct Case {
+        const char* name;
+        std::function<void(UpdateApp&)> arrange;
+        bool lastLine;
+    };
+    const QString longName = QStringLiteral("/opt/cs48213/a folder with a rather long name/and another one below it/"
+                                            "Ser_48213_Update.exe");
+    const Case cases[] = {
+        {"not started",
+         [&](UpdateApp& a) {
+             a.runner.startError = QStringLiteral("The program \"%1\" cannot be started: the file does not exist.").arg(longName);
+         },
+         false},
+        {"failed",
+         [&](UpdateApp& a) {
+             a.runner.output = "first line\n" + QByteArray(400, 'x') + " the end of a long last line\n";
+             a.runner.endsWith = ProgramEnd{2, false};
+         },
+         true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        UpdateApp app;
+        c.arrange(app);
+        app.step3([&](UpdateDialog& w) {
+            QTest::mouseClick(find<QPushButton>(w, "Btn_Update"), Qt::LeftButton);
+            withModal([&] { QTest::mouseClick(find<QPushButton>(w, "Btn_Details"), Qt::LeftButton); },
+                      [&](QDialog& d) {
+                          QApplication::processEvents();
+                          auto* output = find<QPlainTextEdit>(d, "M_Output");
+                          EXPECT_GT(output->horizontalScrollBar()->maximum(), 0);   // wider than the box
+                          EXPECT_EQ(output->horizontalScrollBar()->value(), 0);
+                          if (c.lastLine) {
+                              EXPECT_EQ(output->verticalScrollBar()->value(), output->verticalScrollBar()->maximum());
+                          }
+                      });
+        });
+    }
+}
+
+// No English in a translated window: the reasons a program cannot start and
+// the paragraph on allowing the echo check come from the catalogue.
+TEST(HandOffChecks, ReasonsSpeakTheLanguageInUse)
+{
+    {
+        UpdateApp app;
+        useShippedLanguage(app, "Deutsch");
+        QtProgramRunner real;
+        real.useTexts(&app.ctx.catalogue);
+        app.ctx.platform.runner = &real;
+        app.dialogs.confirmAnswer = false;
+        app.step3([&](UpdateDialog& w) { QTest::mouseClick(find<QPushButton>(w, "Btn_Update"), Qt::LeftButton); });
+        ASSERT_EQ(app.dialogs.shown.size(), 1u);
+        EXPECT_TRUE(app.dialogs.shown[0].text.contains(
+            QStringLiteral("Das Programm \"%1\" kann nicht gestartet werden: Die Datei existiert nicht.")
+                .arg(QDir::toNativeSeparators(app.root.file("Ser_48213_Update.exe")))))
+            << app.dialogs.shown[0].text.toStdString();
+        EXPECT_FALSE(app.dialogs.shown[0].text.contains(QStringLiteral("cannot be started")));
+    }
+    {
+        UpdateApp app(kEthernetParGen);
+        useShippedLanguage(app, "Español");
+        app.pinger.otherwise = EchoReply{EchoReply::Status::NotPermitted, 0, QStringLiteral("not allowed")};
+        app.step3([&](UpdateDialog& w) { QTest::mouseClick(find<QPushButton>(w, "Btn_Update"), Qt::LeftButton); });
+        ASSERT_EQ(app.dialogs.shown.size(), 1u);
+        const QString text = app.dialogs.shown[0].text;
+        EXPECT_TRUE(text.startsWith(QStringLiteral("No se puede comprobar el equipo"))) << text.toStdString();
+        EXPECT_TRUE(text.contains(QStringLiteral("setcap cap_net_raw+ep \"%1\"")
+                                      .arg(QDir::toNativeSeparators(QCoreApplication::applicationFilePath()))));
+        EXPECT_FALSE(text.contains(QStringLiteral("Allow ping sockets")));
+    }
 }
 
 } // namespace

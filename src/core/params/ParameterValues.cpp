@@ -50,10 +50,21 @@ const ParRule* ruleOf(ParId id)
     return nullptr;
 }
 
+// The letters of a word without their accents, in lower case: "Sì", "SÍ"
+// and "si" are one word, as a keyboard without accented keys types it.
+QString foldedWord(const QString& word)
+{
+    QString folded;
+    for (const QChar c : word.normalized(QString::NormalizationForm_D)) {
+        if (c.category() != QChar::Mark_NonSpacing) folded += c;
+    }
+    return folded.toCaseFolded();
+}
+
 bool sameWord(const QString& given, const QString& word)
 {
     const QString w = word.trimmed();
-    return !w.isEmpty() && QString::compare(given, w, Qt::CaseInsensitive) == 0;
+    return !w.isEmpty() && foldedWord(given) == foldedWord(w);
 }
 
 } // namespace

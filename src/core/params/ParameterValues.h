@@ -19,7 +19,7 @@ QString displayValue(const ParGenSet& set, ParId id);
 // The text ParGen.xml stores for a value the user gave: a list takes the
 // entry's index or its text, a flag 1 or 0 or the words yes and no (English
 // or `yesWord` / `noWord` of the user's language), words compared without
-// regard to letter case; a number takes any text. Nothing when the element
+// regard to letter case or accents ("si" is "sì"); a number takes any text. Nothing when the element
 // cannot take the value.
 std::optional<QString> storedTextOf(ParId id, const QString& given, const QString& yesWord = {},
                                     const QString& noWord = {});

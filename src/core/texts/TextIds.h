@@ -167,6 +167,18 @@ enum class TextId : int {
     CloseButton = 1153,                    // "Close"
     DetailsHint = 1154,                    // "Show what the update program printed"
     HistoryHint = 1155,                    // "Show the updates logged for this configuration"
+    // The buttons of the message boxes
+    MessageOkButton = 1156,                // "OK"
+    MessageYesButton = 1157,               // "Yes"
+    MessageNoButton = 1158,                // "No"
+    // Why an update program cannot be started
+    ProgramCannotStart = 1159,             // "The program \"%1\" cannot be started: %2"
+    ProgramFileMissing = 1160,             // "the file does not exist."
+    ProgramNeedsWine = 1161,               // "it is a Windows program and needs wine, which is not on the PATH."
+    ProgramNotExecutable = 1162,           // "the file is not executable."
+    // The echo check that this system does not allow
+    EchoNotPermitted = 1163,               // "The device cannot be checked: this system allows this user ne..."
+    EchoHowToAllow = 1164,                 // "Allow ping sockets for the user's group with the setting net...."
     // Parameter values in the user's language
     FlagYes = 1180,                        // "yes"
     FlagNo = 1181,                         // "no"
@@ -176,7 +188,7 @@ enum class TextId : int {
 };
 
 // Every name above, in order of index.
-inline constexpr std::array<TextId, 153> kAllTextIds = {
+inline constexpr std::array<TextId, 162> kAllTextIds = {
     TextId::BeginCaption, TextId::Step1Caption, TextId::NoConfigurationOpen, TextId::NoConfigurationHint,
     TextId::OpenedConfigurationCaption, TextId::AboutHint, TextId::OptionsHint, TextId::CloseHint,
     TextId::NewButtonCaption, TextId::OpenButtonCaption, TextId::UpdateDeviceButtonCaption,
@@ -218,7 +230,10 @@ inline constexpr std::array<TextId, 153> kAllTextIds = {
     TextId::FirmwareFileMissing, TextId::FirmwareFileEmpty, TextId::NoComPortSelected, TextId::ComPortMissing,
     TextId::NoParGenFile, TextId::UpdateLogNotWritten, TextId::UpdateLogNotRead, TextId::ResultSucceeded,
     TextId::ResultFailedWithCode, TextId::ResultEndedAbnormally, TextId::ResultStillRunning,
-    TextId::ResultNotStarted, TextId::CloseButton, TextId::DetailsHint, TextId::HistoryHint, TextId::FlagYes,
+    TextId::ResultNotStarted, TextId::CloseButton, TextId::DetailsHint, TextId::HistoryHint,
+    TextId::MessageOkButton, TextId::MessageYesButton, TextId::MessageNoButton, TextId::ProgramCannotStart,
+    TextId::ProgramFileMissing, TextId::ProgramNeedsWine, TextId::ProgramNotExecutable, TextId::EchoNotPermitted,
+    TextId::EchoHowToAllow, TextId::FlagYes,
     TextId::FlagNo, TextId::EchoCheckWait, TextId::VersionQueryWait,
 };
 

@@ -49,4 +49,11 @@ std::optional<std::array<quint8, 4>> dottedIpv4(QStringView text)
     return address;
 }
 
+std::optional<QString> normalIpv4(QStringView text)
+{
+    const std::optional<std::array<quint8, 4>> address = dottedIpv4(text);
+    if (!address) return std::nullopt;
+    return QStringLiteral("%1.%2.%3.%4").arg((*address)[0]).arg((*address)[1]).arg((*address)[2]).arg((*address)[3]);
+}
+
 } // namespace cs48213

@@ -28,4 +28,11 @@ SplitIp splitIp(QStringView text);
 // octal. No name lookup.
 std::optional<std::array<quint8, 4>> dottedIpv4(QStringView text);
 
+// The address of dottedIpv4 in its one written form: decimal, no leading
+// zeros ("010.1.2.3" is "10.1.2.3"). What the echo check reached is what the
+// job file and the remembered address name, so an update program that reads
+// a leading zero as octal finds the same device. Nothing when dottedIpv4
+// refuses the text.
+std::optional<QString> normalIpv4(QStringView text);
+
 } // namespace cs48213

@@ -3,7 +3,16 @@
 #include <chrono>
 #include <optional>
 
+#include <QDir>
+
+#include "core/texts/TextCatalogue.h"
+
 namespace cs48213 {
+
+QString echoNotPermittedText(const QString& program, const TextCatalogue& texts)
+{
+    return texts[TextId::EchoNotPermitted] + u'\n' + texts[TextId::EchoHowToAllow].arg(QDir::toNativeSeparators(program));
+}
 
 EchoCheck::EchoCheck(Pinger& pinger, std::function<qint64()> clockMs)
     : pinger_(pinger), clockMs_(std::move(clockMs))

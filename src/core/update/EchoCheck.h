@@ -23,6 +23,13 @@ struct EchoOutcome {
     bool answered() const { return result == EchoResult::Answered; }
 };
 
+class TextCatalogue;
+
+// Why the echo check cannot run on this system and how to allow it, in the
+// language of `texts`; `program` is the file the raw-socket capability would
+// be given to.
+QString echoNotPermittedText(const QString& program, const TextCatalogue& texts);
+
 // The check that the device answers before a UDP update: echo requests to the
 // device address, each waiting up to 400 ms, until two have been answered or
 // a little more than 5 s have passed. The address text itself is the payload

@@ -26,6 +26,28 @@ void OutputTail::append(const QByteArray& bytes)
     bytes_.append(bytes);
 }
 
+QString cannotStartText(const QString& program, StartRefusal why, const TextCatalogue& texts)
+{
+    TextId reason = TextId::ProgramFileMissing;
+    switch (why) {
+    case StartRefusal::FileMissing:
+        reason = TextId::ProgramFileMissing;
+        break;
+    case StartRefusal::NeedsWine:
+        reason = TextId::ProgramNeedsWine;
+        break;
+    case StartRefusal::NotExecutable:
+        reason = TextId::ProgramNotExecutable;
+        break;
+    }
+    return cannotStartText(program, texts[reason], texts);
+}
+
+QString cannotStartText(const QString& program, const QString& systemReason, const TextCatalogue& texts)
+{
+    return texts[TextId::ProgramCannotStart].arg(QDir::toNativeSeparators(program), systemReason);
+}
+
 ProgramRun::Kind kindOfEnd(const std::optional<ProgramEnd>& end)
 {
     if (!end) return ProgramRun::Kind::StillRunning;

@@ -78,6 +78,20 @@ QString waitProgressText(qint64 elapsedMs, int limitMs, const TextCatalogue& tex
 // checks report it, and it is never hashed for the log.
 inline constexpr qint64 kMaxFirmwareSize = 16 * 1024 * 1024;
 
+// Why a program cannot be started, as ProgramRunner::startProblem and
+// ProgramRunner::start say it.
+enum class StartRefusal {
+    FileMissing,     // no such file
+    NeedsWine,       // a Windows program, and wine is not on the PATH
+    NotExecutable,   // the file may not be run
+};
+
+// "The program "<program>" cannot be started: <reason>" in the language of
+// `texts` (TextId::ProgramCannotStart and the reason's entry).
+QString cannotStartText(const QString& program, StartRefusal why, const TextCatalogue& texts);
+// The same with the system's own reason, which stays as the system gives it.
+QString cannotStartText(const QString& program, const QString& systemReason, const TextCatalogue& texts);
+
 // What the checks before a hand-off look at.
 struct HandOffFacts {
     DeviceType deviceType = DeviceType::Serial;

@@ -1,31 +1,66 @@
 #include "gui/services/QtDialogs.h"
+
+#include <QAbstractButton>
+
 #include "core/config/Product.h"
-
-#include <QMessageBox>
-
+#include "core/texts/TextCatalogue.h"
 
 namespace cs48213::gui {
 
+namespace {
+
+void setButtonText(QMessageBox& box, QMessageBox::StandardButton which, const TextCatalogue* texts, TextId id)
+{
+    QAbstractButton* button = box.button(which);
+    if (!button || !texts) return;
+    const QString text = (*texts)[id];
+    if (!text.trimmed().isEmpty()) button->setText(text);
+}
+
+} // namespace
+
+void QtDialogs::prepare(QMessageBox& box, QMessageBox::Icon icon, const QString& text, bool question,
+                        const TextCatalogue* texts)
+{
+    box.setIcon(icon);
+    box.setWindowTitle(kSoftwareCodeText);
+    box.setText(text);
+    if (question) {
+        box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
+        box.setDefaultButton(QMessageBox::No);
+        setButtonText(box, QMessageBox::Yes, texts, TextId::MessageYesButton);
+        setButtonText(box, QMessageBox::No, texts, TextId::MessageNoButton);
+    } else {
+        box.setStandardButtons(QMessageBox::Ok);
+        setButtonText(box, QMessageBox::Ok, texts, TextId::MessageOkButton);
+    }
+}
+
+int QtDialogs::show(QWidget* parent, QMessageBox::Icon icon, const QString& text, bool question)
+{
+    QMessageBox box(parent);
+    prepare(box, icon, text, question, texts_);
+    return box.exec();
+}
+
 void QtDialogs::error(QWidget* parent, const QString& text)
 {
-    QMessageBox::critical(parent, kSoftwareCodeText, text, QMessageBox::Ok);
+    show(parent, QMessageBox::Critical, text, false);
 }
 
 void QtDialogs::warning(QWidget* parent, const QString& text)
 {
-    QMessageBox::warning(parent, kSoftwareCodeText, text, QMessageBox::Ok);
+    show(parent, QMessageBox::Warning, text, false);
 }
 
 void QtDialogs::information(QWidget* parent, const QString& text)
 {
-    QMessageBox::information(parent, kSoftwareCodeText, text, QMessageBox::Ok);
+    show(parent, QMessageBox::Information, text, false);
 }
 
 bool QtDialogs::confirm(QWidget* parent, const QString& text)
 {
-    return QMessageBox::question(parent, kSoftwareCodeText, text,
-                                 QMessageBox::Yes | QMessageBox::No, QMessageBox::No)
-           == QMessageBox::Yes;
+    return show(parent, QMessageBox::Question, text, true) == QMessageBox::Yes;
 }
 
 } // namespace cs48213::gui

@@ -5,7 +5,9 @@
 
 #include <QGuiApplication>
 #include <QLayout>
+#include <QKeyEvent>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QScreen>
 #include <QHBoxLayout>
 #include <QVBoxLayout>
@@ -84,6 +86,25 @@ void centerOnScreen(QWidget* window)
     window->move(topLeft);
 }
 
+QRect availableArea(const QWidget* window)
+{
+    QScreen* screen = window->screen() ? window->screen() : QGuiApplication::primaryScreen();
+    return screen ? screen->availableGeometry() : QRect();
+}
+
+void keepOnScreen(QWidget* window)
+{
+    const QRect available = availableArea(window);
+    if (available.isEmpty()) return;
+    const QRect frame = window->frameGeometry();
+    const QSize frameExtra = frame.size() - window->geometry().size();
+    const QSize outer = window->size() + frameExtra;
+    QPoint topLeft = frame.topLeft();
+    topLeft.setX(std::clamp(topLeft.x(), available.left(), std::max(available.left(), available.right() + 1 - outer.width())));
+    topLeft.setY(std::clamp(topLeft.y(), available.top(), std::max(available.top(), available.bottom() + 1 - outer.height())));
+    if (topLeft != frame.topLeft()) window->move(topLeft);
+}
+
 double contrastRatio(const QColor& a, const QColor& b)
 {
     const double la = relativeLuminance(a);
@@ -115,6 +136,29 @@ void ClickLabel::mouseReleaseEvent(QMouseEvent* event)
         emit clicked();
     }
     QLabel::mouseReleaseEvent(event);
+}
+
+void ClickLabel::keyPressEvent(QKeyEvent* event)
+{
+    switch (event->key()) {
+    case Qt::Key_Space:
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        emit clicked();
+        return;
+    default:
+        QLabel::keyPressEvent(event);
+    }
+}
+
+void ClickLabel::paintEvent(QPaintEvent* event)
+{
+    QLabel::paintEvent(event);
+    if (!hasFocus()) return;
+    QPainter painter(this);
+    painter.setPen(QPen(palette().color(QPalette::Highlight), 1));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawRect(rect().adjusted(0, 0, -1, -1));
 }
 
 TitlePanel makeTitlePanel(QWidget* parent, int height)

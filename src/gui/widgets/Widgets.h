@@ -33,6 +33,14 @@ void setCaption(QLabel* label, const QString& text);
 // is first made to fit it, so its title bar and buttons stay reachable.
 void centerOnScreen(QWidget* window);
 
+// Moves a window that has grown (a verdict, a longer text) back inside the
+// free area of its screen, as little as it takes; its size stays.
+void keepOnScreen(QWidget* window);
+
+// The free area of the screen a window is on (the primary screen's before it
+// has one).
+QRect availableArea(const QWidget* window);
+
 // The contrast of two colours as WCAG 2 defines it, from 1 to 21.
 double contrastRatio(const QColor& a, const QColor& b);
 
@@ -53,6 +61,10 @@ signals:
     void clicked();
 protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
+    // A label that takes the focus answers Space and Enter like a click and
+    // shows a frame in the highlight colour while it has the focus.
+    void keyPressEvent(QKeyEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
 };
 
 // The title panel that heads most windows (`P_Title`): the software code

@@ -1,3 +1,4 @@
+#include <tuple>
 #include <gtest/gtest.h>
 
 #include "core/params/ParameterValues.h"
@@ -39,6 +40,17 @@ TEST(ParValues, TakesIndexOrValue)
         } else {
             EXPECT_FALSE(stored.has_value()) << what;
         }
+    }
+    // The words of a language whatever the keyboard types: accents and case
+    // are folded, other letters stay apart.
+    const std::tuple<const char*, const char*, const char*> folded[] = {
+        {"si", "sì", "1"}, {"SI", "sì", "1"}, {"Sí", "sì", "1"}, {"si", "sí", "1"}, {"SÌ", "sí", "1"},
+        {"so", "sì", nullptr}, {"s", "sì", nullptr}, {"sii", "sì", nullptr},
+    };
+    for (const auto& [given, yesWord, stored] : folded) {
+        const std::optional<QString> got = storedTextOf(ParId::Port0Broadcast, QString::fromUtf8(given),
+                                                        QString::fromUtf8(yesWord), QStringLiteral("no"));
+        EXPECT_EQ(got, stored ? std::optional(QString::fromUtf8(stored)) : std::nullopt) << given << " / " << yesWord;
     }
     // Without words of a language only English counts; an empty word matches nothing.
     EXPECT_FALSE(storedTextOf(ParId::Port0Broadcast, QString()).has_value());

@@ -66,4 +66,27 @@ TEST(DottedIpv4, OnlyFourDecimalOctets)
     for (const Case& c : cases) EXPECT_EQ(dottedIpv4(QString::fromUtf8(c.text)), c.address) << c.text;
 }
 
+// One written form for one device: what the echo check reached is what the
+// job file and the settings name.
+TEST(DottedIpv4, TheNormalFormIsDecimalWithoutLeadingZeros)
+{
+    const std::pair<const char*, std::optional<QString>> cases[] = {
+        {"010.1.2.3", QStringLiteral("10.1.2.3")},
+        {"192.168.2.07", QStringLiteral("192.168.2.7")},
+        {"127.000.000.001", QStringLiteral("127.0.0.1")},
+        {"0.0.0.0", QStringLiteral("0.0.0.0")},
+        {"000000000000000000255.0.010.0255", QStringLiteral("255.0.10.255")},
+        {"127.0.0.1", QStringLiteral("127.0.0.1")},
+        {"0377.0.0.1", std::nullopt},
+        {"$C0.1.1.1", std::nullopt},
+        {"1.2.3", std::nullopt},
+        {"", std::nullopt},
+    };
+    for (const auto& [text, normal] : cases) {
+        EXPECT_EQ(normalIpv4(QString::fromUtf8(text)), normal) << text;
+        // The same device as the echo check reads it.
+        if (normal) EXPECT_EQ(dottedIpv4(*normal), dottedIpv4(QString::fromUtf8(text))) << text;
+    }
+}
+
 } // namespace
