@@ -23,6 +23,7 @@ std::vector<Command> allCommands()
     addUpdateCommands(commands);
     addTextCommands(commands);
     addManageCommands(commands);
+    addSiteCommands(commands);
     return commands;
 }
 
@@ -46,6 +47,25 @@ void printToolHelp(CliIo& io, const std::vector<Command>& commands)
 }
 
 } // namespace
+
+QString commandNameOf(const QStringList& args)
+{
+    for (qsizetype i = 0; i < args.size(); ++i) {
+        const QString& a = args[i];
+        if (a == u"--") return args.value(i + 1);
+        if (a == u"--root") {
+            ++i;
+        } else if (!a.startsWith(u'-')) {
+            return a;
+        }
+    }
+    return {};
+}
+
+bool commandDraws(const QString& command)
+{
+    return command == u"report";
+}
 
 void CliIo::json(const QJsonObject& document)
 {

@@ -9,6 +9,8 @@
 #include <QString>
 #include <QStringList>
 
+#include "core/util/Result.h"
+
 namespace cs48213 {
 
 // cs48213-cli [--root DIR] COMMAND [ARGS]: the headless face of the tool.
@@ -24,6 +26,9 @@ struct CliIo {
     // terminal, nobody to ask.
     std::function<bool()> inputIsTerminal;
     std::function<QString()> readInputLine;
+    // All of standard input (up to kMaxReadSize), for FILE "-"; an error
+    // when it cannot be read or is larger.
+    std::function<Result<QByteArray>()> readAllInput;
 
     void out(const QString& line) { writeOut(line.toUtf8() + '\n'); }
     void err(const QString& line) { writeErr(line.toUtf8() + '\n'); }
@@ -64,6 +69,13 @@ void addParameterCommands(std::vector<Command>& commands);
 void addUpdateCommands(std::vector<Command>& commands);
 void addTextCommands(std::vector<Command>& commands);
 void addManageCommands(std::vector<Command>& commands);
+void addSiteCommands(std::vector<Command>& commands);
+
+// The command a command line runs (the first word after the tool's options),
+// or empty. The program asks before it starts Qt: only `report` draws, and
+// only it starts Qt's GUI module.
+QString commandNameOf(const QStringList& args);
+bool commandDraws(const QString& command);
 
 // The arguments of a command split into the options named in `known` and the
 // rest, in order. "--" ends the options: everything after it is an argument,

@@ -259,7 +259,7 @@ std::optional<ParGenSet> importedSet(CliEnv& env, const HeadlessSession& h, cons
         }
         set.setText(id, *stored);
     }
-    if (const int failed = firstFailedRule(set, set.index(ParId::DeviceType) != 0)) {
+    if (const int failed = firstFailedRule(set, hasEthernetRules(set))) {
         env.io.fail(h.catalogue[failed]);
         return std::nullopt;
     }

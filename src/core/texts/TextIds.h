@@ -163,16 +163,33 @@ enum class TextId : int {
     CloseButton = 1153,                    // "Close"
     DetailsHint = 1154,                    // "Show what the update program printed"
     HistoryHint = 1155,                    // "Show the updates logged for this configuration"
+    // The commissioning report and the update window's button that saves it
+    ReportButton = 1173,                   // "Save report"
+    ReportHint = 1174,                     // "Save a report of this configuration and its updates as a P..."
+    ReportSaveTitle = 1175,                // "Save the commissioning report"
+    ReportFileFilter = 1176,               // "PDF files (*.pdf)"
+    ReportNotSaved = 1177,                 // "The report could not be saved: %1"
+    ReportTitle = 1178,                    // "Commissioning report"
+    ReportConfiguration = 1179,            // "Configuration"
     // Parameter values in the user's language
     FlagYes = 1180,                        // "yes"
     FlagNo = 1181,                         // "no"
+    // The commissioning report, continued
+    ReportDate = 1182,                     // "Date"
+    ReportParameters = 1183,               // "Communication parameters"
+    ReportImages = 1184,                   // "Device images"
+    ReportFileColumn = 1185,               // "File"
+    ReportSizeColumn = 1186,               // "Size (bytes)"
+    ReportChecksum = 1187,                 // "Checksum of bankK.bin"
+    ReportUpdates = 1188,                  // "Last updates"
+    ReportImageMissing = 1189,             // "missing"
     // What the busy box says while the tool waits
     EchoCheckWait = 1190,                  // "Checking that the device at %1 answers..."
     VersionQueryWait = 1191,               // "Asking the maker's server for the latest version of %1"
 };
 
 // Every name above, in order of index.
-inline constexpr std::array<TextId, 149> kAllTextIds = {
+inline constexpr std::array<TextId, 164> kAllTextIds = {
     TextId::BeginCaption, TextId::Step1Caption, TextId::NoConfigurationOpen, TextId::NoConfigurationHint,
     TextId::OpenedConfigurationCaption, TextId::AboutHint, TextId::OptionsHint, TextId::CloseHint,
     TextId::NewButtonCaption, TextId::OpenButtonCaption, TextId::UpdateDeviceButtonCaption,
@@ -213,8 +230,11 @@ inline constexpr std::array<TextId, 149> kAllTextIds = {
     TextId::FirmwareFileMissing, TextId::FirmwareFileEmpty, TextId::NoComPortSelected, TextId::ComPortMissing,
     TextId::NoParGenFile, TextId::UpdateLogNotWritten, TextId::UpdateLogNotRead, TextId::ResultSucceeded,
     TextId::ResultFailedWithCode, TextId::ResultEndedAbnormally, TextId::ResultStillRunning,
-    TextId::ResultNotStarted, TextId::CloseButton, TextId::DetailsHint, TextId::HistoryHint, TextId::FlagYes,
-    TextId::FlagNo, TextId::EchoCheckWait, TextId::VersionQueryWait,
+    TextId::ResultNotStarted, TextId::CloseButton, TextId::DetailsHint, TextId::HistoryHint,
+    TextId::ReportButton, TextId::ReportHint, TextId::ReportSaveTitle, TextId::ReportFileFilter, TextId::ReportNotSaved, TextId::ReportTitle, TextId::ReportConfiguration,
+    TextId::FlagYes, TextId::FlagNo,
+    TextId::ReportDate, TextId::ReportParameters, TextId::ReportImages, TextId::ReportFileColumn, TextId::ReportSizeColumn, TextId::ReportChecksum, TextId::ReportUpdates, TextId::ReportImageMissing,
+    TextId::EchoCheckWait, TextId::VersionQueryWait,
 };
 
 // The entry `offset` places after `first`, for runs of entries read in a
