@@ -1,5 +1,7 @@
 #include "core/config/CommissioningReport.h"
 
+#include <QRegularExpression>
+
 #include "core/config/Product.h"
 #include "core/image/DeviceImage.h"
 #include "core/params/ParameterValues.h"
@@ -133,7 +135,14 @@ CommissioningReport makeCommissioningReport(const ReportInputs& in, const TextCa
          ++it, ++listed) {
         const UpdateLogRow row = updateLogRow(*it);
         const bool knownOption = row.option >= 0 && row.option <= 2;
-        r.updates.push_back({row.time, row.connection,
+        // "2024-05-03 14:07:31 +02:00": the record's time, which breaks
+        // into date, time and offset where a column is narrow.
+        QString time = row.time;
+        static const QRegularExpression kIsoTime(QStringLiteral("^(\\d{4}-\\d\\d-\\d\\d)T(\\d\\d:\\d\\d:\\d\\d)(.*)$"));
+        if (const QRegularExpressionMatch m = kIsoTime.match(time); m.hasMatch()) {
+            time = QStringLiteral("%1 %2 %3").arg(m.captured(1), m.captured(2), m.captured(3)).trimmed();
+        }
+        r.updates.push_back({time, row.connection,
                              knownOption ? t[textIdAt(TextId::FirmwareAndConfigurationOption, row.option)] : QString(),
                              t[row.readBack ? TextId::FlagYes : TextId::FlagNo], updateResultText(row, t)});
     }

@@ -1,6 +1,7 @@
 #include "gui/services/QtDialogs.h"
 #include "core/config/Product.h"
 
+#include <QFileDialog>
 #include <QMessageBox>
 
 
@@ -26,6 +27,11 @@ bool QtDialogs::confirm(QWidget* parent, const QString& text)
     return QMessageBox::question(parent, kSoftwareCodeText, text,
                                  QMessageBox::Yes | QMessageBox::No, QMessageBox::No)
            == QMessageBox::Yes;
+}
+
+QString QtDialogs::saveFileName(QWidget* parent, const QString& title, const QString& suggested, const QString& filter)
+{
+    return QFileDialog::getSaveFileName(parent, title, suggested, filter);
 }
 
 } // namespace cs48213::gui
