@@ -177,13 +177,17 @@ int runApply(CliEnv& env, const QStringList& args, const Command& self)
         Planned p;
         p.entry = &entry;
         const QString folder = joinPath(s.state.projectsDir, entry.name);
-        p.exists = isConfigurationName(entry.name) && QFileInfo(folder).exists();
+        // An existing folder is taken as `set` takes it, whatever its name;
+        // a new one must be a name the New Configuration window accepts.
+        const Result<void> usable = checkConfiguration(s.state.projectsDir, entry.name);
+        const QFileInfo there(folder);
+        if (!usable && (there.exists() || there.isSymLink())) {
+            problems.push_back({entry.row, kNameColumn, entry.name, usable.error().reason});
+            continue;
+        }
+        p.exists = usable.has_value();
         p.before = start;
         if (p.exists) {
-            if (const Result<void> usable = checkConfiguration(s.state.projectsDir, entry.name); !usable) {
-                problems.push_back({entry.row, kNameColumn, entry.name, usable.error().reason});
-                continue;
-            }
             p.lock = std::make_unique<FileLock>(configurationLockPath(folder), folder);
             if (!p.lock->acquire(kLockWaitMs)) {
                 problems.push_back({entry.row, kNameColumn, entry.name, p.lock->failure(s.catalogue[TextId::FileInUse])});
@@ -205,7 +209,7 @@ int runApply(CliEnv& env, const QStringList& args, const Command& self)
                 }
                 p.oldBytes = *old;
             }
-        } else if (isConfigurationName(entry.name)) {
+        } else if (!entry.name.isEmpty()) {
             if (const Result<void> name = checkNewName(s.state.projectsDir, entry.name); !name) {
                 problems.push_back({entry.row, kNameColumn, entry.name, errorMessage(name.error(), s.catalogue)});
                 continue;

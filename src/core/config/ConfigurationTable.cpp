@@ -2,7 +2,6 @@
 
 #include <QHash>
 
-#include "core/config/Configurations.h"
 #include "core/params/ParameterChecks.h"
 #include "core/params/ParameterValues.h"
 
@@ -91,10 +90,6 @@ ConfigurationTable readConfigurationTable(const CsvDocument& csv, const QString&
         }
         if (entry.name.isEmpty()) {
             table.problems.push_back({record.row, kNameColumn, {}, QStringLiteral("the configuration needs a name")});
-        } else if (!isConfigurationName(entry.name)) {
-            table.problems.push_back({record.row, kNameColumn, entry.name,
-                                      QStringLiteral("not a configuration name (no / \\ : * ? \" < > |, no control "
-                                                     "character, not starting with \".\")")});
         } else if (const auto first = names.constFind(entry.name); first != names.constEnd()) {
             table.problems.push_back({record.row, kNameColumn, entry.name,
                                       QStringLiteral("the configuration is named in row %1 already").arg(*first)});

@@ -54,8 +54,7 @@ struct ConfigurationTable {
 
 // Reads a parsed table. Problems, each with its row and column: a header that
 // does not start with "Name", an unknown or repeated column, a row with more
-// (non-empty) cells than the header, an empty name, a name that cannot be a
-// configuration, a name given twice, a cell its element cannot take
+// (non-empty) cells than the header, an empty name, a name given twice, a cell its element cannot take
 // (`yesWord` / `noWord`: the flag words of the user's language, which `set`
 // takes too). Fewer cells than columns: the missing ones are empty.
 ConfigurationTable readConfigurationTable(const CsvDocument& csv, const QString& yesWord = {},
