@@ -5,6 +5,7 @@
 
 #include <QByteArray>
 #include <QJsonObject>
+#include <QMap>
 #include <QSet>
 #include <QString>
 #include <QStringList>
@@ -26,8 +27,8 @@ struct CliIo {
     // terminal, nobody to ask.
     std::function<bool()> inputIsTerminal;
     std::function<QString()> readInputLine;
-    // All of standard input (up to kMaxReadSize), for FILE "-"; an error
-    // when it cannot be read or is larger.
+    // All of standard input, for a file given as "-" (at most kMaxReadSize
+    // bytes). Unset: there is none.
     std::function<Result<QByteArray>()> readAllInput;
 
     void out(const QString& line) { writeOut(line.toUtf8() + '\n'); }
@@ -35,6 +36,13 @@ struct CliIo {
     // An error or warning: every line a script may look for starts with the
     // program's name.
     void fail(const QString& message) { err(QStringLiteral("cs48213-cli: ") + message); }
+    // A note or progress: what a person may like to know and a script does
+    // not need. -q/--quiet silences them; warnings and errors stay.
+    void note(const QString& message)
+    {
+        if (!quiet) fail(QStringLiteral("note: ") + message);
+    }
+    bool quiet = false;
     // One JSON document on standard output.
     void json(const QJsonObject& document);
     bool askedOnTerminal() const { return inputIsTerminal && inputIsTerminal(); }
@@ -46,14 +54,44 @@ struct CliEnv {
     QString installedLanguageDir = {};   // shipped languages of an installation, or empty
 };
 
-// One command of the tool. `run` gets the arguments after the command's
-// name and the command itself (for its usage line) and returns the exit code.
+// One option a command takes: a flag ("--json") or one with a value
+// ("--language NAME", also "--language=NAME").
+struct CommandOption {
+    QString name;        // "--json"
+    QString valueName;   // "NAME"; empty for a flag
+    QString help;        // one or more lines for --help, without the option itself
+};
+
+// The arguments of a command as its declaration reads them: the options it
+// declares, then the rest in order. "--" ends the options: every word after
+// it is an argument, so a configuration may be called "--json".
+struct CommandArgs {
+    QStringList positional;
+    QSet<QString> options;             // the options given, by name ("--json")
+    QMap<QString, QString> values;     // the value of each option with one (the last given)
+    // How many positional words came before "--"; -1 when there was none.
+    qsizetype wordsBeforeDashes = -1;
+    bool has(const char* option) const { return options.contains(QLatin1String(option)); }
+    QString value(const char* option) const { return values.value(QLatin1String(option)); }
+};
+
+// One command of the tool, declared in one place: its name, a one-line
+// summary for the list of commands, its arguments and options, and what it
+// does. The usage line, --help and the check of the options all come from
+// this declaration, so they cannot drift apart (cli/Cli.cpp). `run` gets the
+// arguments read by the declaration and the command itself; it returns the
+// exit code.
 struct Command {
-    using Run = int (*)(CliEnv& env, const QStringList& args, const Command& self);
+    using Run = int (*)(CliEnv& env, const CommandArgs& args, const Command& self);
     QString name;
-    QString synopsis;   // one line: "texts [--language NAME]"
-    QString help;       // what the command does, for --help
+    QString summary;     // one line: "prints the text catalogue"
+    QString arguments;   // what follows the options in the usage line: "NAME...", may be empty
+    std::vector<CommandOption> options;
+    QString help;        // what the command does, for --help (the options are added from `options`)
     Run run = nullptr;
+
+    // "texts [--language NAME] [--bom]": the name, every option, the arguments.
+    QString synopsis() const;
 };
 
 // Runs one command line (without the program name). `exeDir` is the folder
@@ -76,21 +114,27 @@ void addSiteCommands(std::vector<Command>& commands);
 // only it starts Qt's GUI module.
 QString commandNameOf(const QStringList& args);
 bool commandDraws(const QString& command);
+void addSiteCommands(std::vector<Command>& commands);
 
-// The arguments of a command split into the options named in `known` and the
-// rest, in order. "--" ends the options: everything after it is an argument,
-// so a configuration may be called "--json". With `strict`, any other word
-// starting with "--" is a usage error (returned as its text).
-struct CommandArgs {
-    QStringList positional;
-    QSet<QString> options;
-    bool has(const char* option) const { return options.contains(QLatin1String(option)); }
-};
-QString splitCommandArgs(const QStringList& args, const QStringList& known, CommandArgs& out,
-                           bool strict = false);
+// The command a command line runs (the first word after the tool's options),
+// or empty. The program asks before it starts Qt: only `report` draws, and
+// only it starts Qt's GUI module.
+QString commandNameOf(const QStringList& args);
+bool commandDraws(const QString& command);
 
-// Shared by the commands: "--help" or "-h" among the arguments before "--".
-bool asksForHelp(const QStringList& args);
+// Reads `args` by the declaration of `command`: an option it does not declare
+// (any word starting with "-" before "--", except "-" alone, which names the
+// standard streams), a flag given a value or an option without its value is
+// a usage error, returned as its text. -h/--help and -q/--quiet are declared
+// for every command (cli/Cli.cpp).
+QString parseCommandArgs(const QStringList& args, const Command& command, CommandArgs& out);
+
+// The bytes of a file a command reads: standard input for "-", else the
+// file (a regular file, at most kMaxReadSize bytes, core/util/Files.h).
+Result<QByteArray> readInputFile(CliIo& io, const QString& path);
+// How a message names such a file: "standard input" or "PATH".
+QString inputName(const QString& path);
+
 // Prints "usage: ..." and the help of `command` to standard output.
 void printCommandHelp(CliIo& io, const Command& command);
 // Reports a usage error of `command` on standard error and returns kExitUsage.

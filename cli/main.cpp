@@ -1,7 +1,10 @@
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <string>
 
 #if defined(_WIN32)
+#include <fcntl.h>
 #include <io.h>
 #define isatty _isatty
 #define STDIN_FILENO 0
@@ -46,9 +49,21 @@ int main(int argc, char* argv[])
     } else {
         app = std::make_unique<QCoreApplication>(argc, argv);
     }
+#if defined(_WIN32)
+    // Files pass through the standard streams byte for byte.
+    _setmode(_fileno(stdin), _O_BINARY);
+    _setmode(_fileno(stdout), _O_BINARY);
+#endif
     CliIo io;
-    io.writeOut = [](const QByteArray& bytes) {
-        std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stdout);
+    // The first write to standard output that failed, with the system's
+    // reason: output cut short is a failure, never a success.
+    int outError = 0;
+    io.writeOut = [&outError](const QByteArray& bytes) {
+        if (outError != 0) return;
+        errno = 0;
+        if (std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stdout) != size_t(bytes.size())) {
+            outError = errno != 0 ? errno : EIO;
+        }
     };
     io.writeErr = [](const QByteArray& bytes) {
         std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stderr);
@@ -61,22 +76,29 @@ int main(int argc, char* argv[])
         return QString::fromStdString(line);
     };
     io.readAllInput = []() -> Result<QByteArray> {
-        QByteArray bytes;
-        char chunk[65536];
+        QByteArray all;
+        char buffer[65536];
         for (;;) {
-            const size_t n = std::fread(chunk, 1, sizeof chunk, stdin);
-            bytes.append(chunk, qsizetype(n));
-            if (bytes.size() > kMaxReadSize) {
-                return failure(QStringLiteral("Cannot read standard input: more than %1 bytes").arg(kMaxReadSize));
+            const size_t n = std::fread(buffer, 1, sizeof buffer, stdin);
+            all.append(buffer, qsizetype(n));
+            if (all.size() > kMaxReadSize) {
+                return failure(QStringLiteral("standard input holds more than %1 bytes").arg(kMaxReadSize));
             }
-            if (n < sizeof chunk) break;
+            if (n < sizeof buffer) break;
         }
-        if (std::ferror(stdin)) return failure(QStringLiteral("Cannot read standard input"));
-        return bytes;
+        if (std::ferror(stdin)) {
+            return failure(QStringLiteral("cannot read standard input: %1").arg(QString::fromLocal8Bit(std::strerror(errno))));
+        }
+        return all;
     };
     QStringList args = QCoreApplication::arguments();
     args.removeFirst();
-    const int code = runCli(args, QCoreApplication::applicationDirPath(), io);
-    std::fflush(stdout);
+    int code = runCli(args, QCoreApplication::applicationDirPath(), io);
+    errno = 0;
+    if (outError == 0 && (std::fflush(stdout) != 0 || std::ferror(stdout))) outError = errno != 0 ? errno : EIO;
+    if (outError != 0) {
+        std::fprintf(stderr, "cs48213-cli: cannot write to standard output: %s\n", std::strerror(outError));
+        if (code == kExitOk) code = kExitFailed;
+    }
     return code;
 }

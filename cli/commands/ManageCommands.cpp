@@ -27,13 +27,9 @@ namespace {
 // diff's exit codes follow diff(1): 1 means "different", so trouble is 2.
 constexpr int kDiffTrouble = 2;
 
-// Parses the arguments: exactly `count` names and the options in `known`.
-// Returns kExitOk or the usage error's code.
-int parse(CliEnv& env, const Command& self, const QStringList& args, const QStringList& known, qsizetype count,
-          CommandArgs& out)
+// Exactly `count` names. Returns kExitOk or the usage error's code.
+int expectNames(CliEnv& env, const Command& self, const CommandArgs& out, qsizetype count)
 {
-    const QString problem = splitCommandArgs(args, known, out, true);
-    if (!problem.isEmpty()) return usageError(env.io, self, problem);
     if (out.positional.size() < count) return usageError(env.io, self, QStringLiteral("missing argument"));
     if (out.positional.size() > count) {
         return usageError(env.io, self, QStringLiteral("unexpected argument %1").arg(out.positional[count]));
@@ -86,10 +82,9 @@ QString parGenOf(const HeadlessSession& h, const QString& name)
     return joinPath(joinPath(h.state.projectsDir, name), QStringLiteral("ParGen.xml"));
 }
 
-int runCopy(CliEnv& env, const QStringList& args, const Command& self)
+int runCopy(CliEnv& env, const CommandArgs& a, const Command& self)
 {
-    CommandArgs a;
-    if (const int code = parse(env, self, args, {}, 2, a)) return code;
+    if (const int code = expectNames(env, self, a, 2)) return code;
     HeadlessSession h(env);
     h.start();
     const QString& source = a.positional[0];
@@ -98,10 +93,9 @@ int runCopy(CliEnv& env, const QStringList& args, const Command& self)
     return done(env, copyConfiguration(h.state.projectsDir, source, target)) ? kExitOk : kExitFailed;
 }
 
-int runRename(CliEnv& env, const QStringList& args, const Command& self)
+int runRename(CliEnv& env, const CommandArgs& a, const Command& self)
 {
-    CommandArgs a;
-    if (const int code = parse(env, self, args, {}, 2, a)) return code;
+    if (const int code = expectNames(env, self, a, 2)) return code;
     HeadlessSession h(env);
     h.start();
     const QString& from = a.positional[0];
@@ -113,10 +107,9 @@ int runRename(CliEnv& env, const QStringList& args, const Command& self)
     return done(env, renameConfiguration(h.state.projectsDir, from, to)) ? kExitOk : kExitFailed;
 }
 
-int runDelete(CliEnv& env, const QStringList& args, const Command& self)
+int runDelete(CliEnv& env, const CommandArgs& a, const Command& self)
 {
-    CommandArgs a;
-    if (const int code = parse(env, self, args, {QStringLiteral("--yes")}, 1, a)) return code;
+    if (const int code = expectNames(env, self, a, 1)) return code;
     HeadlessSession h(env);
     h.start();
     const QString& name = a.positional[0];
@@ -154,30 +147,16 @@ std::optional<ParGenSet> readSet(CliEnv& env, const QString& path)
     return load->values;
 }
 
-int runDiff(CliEnv& env, const QStringList& args, const Command& self)
+int runDiff(CliEnv& env, const CommandArgs& a, const Command& self)
 {
-    CommandArgs a;
-    const QString problem = splitCommandArgs(args, {}, a, false);
     // "diff A B" or "diff A --file F".
-    QString file;
-    QStringList names;
-    for (qsizetype i = 0; i < a.positional.size(); ++i) {
-        const QString& word = a.positional[i];
-        if (word == u"--file" && i + 1 < a.positional.size() && file.isEmpty()) {
-            file = a.positional[++i];
-        } else if (word.startsWith(QStringLiteral("--file=")) && file.isEmpty()) {
-            file = word.mid(7);
-        } else if (word.startsWith(QStringLiteral("--")) && word != u"--" && !args.contains(QStringLiteral("--"))) {
-            return usageError(env.io, self, QStringLiteral("unknown option %1").arg(word));
-        } else {
-            names << word;
-        }
-    }
-    if (!problem.isEmpty()) return usageError(env.io, self, problem);
+    const QString file = a.value("--file");
+    const QStringList& names = a.positional;
+    if (a.has("--file") && file.isEmpty()) return usageError(env.io, self, QStringLiteral("--file needs FILE"));
     const qsizetype wanted = file.isEmpty() ? 2 : 1;
     if (names.size() != wanted) {
         env.io.err(QStringLiteral("cs48213-cli: diff: give two configurations, or one and --file FILE"));
-        env.io.err(QStringLiteral("usage: cs48213-cli [--root DIR] ") + self.synopsis);
+        env.io.err(QStringLiteral("usage: cs48213-cli [--root DIR] ") + self.synopsis());
         return kDiffTrouble;
     }
     HeadlessSession h(env);
@@ -188,6 +167,11 @@ int runDiff(CliEnv& env, const QStringList& args, const Command& self)
     std::optional<ParGenSet> right;
     if (file.isEmpty()) {
         right = readSet(env, parGenOf(h, names[1]));
+    } else if (file == u"-") {
+        const Result<ParGenDocument> document = readInputFile(env.io, file).and_then(
+            [&](const QByteArray& bytes) { return parseParGen(bytes, inputName(file)); });
+        if (document) right = parGenSetOf(*document);
+        else env.io.fail(document.error().reason);
     } else if (!fileExists(file)) {
         env.io.fail(QStringLiteral("\"%1\" is not a file").arg(QDir::toNativeSeparators(file)));
     } else {
@@ -205,10 +189,9 @@ int runDiff(CliEnv& env, const QStringList& args, const Command& self)
     return same ? kExitOk : kExitFailed;
 }
 
-int runExport(CliEnv& env, const QStringList& args, const Command& self)
+int runExport(CliEnv& env, const CommandArgs& a, const Command& self)
 {
-    CommandArgs a;
-    if (const int code = parse(env, self, args, {QStringLiteral("--replace")}, 2, a)) return code;
+    if (const int code = expectNames(env, self, a, 2)) return code;
     HeadlessSession h(env);
     h.start();
     const QString& name = a.positional[0];
@@ -218,6 +201,11 @@ int runExport(CliEnv& env, const QStringList& args, const Command& self)
     if (!fileExists(source)) {
         env.io.fail(QStringLiteral("\"%1\" has no ParGen.xml yet ('cs48213-cli set %1' writes one)").arg(name));
         return kExitFailed;
+    }
+    if (target == u"-") {
+        const Result<QByteArray> bytes = readWholeFile(source);
+        if (bytes) env.io.writeOut(*bytes);
+        return done(env, bytes.map([](const QByteArray&) {})) ? kExitOk : kExitFailed;
     }
     const QFileInfo targetInfo(target);
     if ((targetInfo.exists() || targetInfo.isSymLink()) && !a.has("--replace")) {
@@ -234,8 +222,8 @@ int runExport(CliEnv& env, const QStringList& args, const Command& self)
 // then the window's rules. Nothing after reporting the first problem.
 std::optional<ParGenSet> importedSet(CliEnv& env, const HeadlessSession& h, const QString& path)
 {
-    const Result<ParGenDocument> document =
-        readWholeFile(path).and_then([&](const QByteArray& bytes) { return parseParGen(bytes, path); });
+    const Result<ParGenDocument> document = readInputFile(env.io, path).and_then(
+        [&](const QByteArray& bytes) { return parseParGen(bytes, path == u"-" ? inputName(path) : path); });
     if (!document) {
         env.io.fail(document.error().reason);
         return std::nullopt;
@@ -246,15 +234,14 @@ std::optional<ParGenSet> importedSet(CliEnv& env, const HeadlessSession& h, cons
         const char* element = kParElements[size_t(i)].name;
         const std::optional<QString>& text = document->element[size_t(i)];
         if (!text) {
-            env.io.fail(QStringLiteral("\"%1\" holds no element %2 with a value")
-                            .arg(QDir::toNativeSeparators(path), QLatin1String(element)));
+            env.io.fail(QStringLiteral("%1 holds no element %2 with a value").arg(inputName(path), QLatin1String(element)));
             return std::nullopt;
         }
         const std::optional<QString> stored =
             storedTextOf(id, *text, h.catalogue[TextId::FlagYes], h.catalogue[TextId::FlagNo]);
         if (!stored) {
-            env.io.fail(QStringLiteral("%1 in \"%2\" takes %3, not \"%4\"")
-                            .arg(QLatin1String(element), QDir::toNativeSeparators(path), allowedValues(id), *text));
+            env.io.fail(QStringLiteral("%1 in %2 takes %3, not \"%4\"")
+                            .arg(QLatin1String(element), inputName(path), allowedValues(id), *text));
             return std::nullopt;
         }
         set.setText(id, *stored);
@@ -266,10 +253,9 @@ std::optional<ParGenSet> importedSet(CliEnv& env, const HeadlessSession& h, cons
     return set;
 }
 
-int runImport(CliEnv& env, const QStringList& args, const Command& self)
+int runImport(CliEnv& env, const CommandArgs& a, const Command& self)
 {
-    CommandArgs a;
-    if (const int code = parse(env, self, args, {QStringLiteral("--replace")}, 2, a)) return code;
+    if (const int code = expectNames(env, self, a, 2)) return code;
     HeadlessSession h(env);
     h.start();
     const QString& path = a.positional[0];
@@ -298,36 +284,49 @@ int runImport(CliEnv& env, const QStringList& args, const Command& self)
 
 void addManageCommands(std::vector<Command>& commands)
 {
-    commands.push_back({QStringLiteral("copy"), QStringLiteral("copy SRC DST"), QStringLiteral(
+    commands.push_back({QStringLiteral("copy"), QStringLiteral("copies a configuration with all its files"), QStringLiteral("SRC DST"), {},
+        QStringLiteral(
         "Copies configuration SRC with all its files to the new configuration DST. DST follows\n"
         "the New Configuration window's rules and messages (exit 1). The copy is made in a hidden\n"
         "folder and takes its name only when complete. A SRC that is a symbolic link or holds one\n"
         "is not copied (exit 1)."),
                         runCopy});
-    commands.push_back({QStringLiteral("rename"), QStringLiteral("rename OLD NEW"), QStringLiteral(
+    commands.push_back({QStringLiteral("rename"), QStringLiteral("renames a configuration"), QStringLiteral("OLD NEW"), {},
+        QStringLiteral(
         "Renames configuration OLD to NEW; NEW follows the New Configuration window's rules and\n"
         "messages (exit 1). A configuration that is a symbolic link is renamed as a link.\n"
         "The settings file is not changed: a renamed open configuration is not reopened at the\n"
         "next start."),
                         runRename});
-    commands.push_back({QStringLiteral("delete"), QStringLiteral("delete NAME [--yes]"), QStringLiteral(
+    commands.push_back({QStringLiteral("delete"), QStringLiteral("deletes a configuration with all its files"), QStringLiteral("NAME"),
+        {{QStringLiteral("--yes"), {}, QStringLiteral("delete without asking")}},
+        QStringLiteral(
         "Deletes configuration NAME and all its files. Without --yes it asks on the terminal,\n"
         "and refuses (exit 1) when standard input is not a terminal. A configuration that is a\n"
         "symbolic link is removed as a link; links inside are removed, never followed."),
                         runDelete});
-    commands.push_back({QStringLiteral("diff"), QStringLiteral("diff A (B | --file FILE)"), QStringLiteral(
+    commands.push_back({QStringLiteral("diff"), QStringLiteral("compares the parameters of two configurations"), QStringLiteral("A (B | --file FILE)"),
+        {{QStringLiteral("--file"), QStringLiteral("FILE"), QStringLiteral("compare with this ParGen.xml instead of a configuration B")}},
+        QStringLiteral(
         "Compares the parameters of configuration A with those of configuration B, or with a\n"
         "ParGen.xml anywhere (--file), as the parameter window would show them. Prints one line\n"
         "per element that differs, in file order: Element: a-value -> b-value, values as\n"
-        "'show --values' prints them. Exit 0 when equal, 1 when not, 2 on trouble (as diff(1))."),
+        "'show --values' prints them. Exit 0 when equal, 1 when not, 2 on trouble (as diff(1)).\n"
+        "--file - reads the file from standard input."),
                         runDiff});
-    commands.push_back({QStringLiteral("export"), QStringLiteral("export NAME FILE [--replace]"), QStringLiteral(
+    commands.push_back({QStringLiteral("export"), QStringLiteral("writes the ParGen.xml of a configuration to a file"), QStringLiteral("NAME FILE"),
+        {{QStringLiteral("--replace"), {}, QStringLiteral("write over an existing FILE")}},
+        QStringLiteral(
         "Writes the ParGen.xml of configuration NAME, unchanged, to FILE: one self-describing\n"
         "file (root Par_Gen, the 25 elements, the SW_VERSION comment). An existing FILE is\n"
-        "refused unless --replace. A configuration without ParGen.xml: exit 1."),
+        "refused unless --replace. FILE - writes it to standard output. A configuration without\n"
+        "ParGen.xml: exit 1."),
                         runExport});
-    commands.push_back({QStringLiteral("import"), QStringLiteral("import FILE NAME [--replace]"), QStringLiteral(
-        "Creates configuration NAME from an exported FILE (a ParGen.xml). The file must hold\n"
+    commands.push_back({QStringLiteral("import"), QStringLiteral("creates a configuration from an exported file"), QStringLiteral("FILE NAME"),
+        {{QStringLiteral("--replace"), {}, QStringLiteral("write the ParGen.xml of an existing NAME over")}},
+        QStringLiteral(
+        "Creates configuration NAME from an exported FILE (a ParGen.xml; - reads it from standard\n"
+        "input). The file must hold\n"
         "all 25 elements; lists and flags take what set takes (index or value, 1/0 or yes/no),\n"
         "and the values must pass the parameter window's checks. NAME follows the New\n"
         "Configuration window's rules; an existing NAME is refused unless --replace, which\n"

@@ -14,6 +14,7 @@
 #include "core/util/FileLock.h"
 #include "core/util/TextEscape.h"
 #include "core/util/Paths.h"
+#include "core/util/Files.h"
 #include "core/texts/TextIds.h"
 
 namespace cs48213 {
@@ -56,8 +57,9 @@ bool passesRules(CliEnv& env, const HeadlessSession& s, const ParGenSet& set, co
     return true;
 }
 
-int runNew(CliEnv& env, const QStringList& args, const Command& self)
+int runNew(CliEnv& env, const CommandArgs& a, const Command& self)
 {
+    const QStringList& args = a.positional;
     if (const int code = expectArgs(env, self, args, 1)) return code;
     HeadlessSession s(env);
     s.start();
@@ -70,10 +72,8 @@ int runNew(CliEnv& env, const QStringList& args, const Command& self)
     return kExitOk;
 }
 
-int runList(CliEnv& env, const QStringList& argsIn, const Command& self)
+int runList(CliEnv& env, const CommandArgs& a, const Command& self)
 {
-    CommandArgs a;
-    splitCommandArgs(argsIn, {QStringLiteral("--json")}, a);
     if (const int code = expectArgs(env, self, a.positional, 0)) return code;
     HeadlessSession s(env);
     s.start();
@@ -86,10 +86,8 @@ int runList(CliEnv& env, const QStringList& argsIn, const Command& self)
     return kExitOk;
 }
 
-int runShow(CliEnv& env, const QStringList& argsIn, const Command& self)
+int runShow(CliEnv& env, const CommandArgs& a, const Command& self)
 {
-    CommandArgs a;
-    splitCommandArgs(argsIn, {QStringLiteral("--values"), QStringLiteral("--json")}, a);
     if (const int code = expectArgs(env, self, a.positional, 1)) return code;
     HeadlessSession s(env);
     const std::optional<ParGenSet> set = readOpened(env, s, a.positional[0]);
@@ -119,14 +117,20 @@ struct Assignment {
 };
 
 // The names and assignments of `set`: the names up to the first word with
-// "=", or up to "--" when one is given (a name may hold "=").
-QString splitSetArgs(const QStringList& args, QStringList& names, std::vector<Assignment>& assignments)
+// "=", or up to "--" when one follows a name (a name may hold "=").
+QString splitSetArgs(const CommandArgs& a, QStringList& names, std::vector<Assignment>& assignments)
 {
-    const qsizetype dashes = args.indexOf(QStringLiteral("--"));
+    // "set -- NAME X=1" ends the options only; "set A=B -- X=1" also ends the names.
+    QStringList args = a.positional;
+    qsizetype dashes = a.wordsBeforeDashes > 0 ? a.wordsBeforeDashes : -1;
+    if (dashes < 0 && a.wordsBeforeDashes == 0) {
+        dashes = args.indexOf(QStringLiteral("--"));
+        if (dashes >= 0) args.removeAt(dashes);
+    }
     QStringList words;
     if (dashes >= 0) {
         names = args.mid(0, dashes);
-        words = args.mid(dashes + 1);
+        words = args.mid(dashes);
     } else {
         qsizetype i = 0;
         while (i < args.size() && !args[i].contains(u'=')) names << args[i++];
@@ -156,12 +160,51 @@ bool setOne(CliEnv& env, HeadlessSession& s, const QString& name, const std::vec
     if (!set) return false;
     for (const Assignment& a : assignments) set->setText(a.id, a.stored);
     if (!passesRules(env, s, *set, prefix)) return false;
+    // A file that already holds exactly this is left alone: its time stays,
+    // so the images built from it are not taken for older than it.
+    const Result<QByteArray> current = readWholeFile(s.state.configuration.parGenFile);
+    if (current && *current == writeParGen(*set)) return true;
     const Result<void> saved = saveParGen(s.state.configuration.parGenFile, *set);
     if (!saved) env.io.fail(prefix + saved.error().reason);
     return saved.has_value();
 }
 
-int runSet(CliEnv& env, const QStringList& args, const Command& self)
+// The elements a template file holds (a ParGen.xml with only some of the
+// elements, "-" for standard input), each checked as an assignment is; every
+// problem is named before anything is written. Nothing after reporting them.
+std::optional<std::vector<Assignment>> templateAssignments(CliEnv& env, const QString& path, const QString& yes,
+                                                           const QString& no)
+{
+    const Result<ParGenDocument> document = readInputFile(env.io, path).and_then(
+        [&](const QByteArray& bytes) { return parseParGen(bytes, path == u"-" ? inputName(path) : path); });
+    if (!document) {
+        env.io.fail(document.error().reason);
+        return std::nullopt;
+    }
+    std::vector<Assignment> assignments;
+    bool allTaken = true;
+    for (int i = 0; i < kParCount; ++i) {
+        const std::optional<QString>& text = document->element[size_t(i)];
+        if (!text) continue;
+        const ParId id = ParId(i);
+        const std::optional<QString> stored = storedTextOf(id, *text, yes, no);
+        if (!stored) {
+            env.io.fail(QStringLiteral("%1 in %2 takes %3, not \"%4\"")
+                            .arg(QLatin1String(kParElements[size_t(i)].name), inputName(path), allowedValues(id), *text));
+            allTaken = false;
+            continue;
+        }
+        assignments.push_back({id, *text, *stored});
+    }
+    if (!allTaken) return std::nullopt;
+    if (assignments.empty()) {
+        env.io.fail(QStringLiteral("%1 holds none of the elements of ParGen.xml with a value").arg(inputName(path)));
+        return std::nullopt;
+    }
+    return assignments;
+}
+
+int runSet(CliEnv& env, const CommandArgs& args, const Command& self)
 {
     // The assignments are checked before anything is read or written.
     QStringList names;
@@ -181,6 +224,13 @@ int runSet(CliEnv& env, const QStringList& args, const Command& self)
                                    .arg(QLatin1String(kParElements[size_t(a.id)].name), valuesTaken(a.id, s.catalogue[TextId::FlagYes], s.catalogue[TextId::FlagNo]), a.given));
         }
         a.stored = *stored;
+    }
+    if (args.has("--from")) {
+        std::optional<std::vector<Assignment>> fromFile = templateAssignments(env, args.value("--from"), yes, no);
+        if (!fromFile) return kExitFailed;
+        // The file's values first: an assignment on the command line wins.
+        fromFile->insert(fromFile->end(), assignments.begin(), assignments.end());
+        assignments = std::move(*fromFile);
     }
     if (names.size() == 1) return setOne(env, s, names[0], assignments, {}) ? kExitOk : kExitFailed;
     // Several configurations: one line each, on standard output when written.
@@ -212,15 +262,12 @@ void reportImages(CliEnv& env, const ToolState& state)
                         .arg(bin, bankCurrent ? QStringLiteral("bank.bin") : QStringLiteral("bankK.bin"),
                              bankCurrent ? QStringLiteral("bankK.bin") : QStringLiteral("bank.bin")));
     } else if (images.bank == ImagePairState::Image::Stale || images.bankK == ImagePairState::Image::Stale) {
-        env.io.fail(QStringLiteral("note: the images in \"%1\" are older than ParGen.xml; 'build' writes them again")
-                        .arg(bin));
+        env.io.note(QStringLiteral("the images in \"%1\" are older than ParGen.xml; 'build' writes them again").arg(bin));
     }
 }
 
-int runCheck(CliEnv& env, const QStringList& argsIn, const Command& self)
+int runCheck(CliEnv& env, const CommandArgs& a, const Command& self)
 {
-    CommandArgs a;
-    splitCommandArgs(argsIn, {QStringLiteral("--json")}, a);
     if (const int code = expectArgs(env, self, a.positional, 1)) return code;
     HeadlessSession s(env);
     const std::optional<ParGenSet> set = readOpened(env, s, a.positional[0]);
@@ -264,7 +311,7 @@ QString elementTable()
 
 void addParameterCommands(std::vector<Command>& commands)
 {
-    commands.push_back({QStringLiteral("new"), QStringLiteral("new NAME"),
+    commands.push_back({QStringLiteral("new"), QStringLiteral("creates a configuration"), QStringLiteral("NAME"), {},
         QStringLiteral(
             "Creates the configuration NAME: the folder PROJECTS/NAME with its bin folder,\n"
             "as the New Configuration window does. The name is taken exactly as given.\n"
@@ -272,27 +319,35 @@ void addParameterCommands(std::vector<Command>& commands)
             "/ \\ : * ? \" < > | or a control character, \".\" or \"..\", a folder that exists,\n"
             "a folder that cannot be created. Nothing is printed on success."),
                         runNew});
-    commands.push_back({QStringLiteral("list"), QStringLiteral("list [--json]"),
+    commands.push_back({QStringLiteral("list"), QStringLiteral("lists the configurations"), {},
+        {{QStringLiteral("--json"), {}, QStringLiteral("one JSON document instead: {\"configurations\": [names]}, names exact")}},
         QStringLiteral("Prints the configurations, one per line, as the Open Configuration window lists\n"
                        "them: the folders inside PROJECTS that are not hidden, sorted without regard\n"
                        "to letter case; links are not listed. Names are escaped as 'settings' does\n"
-                       "(a folder \"a<LF>b\" lists as a\\nb).\n"
-                       "--json  one JSON document instead: {\"configurations\": [names]}, names exact"),
+                       "(a folder \"a<LF>b\" lists as a\\nb)."),
                         runList});
-    commands.push_back({QStringLiteral("show"), QStringLiteral("show NAME [--values] [--json]"),
+    commands.push_back({QStringLiteral("show"), QStringLiteral("prints the communication parameters of a configuration"),
+        QStringLiteral("NAME"),
+        {{QStringLiteral("--values"), {}, QStringLiteral("each list by its entry as the window shows it in English (115200,\n"
+                                                         "EVEN, With Ethernet Port; empty for none), each flag as yes or no\n"
+                                                         "(escaped too)")},
+         {QStringLiteral("--json"), {}, QStringLiteral("one JSON document: {\"configuration\": NAME, \"parameters\":\n"
+                                                       "[{\"element\", \"text\" (as without --values), \"value\" (as with\n"
+                                                       "--values)} ...]}, exact")}},
         QStringLiteral(
             "Prints the 25 communication parameters of configuration NAME as the parameter\n"
             "window shows them after reading ParGen.xml (the defaults when there is no file,\n"
             "an element's fallback when it is missing or unreadable), one Element=text line\n"
             "each in file order: a list as its selected index (-1 for none), a flag as 1 or\n"
             "0, a number as its text (escaped as 'settings' does). A ParGen.xml that cannot\n"
-            "be read (or is no regular file): message, exit 1.\n"
-            "--values  each list by its entry as the window shows it in English (115200, EVEN,\n"
-            "          With Ethernet Port; empty for none), each flag as yes or no (escaped too)\n"
-            "--json    one JSON document: {\"configuration\": NAME, \"parameters\": [{\"element\",\n"
-            "          \"text\" (as without --values), \"value\" (as with --values)} ...]}, exact"),
+            "be read (or is no regular file): message, exit 1."),
                         runShow});
-    commands.push_back({QStringLiteral("set"), QStringLiteral("set NAME... [--] [Element=value ...]"),
+    commands.push_back({QStringLiteral("set"), QStringLiteral("changes parameters of configurations"),
+        QStringLiteral("NAME... [--] [Element=value ...]"),
+        {{QStringLiteral("--from"), QStringLiteral("FILE"),
+          QStringLiteral("apply the elements FILE holds (a ParGen.xml with some of the 25\n"
+                         "elements, - for standard input), each checked as an assignment is,\n"
+                         "all before anything is written; assignments given as well win")}},
         QStringLiteral(
             "Starts from what show prints, applies the assignments, checks the values as the\n"
             "parameter window's OK does (the Ethernet rules when Device_Type_Type is not 0,\n"
@@ -303,24 +358,26 @@ void addParameterCommands(std::vector<Command>& commands)
             "An unknown element or a value a list or flag cannot take: its allowed values,\n"
             "exit 2, nothing written. A value the checks refuse: its message, exit 1, the\n"
             "file untouched. Without assignments it writes the file as opening the window\n"
-            "and pressing OK does.\n"
+            "and pressing OK does. A file that already holds exactly what would be written is\n"
+            "not written again (its time stays).\n"
             "Several names: each configuration is written or left whole, one line each\n"
             "(\"NAME: written\" on standard output, or \"cs48213-cli: NAME: message\" on\n"
             "standard error); exit 1 when any failed. The names end at the first word with\n"
-            "\"=\", or at \"--\" when a name holds \"=\".\n"
+            "\"=\", or at \"--\" when a name holds \"=\".\n"            "--from FILE applies a template of a few values to many configurations; a value in\n"
+            "it that a list or flag cannot take: every such element named, exit 1, nothing written.\n"
             "The elements, what they take and what they mean:\n")
             + elementTable(),
                         runSet});
-    commands.push_back({QStringLiteral("check"), QStringLiteral("check NAME [--json]"),
+    commands.push_back({QStringLiteral("check"), QStringLiteral("checks the parameters of a configuration"), QStringLiteral("NAME"),
+        {{QStringLiteral("--json"), {}, QStringLiteral("also one JSON document: {\"configuration\", \"ok\", and for a\n"
+                                                       "refusal \"rule\" (1 to 16, in the order the rules run),\n"
+                                                       "\"element\", \"messageId\" (catalogue entry), \"message\"}")}},
         QStringLiteral("Checks the parameters of configuration NAME as the parameter window's OK does.\n"
                        "Prints the message of the first value refused and exits 1, or exits 0.\n"
                        "When the values pass, the images in bin/ are compared with what ParGen.xml\n"
                        "builds: a pair of which only one is current (a build cut off between its two\n"
                        "renames) or images older than the parameters are named on standard error;\n"
-                       "'build' (and 'update', and step 3) writes both again.\n"
-                       "--json  also one JSON document: {\"configuration\", \"ok\", and for a refusal\n"
-                       "        \"rule\" (1 to 16, in the order the rules run), \"element\",\n"
-                       "        \"messageId\" (catalogue entry), \"message\"}"),
+                       "'build' (and 'update', and step 3) writes both again."),
                         runCheck});
 }
 

@@ -10,10 +10,8 @@ namespace cs48213 {
 
 namespace {
 
-int runSettings(CliEnv& env, const QStringList& argsIn, const Command& self)
+int runSettings(CliEnv& env, const CommandArgs& args, const Command& self)
 {
-    CommandArgs args;
-    splitCommandArgs(argsIn, {QStringLiteral("--json")}, args);
     if (!args.positional.isEmpty()) {
         return usageError(env.io, self, QStringLiteral("unexpected argument %1").arg(args.positional.first()));
     }
@@ -53,15 +51,16 @@ int runSettings(CliEnv& env, const QStringList& argsIn, const Command& self)
 
 void addSettingsCommand(std::vector<Command>& commands)
 {
-    commands.push_back({QStringLiteral("settings"), QStringLiteral("settings [--json]"), QStringLiteral(
+    commands.push_back({QStringLiteral("settings"), QStringLiteral("prints the settings the tool starts with"), {},
+        {{QStringLiteral("--json"), {}, QStringLiteral("one JSON document with the same keys, values exact; the flags as\ntrue or false")}},
+        QStringLiteral(
         "Runs the tool's start-up without windows (work folders created, Cantavo.xml read,\n"
         "language loaded, the remembered configuration reopened) and prints one Name=value\n"
         "line each: ProjectName, ProjectDir (relative to the tool's folder, empty when no\n"
         "configuration is open), LastIpAddress, LanguageName, EnableInternet,\n"
         "EnableUpdateCheck, JumpFieldTables, DoubleClickAutoSize (flags as 1 or 0).\n"
         "The settings file is never written. Values are escaped so none can start a line:\n"
-        "\\\\ \\n \\r \\t, \\xHH for other control characters, \\uHHHH for format characters.\n"
-        "--json  one JSON document with the same keys, values exact; the flags as true or false."),
+        "\\\\ \\n \\r \\t, \\xHH for other control characters, \\uHHHH for format characters."),
                         runSettings});
 }
 

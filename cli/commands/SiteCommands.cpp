@@ -32,48 +32,6 @@ namespace cs48213 {
 
 namespace {
 
-// The arguments of one command: flags, options that take a value ("--output
-// FILE" or "--output=FILE") and the rest. "--" ends the options.
-struct SiteArgs {
-    QStringList positional;
-    QSet<QString> flags;
-    QHash<QString, QString> values;
-};
-
-QString splitSiteArgs(const QStringList& args, const QStringList& flags, const QStringList& valued, SiteArgs& out)
-{
-    bool options = true;
-    for (qsizetype i = 0; i < args.size(); ++i) {
-        const QString& a = args[i];
-        if (options && a == u"--") {
-            options = false;
-            continue;
-        }
-        if (options && a.startsWith(u"--")) {
-            const qsizetype eq = a.indexOf(u'=');
-            const QString name = eq < 0 ? a : a.left(eq);
-            if (flags.contains(a)) {
-                out.flags.insert(a);
-                continue;
-            }
-            if (valued.contains(name)) {
-                if (out.values.contains(name)) return QStringLiteral("%1 is given twice").arg(name);
-                if (eq >= 0) {
-                    out.values.insert(name, a.mid(eq + 1));
-                } else if (i + 1 < args.size()) {
-                    out.values.insert(name, args[++i]);
-                } else {
-                    return QStringLiteral("%1 needs a value").arg(name);
-                }
-                continue;
-            }
-            return QStringLiteral("unknown option %1").arg(a);
-        }
-        out.positional << a;
-    }
-    return {};
-}
-
 QString native(const QString& path)
 {
     return QDir::toNativeSeparators(path);
@@ -109,33 +67,18 @@ struct Planned {
     }
 };
 
-Result<QByteArray> readInput(CliEnv& env, const QString& file)
+int runApply(CliEnv& env, const CommandArgs& a, const Command& self)
 {
-    if (file == u"-") {
-        if (!env.io.readAllInput) return failure(QStringLiteral("standard input cannot be read here"));
-        return env.io.readAllInput();
-    }
-    return readWholeFile(file);
-}
-
-int runApply(CliEnv& env, const QStringList& args, const Command& self)
-{
-    SiteArgs a;
-    if (const QString problem =
-            splitSiteArgs(args, {QStringLiteral("--dry-run"), QStringLiteral("--json")}, {QStringLiteral("--template")}, a);
-        !problem.isEmpty()) {
-        return usageError(env.io, self, problem);
-    }
     if (a.positional.isEmpty()) return usageError(env.io, self, QStringLiteral("missing FILE.csv"));
     if (a.positional.size() > 1) return usageError(env.io, self, QStringLiteral("unexpected argument %1").arg(a.positional[1]));
     const QString file = a.positional[0];
-    const bool dryRun = a.flags.contains(QStringLiteral("--dry-run"));
-    const bool json = a.flags.contains(QStringLiteral("--json"));
-    const QString shownFile = file == u"-" ? QStringLiteral("standard input") : native(file);
+    const bool dryRun = a.has("--dry-run");
+    const bool json = a.has("--json");
+    const QString shownFile = inputName(file);
 
     HeadlessSession s(env);
     s.start();
-    const Result<QByteArray> bytes = readInput(env, file);
+    const Result<QByteArray> bytes = readInputFile(env.io, file);
     if (!bytes) {
         env.io.fail(bytes.error().reason);
         return kExitFailed;
@@ -151,8 +94,8 @@ int runApply(CliEnv& env, const QStringList& args, const Command& self)
     // What a new configuration starts from: the template's values, or the
     // values of a configuration without ParGen.xml.
     ParGenSet start = ParGenSet::noFile();
-    if (a.values.contains(QStringLiteral("--template"))) {
-        const QString name = a.values.value(QStringLiteral("--template"));
+    if (a.has("--template")) {
+        const QString name = a.value("--template");
         if (const Result<void> usable = checkConfiguration(s.state.projectsDir, name); !usable) {
             env.io.fail(QStringLiteral("template: ") + usable.error().reason);
             return kExitFailed;
@@ -354,18 +297,13 @@ std::optional<QChar> delimiterOf(const QString& given)
     return std::nullopt;
 }
 
-int runTable(CliEnv& env, const QStringList& args, const Command& self)
+int runTable(CliEnv& env, const CommandArgs& a, const Command& self)
 {
-    SiteArgs a;
-    if (const QString problem = splitSiteArgs(args, {QStringLiteral("--bom")},
-                                              {QStringLiteral("--output"), QStringLiteral("--delimiter")}, a);
-        !problem.isEmpty()) {
-        return usageError(env.io, self, problem);
-    }
-    const std::optional<QChar> delimiter = delimiterOf(a.values.value(QStringLiteral("--delimiter"), QStringLiteral(",")));
+    const std::optional<QChar> delimiter =
+        delimiterOf(a.has("--delimiter") ? a.value("--delimiter") : QStringLiteral(","));
     if (!delimiter) {
         return usageError(env.io, self,
-                          QStringLiteral("--delimiter takes , ; or tab, not \"%1\"").arg(a.values.value(QStringLiteral("--delimiter"))));
+                          QStringLiteral("--delimiter takes , ; or tab, not \"%1\"").arg(a.value("--delimiter")));
     }
     HeadlessSession s(env);
     s.start();
@@ -390,8 +328,8 @@ int runTable(CliEnv& env, const QStringList& args, const Command& self)
     // A table that misses a configuration would be applied as if it were
     // whole: nothing is written then.
     if (!allRead) return kExitFailed;
-    const QByteArray bytes = writeCsv(rows, *delimiter, a.flags.contains(QStringLiteral("--bom")));
-    const QString output = a.values.value(QStringLiteral("--output"), QStringLiteral("-"));
+    const QByteArray bytes = writeCsv(rows, *delimiter, a.has("--bom"));
+    const QString output = a.has("--output") ? a.value("--output") : QStringLiteral("-");
     if (output == u"-") {
         env.io.writeOut(bytes);
         return kExitOk;
@@ -403,16 +341,12 @@ int runTable(CliEnv& env, const QStringList& args, const Command& self)
     return kExitOk;
 }
 
-int runReport(CliEnv& env, const QStringList& args, const Command& self)
+int runReport(CliEnv& env, const CommandArgs& a, const Command& self)
 {
-    SiteArgs a;
-    if (const QString problem = splitSiteArgs(args, {}, {QStringLiteral("--output")}, a); !problem.isEmpty()) {
-        return usageError(env.io, self, problem);
-    }
     if (a.positional.isEmpty()) return usageError(env.io, self, QStringLiteral("missing NAME"));
     if (a.positional.size() > 1) return usageError(env.io, self, QStringLiteral("unexpected argument %1").arg(a.positional[1]));
-    if (!a.values.contains(QStringLiteral("--output"))) return usageError(env.io, self, QStringLiteral("missing --output FILE.pdf"));
-    const QString output = a.values.value(QStringLiteral("--output"));
+    if (!a.has("--output")) return usageError(env.io, self, QStringLiteral("missing --output FILE.pdf"));
+    const QString output = a.value("--output");
     if (!reportCanBeDrawn()) {
         env.io.fail(QStringLiteral("the report needs Qt's GUI module, which this run has not started"));
         return kExitFailed;
@@ -441,7 +375,11 @@ int runReport(CliEnv& env, const QStringList& args, const Command& self)
 
 void addSiteCommands(std::vector<Command>& commands)
 {
-    commands.push_back({QStringLiteral("apply"), QStringLiteral("apply FILE.csv [--template NAME] [--dry-run] [--json]"),
+    commands.push_back({QStringLiteral("apply"), QStringLiteral("creates and changes configurations from a CSV table"),
+        QStringLiteral("FILE.csv"),
+        {{QStringLiteral("--template"), QStringLiteral("NAME"), QStringLiteral("new configurations start from the values of configuration NAME")},
+         {QStringLiteral("--dry-run"), {}, QStringLiteral("checks and prints what would change; writes nothing")},
+         {QStringLiteral("--json"), {}, QStringLiteral("one JSON document instead of the lines (below)")}},
         QStringLiteral(
             "Creates and changes configurations from a table (what 'table' writes, or a\n"
             "spreadsheet saved as CSV). The first row names the columns: Name, then any\n"
@@ -463,14 +401,17 @@ void addSiteCommands(std::vector<Command>& commands)
             "LF. FILE - reads standard input.\n"
             "Prints one line per configuration (\"NAME: created\", \"NAME: unchanged\" or\n"
             "\"NAME: Element old -> new, ...\") and a summary.\n"
-            "--dry-run  checks and prints what would change; writes nothing\n"
-            "--json     one JSON document instead: {\"file\", \"dryRun\", \"written\",\n"
-            "           \"configurations\": [{\"name\", \"row\", \"action\" (create, change,\n"
-            "           unchanged), \"changes\": [{\"element\", \"from\", \"to\"}]}], \"problems\":\n"
-            "           [{\"row\", \"column\", \"value\", \"problem\"}]}"),
+            "The JSON document: {\"file\", \"dryRun\", \"written\", \"configurations\":\n"
+            "[{\"name\", \"row\", \"action\" (create, change, unchanged), \"changes\":\n"
+            "[{\"element\", \"from\", \"to\"}]}], \"problems\": [{\"row\", \"column\", \"value\",\n"
+            "\"problem\"}]}"),
                         runApply});
-    commands.push_back({QStringLiteral("table"),
-                        QStringLiteral("table [NAME...] [--output FILE|-] [--delimiter ,|;|tab] [--bom]"),
+    commands.push_back({QStringLiteral("table"), QStringLiteral("writes configurations as a CSV table that apply reads"),
+        QStringLiteral("[NAME...]"),
+        {{QStringLiteral("--output"), QStringLiteral("FILE"), QStringLiteral("writes FILE (atomically) instead of standard output (-)")},
+         {QStringLiteral("--delimiter"), QStringLiteral("D"),
+          QStringLiteral(", (default), ; (what a spreadsheet set for Italian, German, French\nor Spanish reads) or tab")},
+         {QStringLiteral("--bom"), {}, QStringLiteral("starts with a UTF-8 byte-order mark, which spreadsheets need to\nread names and texts beyond ASCII")}},
         QStringLiteral(
             "Writes the communication parameters of the configurations named (all, as\n"
             "'list' lists them, when none is named) as one table that 'apply' reads back:\n"
@@ -479,15 +420,12 @@ void addSiteCommands(std::vector<Command>& commands)
             "table unchanged changes no file.\n"
             "RFC 4180: CR LF line ends, a field in quotes when it holds the delimiter, a\n"
             "quote, a line break or blanks at an end.\n"
-            "--output FILE  writes the file (atomically) instead of standard output (-)\n"
-            "--delimiter D  , (default), ; (what a spreadsheet set for Italian, German,\n"
-            "               French or Spanish reads) or tab\n"
-            "--bom          starts with a UTF-8 byte-order mark, which spreadsheets need\n"
-            "               to read names and texts beyond ASCII\n"
             "A configuration that does not exist or whose ParGen.xml cannot be read: its\n"
             "message, exit 1, nothing written."),
                         runTable});
-    commands.push_back({QStringLiteral("report"), QStringLiteral("report NAME --output FILE.pdf"),
+    commands.push_back({QStringLiteral("report"), QStringLiteral("writes a configuration's commissioning report as a PDF"),
+        QStringLiteral("NAME"),
+        {{QStringLiteral("--output"), QStringLiteral("FILE.pdf"), QStringLiteral("the PDF to write (needed); - writes it to standard output")}},
         QStringLiteral(
             "Writes the commissioning report of configuration NAME as a PDF (A4, one page\n"
             "for a normal record), in the language of the settings: the tool and its\n"

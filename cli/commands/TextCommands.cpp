@@ -38,24 +38,14 @@ void reportLanguageUsed(CliEnv& env, const ToolState& state, const QString& aske
                     .arg(escapeLine(asked), why, used));
 }
 
-int runTexts(CliEnv& env, const QStringList& argsIn, const Command& self)
+int runTexts(CliEnv& env, const CommandArgs& args, const Command& self)
 {
-    QStringList args = argsIn;
-    std::optional<QString> language;
-    bool bom = false;
-    while (!args.isEmpty()) {
-        const QString a = args.takeFirst();
-        if (a == u"--language") {
-            if (args.isEmpty()) return usageError(env.io, self, QStringLiteral("--language needs a name"));
-            language = args.takeFirst();
-        } else if (a.startsWith(u"--language=")) {
-            language = a.mid(11);
-        } else if (a == u"--bom") {
-            bom = true;
-        } else {
-            return usageError(env.io, self, QStringLiteral("unexpected argument %1").arg(a));
-        }
+    if (!args.positional.isEmpty()) {
+        return usageError(env.io, self, QStringLiteral("unexpected argument %1").arg(args.positional.first()));
     }
+    std::optional<QString> language;
+    if (args.has("--language")) language = args.value("--language");
+    const bool bom = args.has("--bom");
     HeadlessSession session(env);
     const Result<void> started = session.start(language);
     if (language) reportLanguageUsed(env, session.state, *language, started.has_value());
@@ -67,22 +57,14 @@ int runTexts(CliEnv& env, const QStringList& argsIn, const Command& self)
     return kExitOk;
 }
 
-int runVersionCheck(CliEnv& env, const QStringList& argsIn, const Command& self)
+int runVersionCheck(CliEnv& env, const CommandArgs& args, const Command& self)
 {
-    QStringList args = argsIn;
+    if (!args.positional.isEmpty()) {
+        return usageError(env.io, self, QStringLiteral("unexpected argument %1").arg(args.positional.first()));
+    }
     QString server = webServerAddress();
-    while (!args.isEmpty()) {
-        const QString a = args.takeFirst();
-        QString url;
-        if (a == u"--server") {
-            if (args.isEmpty()) return usageError(env.io, self, QStringLiteral("--server needs a URL"));
-            url = args.takeFirst();
-        } else if (a.startsWith(u"--server=")) {
-            url = a.mid(9);
-        } else {
-            return usageError(env.io, self, QStringLiteral("unexpected argument %1").arg(a));
-        }
-        const Result<QString> named = versionServerOf(url);
+    if (args.has("--server")) {
+        const Result<QString> named = versionServerOf(args.value("--server"));
         if (!named) return usageError(env.io, self, named.error().reason);
         server = *named;
     }
@@ -106,7 +88,10 @@ int runVersionCheck(CliEnv& env, const QStringList& argsIn, const Command& self)
 
 void addTextCommands(std::vector<Command>& commands)
 {
-    commands.push_back({QStringLiteral("texts"), QStringLiteral("texts [--language NAME] [--bom]"), QStringLiteral(
+    commands.push_back({QStringLiteral("texts"), QStringLiteral("prints the text catalogue as a language file"), {},
+        {{QStringLiteral("--language"), QStringLiteral("NAME"), QStringLiteral("the catalogue of LANGUAGE/NAME.lng instead of the settings' language")},
+         {QStringLiteral("--bom"), {}, QStringLiteral("start with a UTF-8 byte-order mark")}},
+        QStringLiteral(
         "Loads the text catalogue as the tool does at start-up (the language of Cantavo.xml,\n"
         "or NAME with --language) and prints all 1200 entries in index order, one line each:\n"
         "  STR<index> = \u00B6<text>\u00B6\n"
@@ -116,7 +101,9 @@ void addTextCommands(std::vector<Command>& commands)
         "that has no file, or whose file cannot be read, is named on standard error\n"
         "with the texts used instead (English.lng, or the built-in English texts)."),
                         runTexts});
-    commands.push_back({QStringLiteral("version-check"), QStringLiteral("version-check [--server URL]"), QStringLiteral(
+    commands.push_back({QStringLiteral("version-check"), QStringLiteral("asks the maker's web server for a newer version"), {},
+        {{QStringLiteral("--server"), QStringLiteral("URL"), QStringLiteral("ask this server instead of the maker's")}},
+        QStringLiteral(
         "Asks the maker's web server whether a newer version than %1 exists, exactly as the\n"
         "options window and the main window's timer do (HTTP/1.0 GET of\n"
         "/home/download/GetversionSW.asp?nomesw=CS48213, 15 s at most, no proxy).\n"

@@ -25,10 +25,15 @@
 #include "core/update/UpdateLog.h"
 #include "core/util/Paths.h"
 #include "core/texts/TextIds.h"
+#include "core/params/ParameterChecks.h"
+#include "core/params/ParameterSet.h"
 
 namespace cs48213 {
 
 namespace {
+
+// ping: a request that could not be sent, told apart from "no reply" (1).
+constexpr int kExitNotSent = 3;
 
 // Opens configuration NAME and takes its lock, held to the end of the
 // command, so no other writer changes ParGen.xml or the images between the
@@ -52,10 +57,39 @@ std::optional<DeviceType> buildImages(CliEnv& env, const HeadlessSession& h, QSt
     return *built;
 }
 
-int runBuild(CliEnv& env, const QStringList& argsIn, const Command& self)
+// The checks of the parameter window guard the build: values it would refuse
+// are not compiled into images unless `force`. A configuration whose
+// parameters were never confirmed builds the images of a serial device with
+// no parameters; that is said, with what to do.
+bool buildAllowed(CliEnv& env, const HeadlessSession& h, const QString& name, bool force, QString* error)
 {
-    CommandArgs args;
-    splitCommandArgs(argsIn, {QStringLiteral("--json")}, args);
+    const QString prefix = name + QStringLiteral(": ");
+    const Result<ParGenLoad> load = loadParGen(h.state.configuration.parGenFile);
+    if (!load) return true;   // the build names what cannot be read
+    if (!load->exists) {
+        env.io.fail(QStringLiteral("warning: %1there is no ParGen.xml: the images are those of a device without "
+                                   "Ethernet port with no parameters set; 'cs48213-cli set %2 Element=value ...' "
+                                   "(or the parameter window's OK) writes the parameters first")
+                        .arg(prefix, name));
+        return true;
+    }
+    const ParGenSet& set = load->values;
+    const int failed = firstFailedRule(set, set.index(ParId::DeviceType) != 0);
+    if (failed == 0) return true;
+    if (force) {
+        env.io.fail(QStringLiteral("warning: %1built despite the checks (--force): %2").arg(prefix, h.catalogue[failed]));
+        return true;
+    }
+    const QString refusal = h.catalogue[failed];
+    env.io.fail(prefix + refusal);
+    env.io.fail(prefix + QStringLiteral("the checks refuse ParGen.xml; no image was written ('check %1' names the "
+                                        "element, --force builds anyway)").arg(name));
+    if (error) *error = refusal;
+    return false;
+}
+
+int runBuild(CliEnv& env, const CommandArgs& args, const Command& self)
+{
     const QStringList& names = args.positional;
     if (names.isEmpty()) return usageError(env.io, self, QStringLiteral("give one configuration name"));
     const bool json = args.has("--json");
@@ -67,7 +101,7 @@ int runBuild(CliEnv& env, const QStringList& argsIn, const Command& self)
         QJsonObject result{{QStringLiteral("configuration"), name}};
         QString error;
         std::optional<DeviceType> type;
-        if (openLocked(h, name, &error)) {
+        if (openLocked(h, name, &error) && buildAllowed(env, h, name, args.has("--force"), &error)) {
             type = buildImages(env, h, &error);
         }
         result.insert(QStringLiteral("ok"), bool(type));
@@ -106,10 +140,8 @@ std::optional<ImageReport> decodeImageFile(CliEnv& env, const QString& path)
     return report;
 }
 
-int runInspect(CliEnv& env, const QStringList& argsIn, const Command& self)
+int runInspect(CliEnv& env, const CommandArgs& options, const Command& self)
 {
-    CommandArgs options;
-    splitCommandArgs(argsIn, {QStringLiteral("--json")}, options);
     const QStringList& args = options.positional;
     if (args.isEmpty() || args.size() > 2) {
         return usageError(env.io, self, QStringLiteral("give one image file, or two to compare"));
@@ -147,10 +179,8 @@ int runInspect(CliEnv& env, const QStringList& argsIn, const Command& self)
     return kExitOk;
 }
 
-int runPorts(CliEnv& env, const QStringList& argsIn, const Command& self)
+int runPorts(CliEnv& env, const CommandArgs& options, const Command& self)
 {
-    CommandArgs options;
-    splitCommandArgs(argsIn, {QStringLiteral("--json")}, options);
     const QStringList& args = options.positional;
     if (!args.isEmpty()) return usageError(env.io, self, QStringLiteral("unexpected argument %1").arg(args.first()));
 #if defined(Q_OS_WIN)
@@ -190,9 +220,13 @@ bool deviceAnswers(CliEnv& env, const TextCatalogue& catalogue, const QString& a
     return false;
 }
 
-int runPing(CliEnv& env, const QStringList& args, const Command& self)
+int runPing(CliEnv& env, const CommandArgs& options, const Command& self)
 {
+    const QStringList& args = options.positional;
     if (args.size() != 1) return usageError(env.io, self, QStringLiteral("give one address"));
+    if (!dottedIpv4(args[0])) {
+        return usageError(env.io, self, QStringLiteral("ADDRESS takes four decimal numbers 0..255, not \"%1\"").arg(args[0]));
+    }
     IcmpPinger pinger;
     const EchoOutcome check = EchoCheck(pinger).run(args[0]);
     if (check.answered()) {
@@ -201,7 +235,7 @@ int runPing(CliEnv& env, const QStringList& args, const Command& self)
     }
     if (check.result != EchoResult::NoAnswer) {
         env.io.err(QStringLiteral("cs48213-cli: ") + check.error);
-        return kExitFailed;
+        return kExitNotSent;
     }
     env.io.out(QStringLiteral("no reply"));
     return kExitFailed;
@@ -217,61 +251,35 @@ struct UpdateArgs {
     bool force = false;
 };
 
-// Parses the arguments of `update`; returns an error text for a usage error.
-QString parseUpdateArgs(const QStringList& argsIn, UpdateArgs& out)
+// Reads the arguments of `update`; returns an error text for a usage error.
+QString parseUpdateArgs(const CommandArgs& args, UpdateArgs& out)
 {
-    QStringList args = argsIn;
-    bool havePort = false;
-    bool haveIp = false;
-    const auto takeValue = [&](const QString& arg, const QString& option, QString& value) -> int {
-        // 1: taken, 0: not this option, -1: value missing
-        if (arg.startsWith(option + u'=')) {
-            value = arg.mid(option.size() + 1);
-            return 1;
-        }
-        if (arg != option) return 0;
-        if (args.isEmpty()) return -1;
-        value = args.takeFirst();
-        return 1;
-    };
-    while (!args.isEmpty()) {
-        const QString arg = args.takeFirst();
-        QString value;
-        if (int r = takeValue(arg, QStringLiteral("--port"), value)) {
-            if (r < 0) return QStringLiteral("--port needs COM<n>");
-            const QString digits = value.startsWith(QStringLiteral("COM")) ? value.mid(3) : QString();
-            bool ok = !digits.isEmpty() && !digits.startsWith(u'0') && digits.size() <= 3;
-            for (const QChar c : digits) ok = ok && c.isDigit() && c.unicode() < 128;
-            const int n = ok ? digits.toInt() : 0;
-            if (n < 1 || n > 256) return QStringLiteral("--port takes COM1 .. COM256, not \"%1\"").arg(value);
-            out.port = n;
-            havePort = true;
-        } else if (int r2 = takeValue(arg, QStringLiteral("--ip"), value)) {
-            if (r2 < 0) return QStringLiteral("--ip needs an address A.B.C.D");
-            if (!dottedIpv4(value)) return QStringLiteral("--ip takes four decimal numbers 0..255, not \"%1\"").arg(value);
-            out.ip = value;
-            haveIp = true;
-        } else if (int r3 = takeValue(arg, QStringLiteral("--option"), value)) {
-            if (r3 < 0 || (value != u"0" && value != u"1" && value != u"2")) {
-                return QStringLiteral("--option takes 0, 1 or 2");
-            }
-            out.option = UpdateOption(value.toInt());
-        } else if (arg == u"--no-read-back") {
-            out.readBack = false;
-        } else if (arg == u"--dry-run") {
-            out.dryRun = true;
-        } else if (arg == u"--force") {
-            out.force = true;
-        } else if (arg.startsWith(u'-')) {
-            return QStringLiteral("unknown option %1").arg(arg);
-        } else if (out.name.isEmpty()) {
-            out.name = arg;
-        } else {
-            return QStringLiteral("unexpected argument %1").arg(arg);
-        }
+    if (args.has("--port")) {
+        const QString value = args.value("--port");
+        const QString digits = value.startsWith(QStringLiteral("COM")) ? value.mid(3) : QString();
+        bool ok = !digits.isEmpty() && !digits.startsWith(u'0') && digits.size() <= 3;
+        for (const QChar c : digits) ok = ok && c.isDigit() && c.unicode() < 128;
+        const int n = ok ? digits.toInt() : 0;
+        if (n < 1 || n > 256) return QStringLiteral("--port takes COM1 .. COM256, not \"%1\"").arg(value);
+        out.port = n;
     }
-    if (out.name.isEmpty()) return QStringLiteral("give the configuration name");
-    if (havePort == haveIp) return QStringLiteral("give either --port COM<n> or --ip A.B.C.D");
+    if (args.has("--ip")) {
+        const QString value = args.value("--ip");
+        if (!dottedIpv4(value)) return QStringLiteral("--ip takes four decimal numbers 0..255, not \"%1\"").arg(value);
+        out.ip = value;
+    }
+    if (args.has("--option")) {
+        const QString value = args.value("--option");
+        if (value != u"0" && value != u"1" && value != u"2") return QStringLiteral("--option takes 0, 1 or 2");
+        out.option = UpdateOption(value.toInt());
+    }
+    out.readBack = !args.has("--no-read-back");
+    out.dryRun = args.has("--dry-run");
+    out.force = args.has("--force");
+    if (args.positional.isEmpty()) return QStringLiteral("give the configuration name");
+    if (args.positional.size() > 1) return QStringLiteral("unexpected argument %1").arg(args.positional[1]);
+    out.name = args.positional[0];
+    if (args.has("--port") == args.has("--ip")) return QStringLiteral("give either --port COM<n> or --ip A.B.C.D");
     return {};
 }
 
@@ -362,7 +370,7 @@ int startUpdater(CliEnv& env, const HandOff& job, QtProgramRunner& runner, const
     return record.run.kind == ProgramRun::Kind::Succeeded ? kExitOk : kExitFailed;
 }
 
-int runUpdate(CliEnv& env, const QStringList& args, const Command& self)
+int runUpdate(CliEnv& env, const CommandArgs& args, const Command& self)
 {
     UpdateArgs a;
     const QString problem = parseUpdateArgs(args, a);
@@ -400,7 +408,7 @@ int runUpdate(CliEnv& env, const QStringList& args, const Command& self)
         if (!checksAllow(env, job, runner, problems)) return kExitFailed;
         if (a.dryRun) {
             env.io.out(line);
-            return kExitOk;
+            return problems.isEmpty() ? kExitOk : kExitFailed;
         }
         return startUpdater(env, job, runner, line, problems);
     }
@@ -418,16 +426,13 @@ int runUpdate(CliEnv& env, const QStringList& args, const Command& self)
     }
     if (a.dryRun) {
         env.io.out(QDir::toNativeSeparators(joinPath(s.exeDir, kEthernetJobName)));
-        return kExitOk;
+        return problems.isEmpty() ? kExitOk : kExitFailed;
     }
     return startUpdater(env, job, runner, QString(), problems);
 }
 
-int runLog(CliEnv& env, const QStringList& args, const Command& self)
+int runLog(CliEnv& env, const CommandArgs& options, const Command& self)
 {
-    CommandArgs options;
-    const QString problem = splitCommandArgs(args, {QStringLiteral("--json")}, options, true);
-    if (!problem.isEmpty()) return usageError(env.io, self, problem);
     if (options.positional.isEmpty()) return usageError(env.io, self, QStringLiteral("give the configuration name"));
     if (options.positional.size() > 1) {
         return usageError(env.io, self, QStringLiteral("unexpected argument %1").arg(options.positional[1]));
@@ -478,66 +483,81 @@ int runLog(CliEnv& env, const QStringList& args, const Command& self)
 
 void addUpdateCommands(std::vector<Command>& commands)
 {
-    commands.push_back({QStringLiteral("build"), QStringLiteral("build NAME... [--json]"), QStringLiteral(
+    commands.push_back({QStringLiteral("build"), QStringLiteral("compiles the device images of configurations"), QStringLiteral("NAME..."),
+        {{QStringLiteral("--force"), {}, QStringLiteral("build even when the parameter window's checks refuse ParGen.xml")},
+         {QStringLiteral("--json"), {}, QStringLiteral("one JSON document: {\"results\": [{\"configuration\", \"ok\",\n"
+                                                       "\"deviceType\" and \"files\", or \"error\"} ...]}")}},
+        QStringLiteral(
         "Compiles PROJECTS/NAME/ParGen.xml into the device images bin/bank.bin and bin/bankK.bin,\n"
         "as step 3 of the main window does before the update window opens, and prints the device\n"
         "type on one line: 0 (without Ethernet port, serial update) or 1 (with Ethernet port, UDP\n"
         "update). A ParGen.xml that cannot be parsed, or an image that cannot be written: message,\n"
-        "exit 1; no image is half-written.\n"
+        "exit 1; no image is half-written. Values the parameter window's checks refuse (a\n"
+        "hand-edited Port_0_DevID=0): the check's message, exit 1, the images unchanged, unless\n"
+        "--force. No ParGen.xml: the images of a device without Ethernet port with no parameters\n"
+        "are built, with a warning saying so.\n"
         "Several names: one line each, \"NAME: 0\" or \"NAME: 1\", the failures on standard error;\n"
-        "exit 1 when any failed.\n"
-        "--json  one JSON document: {\"results\": [{\"configuration\", \"ok\", \"deviceType\" and\n"
-        "        \"files\", or \"error\"} ...]}"),
+        "exit 1 when any failed."),
                         runBuild});
-    commands.push_back({QStringLiteral("inspect"), QStringLiteral("inspect FILE [--json] | inspect OLD NEW"), QStringLiteral(
+    commands.push_back({QStringLiteral("inspect"), QStringLiteral("decodes a device image, or compares two"), QStringLiteral("FILE | OLD NEW"),
+        {{QStringLiteral("--json"), {}, QStringLiteral("(one image) one JSON document: {\"file\", \"image\", \"checksumOk\",\n"
+                                                       "\"fields\": {field: value}}")}},
+        QStringLiteral(
         "Decodes a bank.bin (4 or 17 bytes) or a bankK.bin (2048 bytes): one field=value line per\n"
         "meaningful field, the first one image=bank or image=bankK. The last line is checksum=ok or\n"
         "checksum=bad: for a bankK.bin the stored sum of bytes 0x000..0x7FB, for a bank.bin (which\n"
         "carries no sum) its fixed header 4. Exit 1 when the checksum is bad or the size matches\n"
         "neither image.\n"
         "With two images of the same kind (for example bin/previous/bankK.bin and bin/bankK.bin),\n"
-        "prints one line 'field: old -> new' per field that differs, nothing when none does; exit 0.\n"
-        "--json  (one image) one JSON document: {\"file\", \"image\", \"checksumOk\",\n"
-        "        \"fields\": {field: value}}"),
+        "prints one line 'field: old -> new' per field that differs, nothing when none does; exit 0."),
                         runInspect});
-    commands.push_back({QStringLiteral("ports"), QStringLiteral("ports [--json]"), QStringLiteral(
+    commands.push_back({QStringLiteral("ports"), QStringLiteral("lists the serial ports with their COM numbers"), {},
+        {{QStringLiteral("--json"), {}, QStringLiteral("one JSON document: {\"ports\": [{\"name\", \"number\", \"device\",\n"
+                                                       "\"description\"} ...]}")}},
+        QStringLiteral(
         "Lists the serial ports present on this computer, one line each, COM<n> <device path>,\n"
         "then what the system knows of the adapter when it knows something (manufacturer,\n"
         "product, serial number in brackets: \"COM33 /dev/ttyUSB0 FTDI FT232R USB UART (A10K3XYZ)\"),\n"
         "ascending. On Linux /dev/ttyS<k> is COM(k+1) (k < 32, only with a real UART behind it),\n"
         "/dev/ttyUSB<k> is COM(33+k) (k < 32) and /dev/ttyACM<k> is COM(65+k) (k < 192). A port\n"
-        "held by another program is listed too.\n"
-        "--json  one JSON document: {\"ports\": [{\"name\", \"number\", \"device\"} ...]}"),
+        "held by another program is listed too."),
                         runPorts});
-    commands.push_back({QStringLiteral("ping"), QStringLiteral("ping ADDRESS"), QStringLiteral(
+    commands.push_back({QStringLiteral("ping"), QStringLiteral("runs the echo check on a device address"), QStringLiteral("ADDRESS"), {},
+        QStringLiteral(
         "The echo check of the update window on a dotted address (four decimal numbers): echo\n"
         "requests of 400 ms each until two are answered or 5 s have passed. Prints \"reply\" (exit\n"
-        "0) or \"no reply\" (exit 1); a request that cannot be sent gives the error on standard\n"
-        "error (exit 1)."),
+        "0) or \"no reply\" (exit 1); a request that cannot be sent (no permission, no route)\n"
+        "gives the system's reason on standard error, exit 3. An ADDRESS that is not four decimal\n"
+        "numbers 0 to 255 is a usage error, exit 2."),
                         runPing});
-    commands.push_back({QStringLiteral("update"), QStringLiteral("update NAME (--port COM<n> | --ip A.B.C.D) [--option 0|1|2] [--no-read-back] [--force] [--dry-run]"), QStringLiteral(
+    commands.push_back({QStringLiteral("update"), QStringLiteral("builds the images and hands them to the update program"),
+        QStringLiteral("NAME"),
+        {{QStringLiteral("--port"), QStringLiteral("COM<n>"), QStringLiteral("device without Ethernet port: Ser_48213_Update.exe with the\ncommand line")},
+         {QStringLiteral("--ip"), QStringLiteral("A.B.C.D"), QStringLiteral("device with Ethernet port: the echo check first, then\nEthernet_Update.xml and Ethernet_Update.exe")},
+         {QStringLiteral("--option"), QStringLiteral("0|1|2"), QStringLiteral("0 firmware + configuration (default), 1 firmware, 2 configuration")},
+         {QStringLiteral("--no-read-back"), {}, QStringLiteral("the update program does not read back what it wrote")},
+         {QStringLiteral("--force"), {}, QStringLiteral("start the update program despite the problems found")},
+         {QStringLiteral("--dry-run"), {}, QStringLiteral("stop before the echo check and the start: the serial form prints\n"
+                                                          "the command line, the IP form writes Ethernet_Update.xml and\n"
+                                                          "prints its path; exit 1 when the checks found problems,\n"
+                                                          "0 only when the real run would start")}},
+        QStringLiteral(
         "Builds the images of PROJECTS/NAME as 'build' does, then hands them to the update program\n"
         "as the update window's button does, waits for it (at most 150 s) and prints its exit code;\n"
         "exit 0 when that code is 0, else 1. The update program's own output goes to standard error,\n"
         "followed by the verdict line; every hand-off adds a record to PROJECTS/NAME/update-log.jsonl.\n"
         "Before the start the tool checks the update program, the firmware file the option names,\n"
         "the COM port and ParGen.xml; each problem is one line on standard error, and the update is\n"
-        "refused (exit 1) unless --force is given.\n"
-        "  --force         start the update program despite the problems found\n"
-        "  --port COM<n>   device without Ethernet port: Ser_48213_Update.exe with the command line\n"
-        "  --ip A.B.C.D    device with Ethernet port: the echo check first, then Ethernet_Update.xml\n"
-        "                  and Ethernet_Update.exe\n"
-        "  --option N      0 firmware + configuration (default), 1 firmware, 2 configuration\n"
-        "  --no-read-back  the update program does not read back what it wrote\n"
-        "  --dry-run       stop before the echo check and the start: the serial form prints the\n"
-        "                  command line, the IP form writes Ethernet_Update.xml and prints its path\n"
-        "The form must match the configuration's device type (see 'build'), else exit 1."),
+        "refused (exit 1) unless --force is given. Exactly one of --port and --ip is given; the form\n"
+        "must match the configuration's device type (see 'build'), else exit 1."),
                         runUpdate});
-    commands.push_back({QStringLiteral("log"), QStringLiteral("log NAME [--json]"), QStringLiteral(
+    commands.push_back({QStringLiteral("log"), QStringLiteral("prints the update log of a configuration"), QStringLiteral("NAME"),
+        {{QStringLiteral("--json"), {}, QStringLiteral("the records themselves as one JSON array")}},
+        QStringLiteral(
         "The update log of PROJECTS/NAME (update-log.jsonl): one line per hand-off to an update\n"
         "program, oldest first, with time, COM port or address, option, Read Back, the result (exit\n"
-        "code, crashed, timeout or not started) and the seconds waited. --json prints the records\n"
-        "themselves as one JSON array. No log yet: the table's heading alone, or []."),
+        "code, crashed, timeout or not started) and the seconds waited. No log yet: the table's\n"
+        "heading alone, or []."),
                         runLog});
 }
 

@@ -215,8 +215,10 @@ TEST(CliImages, APairTornBetweenItsRenamesIsReportedAndRebuiltBeforeAHandOff)
     EXPECT_TRUE(run.err.contains("bankK.bin was not")) << run.err.toStdString();
 
     // The hand-off builds both first.
+    // (No update program here: the dry run says the real one would not start.)
     run = runCliIn(root.path(), {"update", "Plant", "--ip", "127.0.0.1", "--dry-run"});
-    EXPECT_EQ(run.code, 0) << run.err.toStdString();
+    EXPECT_EQ(run.code, 1) << run.err.toStdString();
+    EXPECT_EQ(run.lines().size(), 1) << "the job file's path";
     run = runCliIn(root.path(), {"check", "Plant"});
     EXPECT_TRUE(run.err.isEmpty()) << run.err.toStdString();
     const ImagePairState state =
@@ -227,7 +229,14 @@ TEST(CliImages, APairTornBetweenItsRenamesIsReportedAndRebuiltBeforeAHandOff)
     ASSERT_EQ(runCliIn(root.path(), {"set", "Plant", "Port_0_DevID=9"}).code, 0);
     run = runCliIn(root.path(), {"check", "Plant"});
     EXPECT_EQ(run.code, 0);
+    EXPECT_TRUE(run.err.contains("cs48213-cli: note: the images in")) << run.err.toStdString();
     EXPECT_TRUE(run.err.contains("older than ParGen.xml")) << run.err.toStdString();
+    // -q (before or after the command) silences the note, not the result.
+    for (const QStringList& quiet : {QStringList{"-q", "check", "Plant"}, QStringList{"check", "--quiet", "Plant"}}) {
+        run = runCliIn(root.path(), quiet);
+        EXPECT_EQ(run.code, 0);
+        EXPECT_TRUE(run.err.isEmpty()) << run.err.toStdString();
+    }
 }
 
 void age(const QString& path, int seconds)

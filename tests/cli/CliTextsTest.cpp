@@ -83,7 +83,8 @@ TEST(CliVersionCheck, TheRealProgram)
     EXPECT_EQ(run.out, "newer\n" + downloadPageAddress().toUtf8() + "\n");
     EXPECT_EQ(server.requestCount(), 1);
     const CliRun list = runCliProcess({"--help"});
-    EXPECT_TRUE(list.out.contains("version-check [--server URL]"));
+    EXPECT_TRUE(list.out.contains("\n  version-check  asks the maker's web server for a newer version\n"));
+    EXPECT_TRUE(runCliProcess({"help", "version-check"}).out.startsWith("usage: cs48213-cli [--root DIR] version-check [--server URL]\n"));
 }
 
 } // namespace

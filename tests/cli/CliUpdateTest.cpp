@@ -178,13 +178,16 @@ TEST(CliPing, LoopbackReplies)
     }
 }
 
-TEST(CliPing, AnAddressThatIsNoAddressIsAnError)
+TEST(CliPing, AnAddressThatIsNoAddressIsAUsageError)
 {
-    for (const char* address : {"1.2.3", "a.b.c.d", "300.1.1.1"}) {
-        const CliRun run = Tool().run({"ping", address});
-        EXPECT_EQ(run.code, 1) << address;
+    // As in update --ip: a malformed address is a usage error, told apart
+    // from "no reply" (1) and "could not send" (3).
+    for (const char* address : {"1.2.3", "a.b.c.d", "300.1.1.1", "", "1.2.3.4.5"}) {
+        const CliRun run = Tool().run({"ping", "--", address});
+        EXPECT_EQ(run.code, 2) << address;
         EXPECT_TRUE(run.out.isEmpty());
-        EXPECT_TRUE(run.err.contains(address)) << run.err.toStdString();
+        EXPECT_TRUE(run.err.contains(QStringLiteral("\"%1\"").arg(QLatin1String(address)).toUtf8())) << run.err.toStdString();
+        EXPECT_TRUE(run.err.contains("usage:")) << run.err.toStdString();
     }
     EXPECT_EQ(Tool().run({"ping"}).code, 2);
 }
@@ -210,11 +213,32 @@ TEST(CliPing, ASilentHostIsNoReply)
     EXPECT_EQ(p.exitCode(), 1);
 }
 
+// In a network namespace whose loopback is down nothing can be sent: a
+// code of its own (3), told apart from "no reply" (1).
+TEST(CliPing, ARequestThatCannotBeSentHasItsOwnCode)
+{
+    const QString unshare = QStandardPaths::findExecutable(QStringLiteral("unshare"));
+    if (unshare.isEmpty()) GTEST_SKIP() << "unshare is not installed";
+    QProcess p;
+    p.start(unshare, {"--net", QStringLiteral(CS_BIN_DIR "/cs48213-cli"), "ping", "127.0.0.1"});
+    ASSERT_TRUE(p.waitForFinished(60000));
+    const QByteArray out = p.readAllStandardOutput();
+    const QByteArray err = p.readAllStandardError();
+    if (err.contains("ping_group_range")) GTEST_SKIP() << "this machine allows no ICMP socket";
+    if (err.startsWith("unshare:")) GTEST_SKIP() << "no network namespace can be made here: " << err.toStdString();
+    EXPECT_EQ(p.exitCode(), 3) << out.toStdString() << err.toStdString();
+    EXPECT_TRUE(out.isEmpty());
+    EXPECT_TRUE(err.startsWith("cs48213-cli: ")) << err.toStdString();
+}
+
 TEST(CliUpdate, DryRunPrintsTheSerialCommandLine)
 {
     Tool tool;
+    // No update program, no firmware, no COM7 here: the line is printed, and
+    // the exit code says the real run would not start.
     CliRun run = tool.run({"update", "Plant", "--port", "COM7", "--dry-run"});
-    EXPECT_EQ(run.code, 0) << run.err.toStdString();
+    EXPECT_EQ(run.code, 1) << run.err.toStdString();
+    EXPECT_TRUE(run.err.contains("Ser_48213_Update.exe")) << run.err.toStdString();
     const QString master = QDir::toNativeSeparators(tool.file("MASTER/sim48213.sim"));
     const QString bank = QDir::toNativeSeparators(tool.file("PROJECTS/Plant/bin/bank.bin"));
     EXPECT_EQ(run.lines(), QStringList{QStringLiteral("\\\\.\\COM7 FW FR PW PR \"%1\" \"%2\"").arg(master, bank)});
@@ -228,7 +252,7 @@ TEST(CliUpdate, DryRunWritesTheJobFile)
 {
     Tool tool(kEthernetParGen);
     const CliRun run = tool.run({"update", "Plant", "--ip", "127.0.010.9", "--option", "1", "--dry-run"});
-    EXPECT_EQ(run.code, 0) << run.err.toStdString();
+    EXPECT_EQ(run.code, 1) << "no update program, no firmware: " << run.err.toStdString();
     EXPECT_EQ(run.lines(), QStringList{QDir::toNativeSeparators(tool.file("Ethernet_Update.xml"))});
     EthernetJob job;
     job.ipAddress = QStringLiteral("127.0.010.9");
@@ -312,6 +336,58 @@ TEST(CliUpdate, SerialUpdateRunsTheUpdaterAndPrintsItsExitCode)
     EXPECT_TRUE(first.value("output").toString().contains(QStringLiteral("fake updater was here")));
     EXPECT_EQ(first.value("checks").toArray().size(), 2);
     EXPECT_EQ(QJsonDocument::fromJson(lines[1]).object().value("result"), 0);
+}
+
+// A dry run exits 0 only when the real run would start.
+TEST(CliUpdate, ADryRunExitsZeroOnlyWhenTheChecksFindNothing)
+{
+    Tool tool(kEthernetParGen);
+    const QStringList dryRun{"update", "Plant", "--ip", "127.0.0.1", "--dry-run"};
+    CliRun run = tool.run(dryRun);
+    EXPECT_EQ(run.code, 1) << run.err.toStdString();
+    EXPECT_TRUE(run.err.contains("Ethernet_Update.exe")) << run.err.toStdString();
+    ASSERT_TRUE(FakeUpdater::install(tool.file("Ethernet_Update.exe")));
+    tool.root.write("MASTER/Sim48213K.sim", "firmware");
+    run = tool.run(dryRun);
+    EXPECT_EQ(run.code, 0) << run.err.toStdString();
+    EXPECT_EQ(run.lines(), QStringList{QDir::toNativeSeparators(tool.file("Ethernet_Update.xml"))});
+    EXPECT_FALSE(FakeUpdater(tool.file("Ethernet_Update.exe")).ran());
+}
+
+// Values the parameter window refuses are not compiled unless --force; no
+// ParGen.xml builds with a warning that says what to do.
+TEST(CliBuild, TheChecksGuardTheBuild)
+{
+    Tool tool("<Par_Gen><Device_Type_Type>0</Device_Type_Type><Port_0_DevID>0</Port_0_DevID></Par_Gen>");
+    tool.root.write("PROJECTS/Plant/bin/bank.bin", "old");
+    CliRun run = tool.run({"build", "Plant"});
+    EXPECT_EQ(run.code, 1);
+    EXPECT_TRUE(run.out.isEmpty());
+    EXPECT_TRUE(run.err.contains("cs48213-cli: Plant: ")) << run.err.toStdString();
+    EXPECT_TRUE(run.err.contains("--force")) << run.err.toStdString();
+    EXPECT_EQ(tool.root.read("PROJECTS/Plant/bin/bank.bin"), QByteArray("old"));
+    EXPECT_FALSE(tool.root.exists("PROJECTS/Plant/bin/bankK.bin"));
+    const CliRun check = tool.run({"check", "Plant"});
+    EXPECT_EQ(check.code, 1);
+    EXPECT_TRUE(run.err.contains(check.err.trimmed().mid(QByteArray("cs48213-cli: ").size()))) << "the check's own message";
+
+    run = tool.run({"build", "--json", "Plant"});
+    EXPECT_EQ(run.code, 1);
+    EXPECT_TRUE(run.out.contains("\"ok\": false")) << run.out.toStdString();
+
+    run = tool.run({"build", "--force", "Plant"});
+    EXPECT_EQ(run.code, 0) << run.err.toStdString();
+    EXPECT_EQ(run.lines(), QStringList{"0"});
+    EXPECT_TRUE(run.err.contains("warning: Plant: built despite the checks")) << run.err.toStdString();
+    EXPECT_EQ(tool.root.read("PROJECTS/Plant/bin/bank.bin").size(), kBankSize);
+
+    Tool never(QByteArray{});
+    run = never.run({"build", "Plant"});
+    EXPECT_EQ(run.code, 0) << run.err.toStdString();
+    EXPECT_TRUE(run.err.contains("warning: Plant: there is no ParGen.xml")) << run.err.toStdString();
+    EXPECT_TRUE(run.err.contains("cs48213-cli set Plant")) << run.err.toStdString();
+    // -q silences notes only: the warning stays.
+    EXPECT_TRUE(never.run({"-q", "build", "Plant"}).err.contains("no ParGen.xml"));
 }
 
 TEST(CliUpdate, TheChecksRefuseUnlessForced)
