@@ -18,11 +18,12 @@ case "$mode" in
     *) echo "usage: $0 run|test|bench|deb|fuzz" >&2; exit 2 ;;
 esac
 
+# poppler-utils: the tests read the commissioning report back with pdftotext.
 packages=(
     g++ make cmake pkg-config
     qt6-base-dev libpugixml-dev libcurl4-openssl-dev libexpected-dev
     libgtest-dev libbenchmark-dev
-    fonts-dejavu-core iproute2
+    fonts-dejavu-core iproute2 poppler-utils
     dpkg-dev file
 )
 # Only the start-up measurement needs these: an X server without a screen, the

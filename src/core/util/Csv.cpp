@@ -135,7 +135,10 @@ QByteArray writeCsv(const std::vector<QStringList>& rows, QChar delimiter, bool 
         for (qsizetype c = 0; c < row.size(); ++c) {
             if (c > 0) out += delimiter;
             const QString& cell = row[c];
-            const bool quote = cell.contains(delimiter) || cell.contains(kQuote) || cell.contains(u'\n')
+            // Any of the three delimiters is quoted, not only the one in use,
+            // so a reader that detects the delimiter cannot take another.
+            const bool quote = cell.contains(u',') || cell.contains(u';') || cell.contains(u'\t')
+                               || cell.contains(delimiter) || cell.contains(kQuote) || cell.contains(u'\n')
                                || cell.contains(u'\r')
                                || (!cell.isEmpty() && (cell.front().isSpace() || cell.back().isSpace()));
             if (quote) {

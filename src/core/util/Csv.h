@@ -39,8 +39,8 @@ QChar detectCsvDelimiter(QStringView text);
 // are not UTF-8, a quoted field that never ends, text after a closing quote.
 Result<CsvDocument> parseCsv(const QByteArray& bytes);
 
-// One table as UTF-8 with CR LF line ends; a field is quoted when it holds the
-// delimiter, a quote, a line break, or blanks at either end (which a
+// One table as UTF-8 with CR LF line ends; a field is quoted when it holds a
+// comma, semicolon or tab (whichever the delimiter is), a quote, a line break, or blanks at either end (which a
 // spreadsheet would otherwise trim). `bom` starts the bytes with a UTF-8
 // byte-order mark, which spreadsheets need to read UTF-8.
 QByteArray writeCsv(const std::vector<QStringList>& rows, QChar delimiter = u',', bool bom = false);
