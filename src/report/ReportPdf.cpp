@@ -83,12 +83,8 @@ QString reportHtml(const CommissioningReport& r)
                             "style=\"border-color:#999; border-style:solid; border-collapse:collapse\">");
         h += QStringLiteral("<tr>") + cells(r.updateColumns, "th", QStringLiteral("text-align:left"))
              + QStringLiteral("</tr>");
-        // The connection stays on one line; time and option wrap at blanks.
-        for (const QStringList& u : r.updates) {
-            h += QStringLiteral("<tr>") + cells(u.mid(0, 1), "td")
-                 + cells(u.mid(1, 1), "td", QStringLiteral("white-space:nowrap")) + cells(u.mid(2), "td")
-                 + QStringLiteral("</tr>");
-        }
+        // Cells wrap at blanks: a port may carry its description.
+        for (const QStringList& u : r.updates) h += QStringLiteral("<tr>") + cells(u, "td") + QStringLiteral("</tr>");
         h += QStringLiteral("</table>");
     }
     h += QStringLiteral("</body></html>");

@@ -166,7 +166,7 @@ TEST(CliSite, EveryProblemIsNamedWithWhatTheColumnTakes)
                   "cs48213-cli: row 6: the row has 6 cells, the header 5",
                   "cs48213-cli: row 6, Opt_Off_Reg: \"x\": a number 0 to 61535 - Error Options!! Offset Registers "
                   "must be between 0 and 61535",
-                  QStringLiteral("cs48213-cli: %1: 7 problem(s); nothing was written").arg(root.file("t.csv")),
+                  QStringLiteral("cs48213-cli: \"%1\": 7 problem(s); nothing was written").arg(root.file("t.csv")),
               }));
     EXPECT_EQ(QDir(root.file("PROJECTS")).entryList(QDir::Dirs | QDir::NoDotAndDotDot), QStringList{"Existing"});
 
@@ -338,7 +338,7 @@ TEST(CliSite, TheReportReadsBackWithPdftotext)
         "Last updates", "Time Connection Option Read Back Result",
         // Newest first.
         "2026-03-02", "COM4", "Configuration", "no", "Failed (exit code 3)", "09:20:11", "+01:00",
-        "2026-03-02", "UDP 192.168.0.77", "Firmware +", "yes", "Succeeded", "09:15:04", "+01:00",
+        "2026-03-02", "UDP", "Firmware +", "yes", "Succeeded", "09:15:04", "+01:00", "192.168.0.77", "Configuration",
     };
     qsizetype at = 0;
     for (const QString& piece : expected) {

@@ -19,7 +19,8 @@ int firstBadLine(const QByteArray& bytes)
     const QList<QByteArray> lines = bytes.split('\n');
     for (qsizetype i = 0; i < lines.size(); ++i) {
         QStringDecoder decoder(QStringConverter::Utf8, QStringConverter::Flag::Stateless);
-        (void)decoder.decode(lines[i]);
+        // The decoder works when its result is made into a text.
+        const QString decoded = decoder.decode(lines[i]);
         if (decoder.hasError()) return int(i + 1);
     }
     return int(lines.size());

@@ -13,7 +13,9 @@ namespace {
 TextCatalogue numberedCatalogue()
 {
     TextCatalogue c = defaultCatalogue();
-    for (int i = 0; i < c.count(); ++i) c.set(i, QStringLiteral("#%1").arg(i));
+    for (int i = 0; i < c.count(); ++i) {
+        c.set(i, QStringLiteral("#%1").arg(i) + (c[i].contains(QStringLiteral("%1")) ? QStringLiteral(" %1") : QString()));
+    }
     return c;
 }
 
@@ -57,8 +59,8 @@ TEST(CommissioningReport, EveryTextComesFromItsEntry)
     EXPECT_EQ(r.checksum.value, QStringLiteral("#1189"));
     // The five newest, newest first, results as the history words them.
     ASSERT_EQ(r.updates.size(), size_t(kReportedUpdates));
-    EXPECT_EQ(r.updates[0], QStringList({"2026-03-09 10:11:12 +01:00", "COM4", "#1016", "#1180", "#1149"}));
-    EXPECT_EQ(r.updates[4][4], QStringLiteral("#1149"));
+    EXPECT_EQ(r.updates[0], QStringList({"2026-03-09 10:11:12 +01:00", "COM4", "#1016", "#1180", "#1149 6"}));
+    EXPECT_EQ(r.updates[4][4], QStringLiteral("#1149 2"));
 
     // A serial device: no Ethernet panel, as the parameter window shows it.
     in.values.setIndex(ParId::DeviceType, 0);
