@@ -32,7 +32,7 @@ packages=(
 # The tests also use ip (a network namespace of their own), groff (the manual
 # pages), desktop-file-validate (the menu entry), dpkg-parsechangelog and
 # cpack's helpers (dpkg-shlibdeps, file) for the installed files.
-test_packages=(iproute2 strace groff-base desktop-file-utils dpkg-dev file g++-mingw-w64-x86-64)
+test_packages=(iproute2 strace poppler-utils groff-base desktop-file-utils dpkg-dev file g++-mingw-w64-x86-64)
 # The package: cpack's helpers, and lintian to check what it made.
 deb_packages=(dpkg-dev file lintian)
 # Only the start-up measurement needs these: an X server without a screen, the

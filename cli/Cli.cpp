@@ -26,6 +26,7 @@ std::vector<Command> allCommands()
     addUpdateCommands(commands);
     addTextCommands(commands);
     addManageCommands(commands);
+    addSiteCommands(commands);
     commands.push_back({QStringLiteral("help"), QStringLiteral("describes the tool, or one command"),
                         QStringLiteral("[COMMAND]"), {},
                         QStringLiteral("Prints the tool's help with the list of commands, or the help of COMMAND\n"
@@ -108,6 +109,25 @@ int runHelp(CliEnv& env, const CommandArgs& args, const Command& self)
 }
 
 } // namespace
+
+QString commandNameOf(const QStringList& args)
+{
+    for (qsizetype i = 0; i < args.size(); ++i) {
+        const QString& a = args[i];
+        if (a == u"--") return args.value(i + 1);
+        if (a == u"--root") {
+            ++i;
+        } else if (!a.startsWith(u'-')) {
+            return a;
+        }
+    }
+    return {};
+}
+
+bool commandDraws(const QString& command)
+{
+    return command == u"report";
+}
 
 void CliIo::json(const QJsonObject& document)
 {

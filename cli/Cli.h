@@ -107,6 +107,20 @@ void addParameterCommands(std::vector<Command>& commands);
 void addUpdateCommands(std::vector<Command>& commands);
 void addTextCommands(std::vector<Command>& commands);
 void addManageCommands(std::vector<Command>& commands);
+void addSiteCommands(std::vector<Command>& commands);
+
+// The command a command line runs (the first word after the tool's options),
+// or empty. The program asks before it starts Qt: only `report` draws, and
+// only it starts Qt's GUI module.
+QString commandNameOf(const QStringList& args);
+bool commandDraws(const QString& command);
+void addSiteCommands(std::vector<Command>& commands);
+
+// The command a command line runs (the first word after the tool's options),
+// or empty. The program asks before it starts Qt: only `report` draws, and
+// only it starts Qt's GUI module.
+QString commandNameOf(const QStringList& args);
+bool commandDraws(const QString& command);
 
 // Reads `args` by the declaration of `command`: an option it does not declare
 // (any word starting with "-" before "--", except "-" alone, which names the

@@ -12,17 +12,43 @@
 #include <unistd.h>
 #endif
 
+#include <memory>
+
 #include <QCoreApplication>
+#include <QGuiApplication>
 
 #include "Cli.h"
 #include "core/util/Files.h"
 
 using namespace cs48213;
 
+namespace {
+
+// Qt's GUI module, started for the report, warns about the missing runtime
+// folder of a desktop session; a command line has none and needs none.
+void quietGuiStart(QtMsgType type, const QMessageLogContext& context, const QString& message)
+{
+    if (type == QtWarningMsg && message.startsWith(QLatin1String("QStandardPaths: XDG_RUNTIME_DIR"))) return;
+    qt_message_output(type, context, message);
+}
+
+} // namespace
+
 int main(int argc, char* argv[])
 {
     ignoreFileSizeSignal();
-    QCoreApplication app(argc, argv);
+    QStringList given;
+    for (int i = 1; i < argc; ++i) given << QString::fromLocal8Bit(argv[i]);
+    // Only the report draws: it gets Qt's GUI module without a screen, and
+    // every other command starts with Qt Core alone.
+    std::unique_ptr<QCoreApplication> app;
+    if (commandDraws(commandNameOf(given))) {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+        qInstallMessageHandler(quietGuiStart);
+        app = std::make_unique<QGuiApplication>(argc, argv);
+    } else {
+        app = std::make_unique<QCoreApplication>(argc, argv);
+    }
 #if defined(_WIN32)
     // Files pass through the standard streams byte for byte.
     _setmode(_fileno(stdin), _O_BINARY);
@@ -65,7 +91,7 @@ int main(int argc, char* argv[])
         }
         return all;
     };
-    QStringList args = app.arguments();
+    QStringList args = QCoreApplication::arguments();
     args.removeFirst();
     int code = runCli(args, QCoreApplication::applicationDirPath(), io);
     errno = 0;

@@ -27,6 +27,7 @@ public:
     void warning(QWidget*, const QString&) override {}
     void information(QWidget*, const QString&) override {}
     bool confirm(QWidget*, const QString&) override { return false; }
+    QString saveFileName(QWidget*, const QString&, const QString&, const QString&) override { return {}; }
 };
 
 class NoUrls final : public UrlOpener {

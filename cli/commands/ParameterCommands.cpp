@@ -51,7 +51,7 @@ std::optional<ParGenSet> readOpened(CliEnv& env, HeadlessSession& s, const QStri
 // that fails. True when all hold.
 bool passesRules(CliEnv& env, const HeadlessSession& s, const ParGenSet& set, const QString& prefix = {})
 {
-    if (const int failed = firstFailedRule(set, set.index(ParId::DeviceType) != 0)) {
+    if (const int failed = firstFailedRule(set, hasEthernetRules(set))) {
         env.io.fail(prefix + s.catalogue[failed]);
         return false;
     }
@@ -153,20 +153,6 @@ QString splitSetArgs(const CommandArgs& a, QStringList& names, std::vector<Assig
     return {};
 }
 
-// "1200, 2400, ... or the index 0 to 7", in the words of the user's language too.
-QString takes(const TextCatalogue& catalogue, ParId id)
-{
-    const ParElementInfo& info = kParElements[size_t(id)];
-    if (info.kind == ParKind::List) {
-        return QStringLiteral("%1 or the index 0 to %2").arg(allowedValues(id)).arg(info.entries->size() - 1);
-    }
-    QString words = QStringLiteral("yes, no");
-    const QString yes = catalogue[TextId::FlagYes].trimmed();
-    const QString no = catalogue[TextId::FlagNo].trimmed();
-    if (yes != u"yes" || no != u"no") words += QStringLiteral(" (%1, %2)").arg(yes, no);
-    return words + QStringLiteral(" or 1, 0");
-}
-
 // Writes one configuration: all assignments or none.
 bool setOne(CliEnv& env, HeadlessSession& s, const QString& name, const std::vector<Assignment>& assignments,
              const QString& prefix)
@@ -236,7 +222,7 @@ int runSet(CliEnv& env, const CommandArgs& args, const Command& self)
         if (!stored) {
             return usageError(env.io, self,
                                QStringLiteral("%1 takes %2, not \"%3\"")
-                                   .arg(QLatin1String(kParElements[size_t(a.id)].name), takes(s.catalogue, a.id), a.given));
+                                   .arg(QLatin1String(kParElements[size_t(a.id)].name), valuesTaken(a.id, s.catalogue[TextId::FlagYes], s.catalogue[TextId::FlagNo]), a.given));
         }
         a.stored = *stored;
     }
@@ -300,7 +286,7 @@ int runCheck(CliEnv& env, const CommandArgs& a, const Command& self)
     if (a.has("--json")) {
         QJsonObject document{{QStringLiteral("configuration"), a.positional[0]}, {QStringLiteral("ok"), passes},
                              {QStringLiteral("notes"), notes}};
-        const int failed = firstFailedRule(*set, set->index(ParId::DeviceType) != 0);
+        const int failed = firstFailedRule(*set, hasEthernetRules(*set));
         const int rule = ruleIndexOfMessage(failed);
         if (rule >= 0) {
             document.insert(QStringLiteral("rule"), rule + 1);

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDateTime>
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QFrame>
@@ -9,6 +10,7 @@
 #include <QTimer>
 
 #include "core/BuildConfig.h"
+#include "core/config/CommissioningReport.h"
 #include "core/config/Configurations.h"
 #include "core/startup/Startup.h"
 #include "core/util/FileLock.h"
@@ -30,6 +32,7 @@
 #include "gui/widgets/Widgets.h"
 #include "core/util/Paths.h"
 #include "core/texts/TextIds.h"
+#include "report/ReportPdf.h"
 
 namespace cs48213::gui {
 
@@ -155,6 +158,7 @@ UpdateDialog& MainWindow::updateDialog()
                 [this](const QString& program, const QString& parameter) {
                     update_->handOffEnded(startProgram(program, parameter, false));
                 });
+        connect(update_, &UpdateDialog::reportRequested, this, &MainWindow::saveReport);
     }
     return *update_;
 }
@@ -465,6 +469,26 @@ void MainWindow::updateDevice()
     UpdateDialog& dialog = updateDialog();
     dialog.setDeviceType(*built);
     dialog.exec();
+}
+
+void MainWindow::saveReport()
+{
+    const TextCatalogue& t = ctx_.catalogue;
+    const QString name = openConfigurationName(ctx_.state);
+    const QString folder = ctx_.state.configuration.folder;
+    if (name.isEmpty()) return;
+    QWidget* owner = QApplication::activeModalWidget() ? QApplication::activeModalWidget() : this;
+    const QDateTime now = QDateTime::currentDateTime();
+    const QString suggested =
+        joinPath(folder, QStringLiteral("%1 %2.pdf").arg(name, now.toString(QStringLiteral("yyyy-MM-dd"))));
+    QString path = ctx_.platform.dialogs->saveFileName(owner, t[TextId::ReportSaveTitle], suggested,
+                                                       t[TextId::ReportFileFilter]);
+    if (path.isEmpty()) return;
+    if (QFileInfo(path).suffix().isEmpty()) path += QStringLiteral(".pdf");
+    const Result<void> saved = readReportInputs(folder, name, now).and_then([&](const ReportInputs& inputs) {
+        return saveReportPdf(makeCommissioningReport(inputs, t), path);
+    });
+    if (!saved) ctx_.platform.dialogs->error(owner, t[TextId::ReportNotSaved].arg(saved.error().reason));
 }
 
 DeviceType MainWindow::deviceType() const

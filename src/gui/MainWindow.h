@@ -108,6 +108,9 @@ private:
     // update window for the device type. A ParGen.xml that cannot be parsed
     // or an image that cannot be written is shown, and the window stays shut.
     void updateDevice();
+    // The update window's button: asks where, then writes the commissioning
+    // report of the open configuration as a PDF.
+    void saveReport();
     void showAbout();
     void showOptions();
     void openHomePage();

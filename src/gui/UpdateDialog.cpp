@@ -186,6 +186,7 @@ UpdateDialog::UpdateDialog(AppContext& ctx, QWidget* parent)
     verdictScroll_ = makeControl<QScrollArea>(verdictPanel_, "SB_Verdict");
     verdictLabel_ = makeControl<QLabel>(verdictPanel_, "L_Verdict");
     detailsButton_ = makeControl<QPushButton>(verdictPanel_, "Btn_Details");
+    reportButton_ = makeControl<QPushButton>(verdictPanel_, "Btn_Report");
     {
         verdictLabel_->setWordWrap(true);
         verdictLabel_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
@@ -204,6 +205,7 @@ UpdateDialog::UpdateDialog(AppContext& ctx, QWidget* parent)
         layout->addWidget(verdictScroll_, 1);
         auto* row = rowLayout();
         row->addStretch();
+        row->addWidget(reportButton_);
         row->addWidget(detailsButton_);
         layout->addLayout(row);
     }
@@ -239,6 +241,7 @@ UpdateDialog::UpdateDialog(AppContext& ctx, QWidget* parent)
     connect(rescanPortsButton_, &QPushButton::clicked, this, &UpdateDialog::refreshPorts);
     connect(detailsButton_, &QPushButton::clicked, this, &UpdateDialog::showDetails);
     connect(historyButton_, &QPushButton::clicked, this, &UpdateDialog::showHistory);
+    connect(reportButton_, &QPushButton::clicked, this, &UpdateDialog::reportRequested);
 
     setCaption(softwareCode_, ctx_.state.softwareCode);
     retranslate();
@@ -279,6 +282,8 @@ void UpdateDialog::retranslate()
     updateButton_->setToolTip(t[TextId::UpdateButtonHint]);
     detailsButton_->setText(t[TextId::DetailsButton]);
     detailsButton_->setToolTip(t[TextId::DetailsHint]);
+    reportButton_->setText(t[TextId::ReportButton]);
+    reportButton_->setToolTip(t[TextId::ReportHint]);
     historyButton_->setText(t[TextId::HistoryButton]);
     historyButton_->setToolTip(t[TextId::HistoryHint]);
     if (lastRun_) showVerdict();
@@ -344,7 +349,7 @@ void UpdateDialog::orderTabs()
     const std::vector<QWidget*> address(addressEdits_.begin(), addressEdits_.end());
     const std::vector<QWidget*> search = {searchButton_, deviceList_, findAllBox_};
     const std::vector<QWidget*> options = {optionList_, readBackBox_};
-    const std::vector<QWidget*> verdict = {detailsButton_};
+    const std::vector<QWidget*> verdict = {reportButton_, detailsButton_};
     const std::vector<QWidget*> buttons = {historyButton_, cancelButton_, updateButton_};
     const std::vector<const std::vector<QWidget*>*> panels =
         deviceType_ == DeviceType::Serial

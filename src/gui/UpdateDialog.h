@@ -76,6 +76,9 @@ signals:
     // command line), to wait for it and to answer with handOffEnded; the
     // dialog stays open meanwhile.
     void programStartRequested(const QString& program, const QString& parameter);
+    // Asks the owner to save the commissioning report of the open
+    // configuration; the button is there once a verdict is shown.
+    void reportRequested();
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -138,6 +141,7 @@ private:
     QScrollArea* verdictScroll_;              // SB_Verdict, holds L_Verdict
     QLabel* verdictLabel_;                    // L_Verdict
     QPushButton* detailsButton_;              // Btn_Details
+    QPushButton* reportButton_;               // Btn_Report
     QWidget* buttonPanel_;
     QPushButton* historyButton_;              // Btn_History
     QPushButton* cancelButton_;

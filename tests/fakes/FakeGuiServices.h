@@ -12,7 +12,7 @@
 
 class FakeDialogs final : public cs48213::gui::Dialogs {
 public:
-    enum class Kind { Error, Warning, Information, Confirm };
+    enum class Kind { Error, Warning, Information, Confirm, SaveFile };
     struct Shown {
         Kind kind;
         QString text;
@@ -33,6 +33,15 @@ public:
     {
         shown.push_back({Kind::Confirm, text});
         return confirmAnswer;
+    }
+    // What the save question answers; empty: the user cancels.
+    QString saveAnswer;
+    QString saveSuggested;   // the path the last save question started at
+    QString saveFileName(QWidget*, const QString& title, const QString& suggested, const QString&) override
+    {
+        shown.push_back({Kind::SaveFile, title});
+        saveSuggested = suggested;
+        return saveAnswer;
     }
     QStringList texts() const
     {

@@ -2,8 +2,9 @@
 # Includes only go down the layers:
 #   src/core      -> core
 #   src/platform  -> core, platform
-#   src/gui       -> core, gui
-#   cli/          -> core, platform, cli's own files
+#   src/report    -> core, report
+#   src/gui       -> core, report, gui
+#   cli/          -> core, platform, report, cli's own files
 #   app/          -> everything
 #   fuzz/         -> core, and the plain functions of gui/widgets
 # and nothing in src/core sees a widget or the HTTP library. Inside src/core
@@ -32,8 +33,9 @@ check() {   # check FOLDER ALLOWED-PREFIX-REGEX
 out=$(
     check src/core 'core'
     check src/platform 'core|platform'
-    check src/gui 'core|gui'
-    check cli 'core|platform|commands'
+    check src/report 'core|report'
+    check src/gui 'core|report|gui'
+    check cli 'core|platform|report|commands'
     check fuzz 'core|gui/widgets'
 )
 [ -n "$out" ] && offend "includes that go up or sideways:

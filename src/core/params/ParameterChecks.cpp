@@ -24,16 +24,28 @@ const std::array<ParRule, 16> kParRules = {{
     {ParId::Gateway4, 0, 255, RuleScope::Gateway, TextId::Gateway4OutOfRange},
 }};
 
-int firstFailedRule(const ParGenSet& set, bool ethernetRules)
+std::vector<const ParRule*> failedRules(const ParGenSet& set, bool ethernetRules)
 {
+    std::vector<const ParRule*> failed;
     const bool gatewayRules = ethernetRules && set.flag(ParId::GatewayEnabled);
     for (const ParRule& rule : kParRules) {
         if (rule.scope == RuleScope::Ethernet && !ethernetRules) continue;
         if (rule.scope == RuleScope::Gateway && !gatewayRules) continue;
         const qint32 value = toIntDef(set.text(rule.field), -1);
-        if (value < rule.low || value > rule.high) return int(rule.message);
+        if (value < rule.low || value > rule.high) failed.push_back(&rule);
     }
-    return 0;
+    return failed;
+}
+
+int firstFailedRule(const ParGenSet& set, bool ethernetRules)
+{
+    const std::vector<const ParRule*> failed = failedRules(set, ethernetRules);
+    return failed.empty() ? 0 : int(failed.front()->message);
+}
+
+bool hasEthernetRules(const ParGenSet& set)
+{
+    return set.index(ParId::DeviceType) != 0;
 }
 
 } // namespace cs48213

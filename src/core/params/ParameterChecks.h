@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <vector>
 
 #include "core/params/ParameterSet.h"
 #include "core/texts/TextIds.h"
@@ -34,6 +35,14 @@ extern const std::array<ParRule, 16> kParRules;
 // `ethernetRules`: the parameter window passes whether its Ethernet panel is
 // shown, the command line whether the device type is not 0.
 int firstFailedRule(const ParGenSet& set, bool ethernetRules);
+
+// Every rule that applies and fails, in the order the rules run: what a table
+// of many values reports at once.
+std::vector<const ParRule*> failedRules(const ParGenSet& set, bool ethernetRules);
+
+// Whether the Ethernet rules apply to `set` as the command line sees it: the
+// device type is not 0 (no selection counts as an Ethernet port).
+bool hasEthernetRules(const ParGenSet& set);
 
 // The twelve byte fields of the Ethernet panel in the order a full stop moves
 // the focus along; the last has no successor.

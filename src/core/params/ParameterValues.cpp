@@ -123,6 +123,25 @@ QString allowedValues(ParId id)
     return QStringLiteral("any text");
 }
 
+QString valuesTaken(ParId id, const QString& yesWord, const QString& noWord)
+{
+    const ParElementInfo& info = kParElements[size_t(id)];
+    switch (info.kind) {
+    case ParKind::List:
+        return QStringLiteral("%1 or the index 0 to %2").arg(allowedValues(id)).arg(info.entries->size() - 1);
+    case ParKind::Flag: {
+        QString words = QStringLiteral("yes, no");
+        const QString yes = yesWord.trimmed();
+        const QString no = noWord.trimmed();
+        if (!yes.isEmpty() && !no.isEmpty() && (yes != kYes || no != kNo)) words += QStringLiteral(" (%1, %2)").arg(yes, no);
+        return words + QStringLiteral(" or 1, 0");
+    }
+    case ParKind::Number:
+        break;
+    }
+    return allowedValues(id);
+}
+
 QString checkedWhen(ParId id)
 {
     const ParRule* rule = ruleOf(id);
@@ -173,7 +192,7 @@ Result<ParGenSet> importedParameters(const QByteArray& bytes, const QString& pat
         }
         set.setText(id, *stored);
     }
-    if (const int failed = firstFailedRule(set, set.index(ParId::DeviceType) != 0)) return failure(failed);
+    if (const int failed = firstFailedRule(set, hasEthernetRules(set))) return failure(failed);
     return set;
 }
 

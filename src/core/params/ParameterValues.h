@@ -28,6 +28,12 @@ std::optional<QString> storedTextOf(ParId id, const QString& given, const QStrin
 // "yes, no", "a number 1 to 250".
 QString allowedValues(ParId id);
 
+// What storedTextOf takes for the element, for messages: "1200, 2400, ...,
+// 115200 or the index 0 to 7", "yes, no (ja, nein) or 1, 0" (the words of
+// the user's language in brackets when they are not the English ones), and
+// for a number allowedValues.
+QString valuesTaken(ParId id, const QString& yesWord = {}, const QString& noWord = {});
+
 // When the value is checked, for a number: "always", "with an Ethernet port",
 // "with an Ethernet port and the gateway in use"; empty for lists and flags.
 QString checkedWhen(ParId id);

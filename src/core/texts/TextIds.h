@@ -179,16 +179,33 @@ enum class TextId : int {
     // The echo check that this system does not allow
     EchoNotPermitted = 1163,               // "The device cannot be checked: this system allows this user ne..."
     EchoHowToAllow = 1164,                 // "Allow ping sockets for the user's group with the setting net...."
+    // The commissioning report and the update window's button that saves it
+    ReportButton = 1173,                   // "Save report"
+    ReportHint = 1174,                     // "Save a report of this configuration and its updates as a P..."
+    ReportSaveTitle = 1175,                // "Save the commissioning report"
+    ReportFileFilter = 1176,               // "PDF files (*.pdf)"
+    ReportNotSaved = 1177,                 // "The report could not be saved: %1"
+    ReportTitle = 1178,                    // "Commissioning report"
+    ReportConfiguration = 1179,            // "Configuration"
     // Parameter values in the user's language
     FlagYes = 1180,                        // "yes"
     FlagNo = 1181,                         // "no"
+    // The commissioning report, continued
+    ReportDate = 1182,                     // "Date"
+    ReportParameters = 1183,               // "Communication parameters"
+    ReportImages = 1184,                   // "Device images"
+    ReportFileColumn = 1185,               // "File"
+    ReportSizeColumn = 1186,               // "Size (bytes)"
+    ReportChecksum = 1187,                 // "Checksum of bankK.bin"
+    ReportUpdates = 1188,                  // "Last updates"
+    ReportImageMissing = 1189,             // "missing"
     // What the busy box says while the tool waits
     EchoCheckWait = 1190,                  // "Checking that the device at %1 answers..."
     VersionQueryWait = 1191,               // "Asking the maker's server for the latest version of %1"
 };
 
 // Every name above, in order of index.
-inline constexpr std::array<TextId, 162> kAllTextIds = {
+inline constexpr std::array<TextId, 177> kAllTextIds = {
     TextId::BeginCaption, TextId::Step1Caption, TextId::NoConfigurationOpen, TextId::NoConfigurationHint,
     TextId::OpenedConfigurationCaption, TextId::AboutHint, TextId::OptionsHint, TextId::CloseHint,
     TextId::NewButtonCaption, TextId::OpenButtonCaption, TextId::UpdateDeviceButtonCaption,
@@ -235,6 +252,7 @@ inline constexpr std::array<TextId, 162> kAllTextIds = {
     TextId::ProgramFileMissing, TextId::ProgramNeedsWine, TextId::ProgramNotExecutable, TextId::EchoNotPermitted,
     TextId::EchoHowToAllow, TextId::FlagYes,
     TextId::FlagNo, TextId::EchoCheckWait, TextId::VersionQueryWait,
+    TextId::ReportButton, TextId::ReportHint, TextId::ReportSaveTitle, TextId::ReportFileFilter, TextId::ReportNotSaved, TextId::ReportTitle, TextId::ReportConfiguration, TextId::ReportDate, TextId::ReportParameters, TextId::ReportImages, TextId::ReportFileColumn, TextId::ReportSizeColumn, TextId::ReportChecksum, TextId::ReportUpdates, TextId::ReportImageMissing,
 };
 
 // The entry `offset` places after `first`, for runs of entries read in a

@@ -17,6 +17,10 @@ public:
     virtual void information(QWidget* parent, const QString& text) = 0;
     // Yes / No; true for Yes.
     virtual bool confirm(QWidget* parent, const QString& text) = 0;
+    // Asks where to save a file, starting at `suggested` (a path); the path
+    // chosen, or an empty text when the user cancels.
+    virtual QString saveFileName(QWidget* parent, const QString& title, const QString& suggested,
+                                 const QString& filter) = 0;
 };
 
 } // namespace cs48213::gui

@@ -1,6 +1,8 @@
 #include "gui/services/QtDialogs.h"
 
 #include <QAbstractButton>
+#include <QFileDialog>
+#include <QMessageBox>
 
 #include "core/config/Product.h"
 #include "core/texts/TextCatalogue.h"
@@ -61,6 +63,11 @@ void QtDialogs::information(QWidget* parent, const QString& text)
 bool QtDialogs::confirm(QWidget* parent, const QString& text)
 {
     return show(parent, QMessageBox::Question, text, true) == QMessageBox::Yes;
+}
+
+QString QtDialogs::saveFileName(QWidget* parent, const QString& title, const QString& suggested, const QString& filter)
+{
+    return QFileDialog::getSaveFileName(parent, title, suggested, filter);
 }
 
 } // namespace cs48213::gui
