@@ -25,16 +25,12 @@
 
 namespace cs48213 {
 
-namespace files_detail {
-
 namespace {
 
 QString native(const QString& path)
 {
     return QDir::toNativeSeparators(path);
 }
-
-} // namespace
 
 QString readError(const QString& path, const QString& reason)
 {
@@ -115,12 +111,6 @@ bool foldersBelow(const QString& folder, const QString& base, QString* root, QSt
     *parts = target.mid(prefix.size()).split(u'/', Qt::SkipEmptyParts);
     return !parts->contains(QStringLiteral(".."));
 }
-
-} // namespace files_detail
-
-namespace {
-
-using namespace files_detail;
 
 #ifndef Q_OS_WIN
 
@@ -314,11 +304,37 @@ QString checkFolders(const QString& folder, const QString& base)
 
 #endif
 
+struct FileRead {
+    QByteArray data;
+    QString error;   // empty when the file was read
+};
+
 FileRead readFile(const QString& path)
 {
     FileRead result;
 #ifdef Q_OS_WIN
-    result = readFileWindows(path);
+    const QFileInfo info(path);
+    if (info.exists() && !info.isFile()) {
+        result.error = readError(path, QStringLiteral("it is not a regular file"));
+        return result;
+    }
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        result.error = readError(path, file.errorString());
+        return result;
+    }
+    if (file.size() > kMaxReadSize) {
+        result.error = readError(path, tooLargeReason());
+        return result;
+    }
+    result.data = file.read(kMaxReadSize + 1);
+    if (file.error() != QFileDevice::NoError) {
+        result.error = readError(path, file.errorString());
+        result.data.clear();
+    } else if (result.data.size() > kMaxReadSize) {
+        result.error = readError(path, tooLargeReason());
+        result.data.clear();
+    }
 #else
     // O_NONBLOCK: opening a FIFO must not wait for a writer; the type check
     // below then refuses it.
