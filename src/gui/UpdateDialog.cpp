@@ -662,9 +662,27 @@ void UpdateDialog::showHistory()
     table->resizeColumnsToContents();
     layout->addWidget(table);
     // Wide enough for every column, as far as the screen allows.
-    int columns = 2 * table->frameWidth() + table->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, table) + 4;
+    const int chrome = 2 * table->frameWidth() + table->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, table) + 4;
+    int columns = chrome;
     for (int c = 0; c < table->columnCount(); ++c) columns += table->columnWidth(c);
     const QMargins margins = layout->contentsMargins();
+    // Where the screen is narrower than the columns, the widest column (a
+    // long result in some languages) gives way and wraps its text, so every
+    // column stays whole in view instead of behind a scroll bar.
+    const QRect screenArea = availableArea(this);
+    const int frameAllowance = 16;
+    const int room = screenArea.width() - margins.left() - margins.right() - frameAllowance;
+    if (!screenArea.isEmpty() && columns > room) {
+        int widest = 0;
+        for (int c = 1; c < table->columnCount(); ++c) {
+            if (table->columnWidth(c) > table->columnWidth(widest)) widest = c;
+        }
+        const int narrower = std::max(80, table->columnWidth(widest) - (columns - room));
+        columns -= table->columnWidth(widest) - narrower;
+        table->setColumnWidth(widest, narrower);
+        table->setWordWrap(true);
+        table->resizeRowsToContents();
+    }
     if (log.records.empty()) {
         auto* empty = makeControl<QLabel>(&box, "L_History_Empty");
         empty->setText(t[TextId::HistoryEmpty]);

@@ -210,10 +210,12 @@ TEST(CliLocks, BulkSetSyncsEachFileAndItsFolderButNotTheLock)
     QStringList expected, synced;
     for (const QString& name : names) {
         const QString folder = root.file(QStringLiteral("PROJECTS/") + name);
-        expected << QStringLiteral("fsync %1/ParGen.xml.XXXXXX").arg(folder) << QStringLiteral("fsync %1").arg(folder);
+        expected << QStringLiteral("fsync %1/.ParGen.xml.cs48213-XXXXXX.tmp").arg(folder)
+                 << QStringLiteral("fsync %1").arg(folder);
         EXPECT_EQ(showValueIn(root, name, "Port_0_DevID"), QStringLiteral("5")) << name.toStdString();
     }
-    // "<pid> fsync(4</path/file.AbC123>) = 0", the process id padded with blanks.
+    // "<pid> fsync(4</path/.file.cs48213-AbC123.tmp>) = 0", the process id
+    // padded with blanks.
     static const QRegularExpression call(QStringLiteral("^\\s*\\d+\\s+(\\w+)\\(\\d+<(.*)>\\)"));
     for (const QString& line : QString::fromLocal8Bit(root.read("syncs.txt")).split(u'\n', Qt::SkipEmptyParts)) {
         const QRegularExpressionMatch m = call.match(line);
@@ -222,7 +224,8 @@ TEST(CliLocks, BulkSetSyncsEachFileAndItsFolderButNotTheLock)
             continue;
         }
         QString path = m.captured(2);
-        if (path.contains(QStringLiteral("/ParGen.xml."))) path = path.left(path.lastIndexOf(u'.')) + QStringLiteral(".XXXXXX");
+        static const QRegularExpression temp(QStringLiteral("cs48213-[A-Za-z0-9]{6}\\.tmp$"));
+        path.replace(temp, QStringLiteral("cs48213-XXXXXX.tmp"));
         synced << m.captured(1) + u' ' + path;
     }
     EXPECT_EQ(synced.join(u'\n').toStdString(), expected.join(u'\n').toStdString());

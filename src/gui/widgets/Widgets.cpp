@@ -61,6 +61,10 @@ void centerOnScreen(QWidget* window)
     QScreen* screen = window->screen() ? window->screen() : QGuiApplication::primaryScreen();
     if (!screen) return;
     const QRect available = screen->availableGeometry();
+    // The frame the platform draws around the window is known once the
+    // window exists; before that it would count as nothing and the frame
+    // would stick out of a screen the window just fits.
+    if (!window->testAttribute(Qt::WA_WState_Created)) window->winId();
     const QRect frame = window->frameGeometry();
     const QSize frameExtra = frame.size() - window->size();
     const QSize room = available.size() - frameExtra;
