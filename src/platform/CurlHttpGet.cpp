@@ -100,17 +100,11 @@ size_t appendBody(char* data, size_t size, size_t count, void* user)
     return bytes;
 }
 
-// Notes whether the blank line that ends the head arrived: an answer cut off
-// inside its headers otherwise passes for one with an empty body.
+// Each head line as libcurl hands it over, line end included.
 size_t noteHeader(char* data, size_t size, size_t count, void* user)
 {
     const size_t bytes = size * count;
-    if ((bytes == 2 && data[0] == '\r' && data[1] == '\n') || (bytes == 1 && data[0] == '\n')) {
-        *static_cast<bool*>(user) = true;
-    } else {
-        // A 1xx answer's head is followed by another head.
-        *static_cast<bool*>(user) = false;
-    }
+    static_cast<HttpHeadReader*>(user)->addLine(QByteArrayView(data, qsizetype(bytes)));
     return bytes;
 }
 
@@ -192,33 +186,21 @@ HttpResponse CurlHttpGet::get(const HttpRequest& request)
     api.easySetopt(h, CURLOPT_WRITEFUNCTION, &appendBody);
     api.easySetopt(h, CURLOPT_WRITEDATA, &sink);
     api.easySetopt(h, CURLOPT_ERRORBUFFER, errorText);
-    bool headComplete = false;
+    HttpHeadReader head;
     api.easySetopt(h, CURLOPT_HEADERFUNCTION, &noteHeader);
-    api.easySetopt(h, CURLOPT_HEADERDATA, &headComplete);
+    api.easySetopt(h, CURLOPT_HEADERDATA, &head);
 
     const CURLcode rc = api.easyPerform(h);
     long status = 0;
     api.easyGetinfo(h, CURLINFO_RESPONSE_CODE, &status);
-    out.status = int(status);
-    if (sink.overflow || rc == CURLE_FILESIZE_EXCEEDED) {
-        out.error = QStringLiteral("the answer is longer than %1 bytes").arg(request.maxBodyBytes);
-        return out;
-    }
-    if (rc != CURLE_OK) {
-        out.error = QString::fromUtf8(*errorText ? errorText : api.easyStrerror(rc));
-        return out;
-    }
-    if (!headComplete) {
-        out.error = QStringLiteral("the answer ended inside its headers");
-        return out;
-    }
-    if (status < 200 || status > 299) {
-        out.error = QStringLiteral("the server answered with status %1").arg(status);
-        return out;
-    }
-    out.ok = true;
-    out.body = std::move(sink.body);
-    return out;
+    HttpExchange exchange;
+    exchange.status = int(status);
+    exchange.headComplete = head.complete();
+    exchange.overflow = sink.overflow || rc == CURLE_FILESIZE_EXCEEDED;
+    if (rc != CURLE_OK) exchange.failure = QString::fromUtf8(*errorText ? errorText : api.easyStrerror(rc));
+    exchange.body = std::move(sink.body);
+    exchange.maxBodyBytes = request.maxBodyBytes;
+    return httpResponseOf(std::move(exchange));
 }
 
 } // namespace cs48213

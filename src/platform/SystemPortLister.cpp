@@ -15,9 +15,8 @@ namespace {
 QString attribute(const QDir& dir, const char* name)
 {
     QFile file(dir.filePath(QLatin1String(name)));
-    // Descriptor strings are short; sysfs reports every file as one page.
     if (!file.open(QIODevice::ReadOnly)) return {};
-    return QString::fromUtf8(file.read(4096)).trimmed();
+    return usbDescriptorText(file.read(kUsbDescriptorMaxBytes));
 }
 
 // The USB device behind a tty: "device" leads to the USB interface (or, for

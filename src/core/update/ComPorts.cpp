@@ -77,6 +77,11 @@ QString printable(const QString& text)
 
 } // namespace
 
+QString usbDescriptorText(QByteArrayView raw)
+{
+    return QString::fromUtf8(raw.first(std::min(raw.size(), kUsbDescriptorMaxBytes))).trimmed();
+}
+
 QString portDescription(const QString& manufacturer, const QString& product, const QString& serial)
 {
     QStringList parts;

@@ -3,6 +3,7 @@
 #include <optional>
 #include <vector>
 
+#include <QByteArrayView>
 #include <QString>
 #include <QStringList>
 #include <QStringView>
@@ -33,6 +34,16 @@ struct TtyDevice {
     QString product = {};        // "FT232R USB UART"
     QString serial = {};         // "A10K3XYZ"
 };
+
+// The most of a descriptor file that is read: the kernel reports each one as
+// one page, and a USB descriptor string is far shorter.
+inline constexpr qsizetype kUsbDescriptorMaxBytes = 4096;
+
+// A descriptor string as the kernel reports it (a file such as "product",
+// UTF-8 with a line end) as text: its first kUsbDescriptorMaxBytes bytes read
+// as UTF-8, blanks at both ends removed. Bytes that are not UTF-8 read as
+// U+FFFD, so the text has no more characters than those bytes.
+QString usbDescriptorText(QByteArrayView raw);
 
 // "<manufacturer> <product> (<serial>)" with the parts the system knows: the
 // manufacturer is left out when the product already starts with it, the

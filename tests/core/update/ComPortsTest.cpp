@@ -78,6 +78,28 @@ TEST(ComNumbers, DescriptionOfWhatTheSystemKnows)
     }
 }
 
+TEST(ComNumbers, DescriptorFilesReadAsText)
+{
+    struct Case {
+        QByteArray raw;
+        QString expected;
+    };
+    const Case cases[] = {
+        {"FT232R USB UART\n", QStringLiteral("FT232R USB UART")},
+        {"  A10K3XYZ \r\n", QStringLiteral("A10K3XYZ")},
+        {"", QString()},
+        {"\n", QString()},
+        {"Z\xc3\xbcrich Ger\xc3\xa4te\n", QStringLiteral(u"Z\u00fcrich Ger\u00e4te")},
+        // Bytes that are not UTF-8 stay visible as replacement characters.
+        {"Port \xff\n", QStringLiteral(u"Port \ufffd")},
+        // Inner control characters are the description's to handle.
+        {"Evil\nCorp\n", QStringLiteral("Evil\nCorp")},
+        // Only the bytes a read takes count.
+        {QByteArray(kUsbDescriptorMaxBytes, 'A') + "BBB", QString(kUsbDescriptorMaxBytes, u'A')},
+    };
+    for (const Case& c : cases) EXPECT_EQ(usbDescriptorText(c.raw), c.expected) << c.raw.left(40).toStdString();
+}
+
 TEST(ComNumbers, PortLinesKeepTheirFirstTwoFields)
 {
     const ComPort plain{33, "/dev/ttyUSB0"};
