@@ -301,7 +301,7 @@ TEST(CliSite, TheReportReadsBackWithPdftotext)
     ASSERT_EQ(runCliIn(root.path(), {"build", name}).code, 0);
     root.write(QStringLiteral("PROJECTS/%1/update-log.jsonl").arg(name),
                "{\"time\":\"2026-03-02T09:15:04+01:00\",\"tool\":\"2.001\",\"form\":\"udp\",\"address\":"
-               "\"192.168.0.77\",\"option\":0,\"read_back\":true,\"files\":[],\"bankK_checksum\":3537,\"echo\":"
+               "\"127.0.0.77\",\"option\":0,\"read_back\":true,\"files\":[],\"bankK_checksum\":3537,\"echo\":"
                "\"answered\",\"checks\":[],\"result\":0,\"duration_ms\":41000,\"output\":\"\",\"output_truncated\":false}\n"
                "{\"time\":\"2026-03-02T09:20:11+01:00\",\"tool\":\"2.001\",\"form\":\"serial\",\"port\":\"COM4\","
                "\"option\":2,\"read_back\":false,\"files\":[],\"bankK_checksum\":3537,\"checks\":[],\"result\":3,"
@@ -338,7 +338,7 @@ TEST(CliSite, TheReportReadsBackWithPdftotext)
         "Last updates", "Time Connection Option Read Back Result",
         // Newest first.
         "2026-03-02", "COM4", "Configuration", "no", "Failed (exit code 3)", "09:20:11", "+01:00",
-        "2026-03-02", "UDP", "Firmware +", "yes", "Succeeded", "09:15:04", "+01:00", "192.168.0.77", "Configuration",
+        "2026-03-02", "UDP", "Firmware +", "yes", "Succeeded", "09:15:04", "+01:00", "127.0.0.77", "Configuration",
     };
     qsizetype at = 0;
     for (const QString& piece : expected) {
