@@ -338,7 +338,8 @@ TEST(CliSite, TheReportReadsBackWithPdftotext)
         "Last updates", "Time Connection Option Read Back Result",
         // Newest first.
         "2026-03-02", "COM4", "Configuration", "no", "Failed (exit code 3)", "09:20:11", "+01:00",
-        "2026-03-02", "UDP", "Firmware +", "yes", "Succeeded", "09:15:04", "+01:00", "127.0.0.77", "Configuration",
+        // The address stays on the line of "UDP" (the cell wraps at blanks only).
+        "2026-03-02", "UDP 127.0.0.77", "Firmware +", "yes", "Succeeded", "09:15:04", "+01:00", "Configuration",
     };
     qsizetype at = 0;
     for (const QString& piece : expected) {
