@@ -19,6 +19,18 @@ using namespace cs48213;
 
 namespace {
 
+// A serial hand-off from the tool folder `root` to a port that is present:
+// the firmware in MASTER, the configuration P's ParGen.xml.
+HandOffFacts serialFactsIn(const TempRoot& root)
+{
+    HandOffFacts facts;
+    facts.masterDir = root.file("MASTER");
+    facts.parGenFile = root.file("PROJECTS/P/ParGen.xml");
+    facts.port = QStringLiteral("COM3");
+    facts.portPresent = true;
+    return facts;
+}
+
 QJsonObject record(int n)
 {
     QJsonObject o;
@@ -85,11 +97,7 @@ TEST(HandOff, ChecksFindOneLinePerProblem)
     root.write("MASTER/sim48213.sim", "fw");
     root.write("MASTER/Sim48213K.sim", "");
     root.write("PROJECTS/P/ParGen.xml", "<Par_Gen/>");
-    HandOffFacts facts;
-    facts.masterDir = root.file("MASTER");
-    facts.parGenFile = root.file("PROJECTS/P/ParGen.xml");
-    facts.port = QStringLiteral("COM3");
-    facts.portPresent = true;
+    HandOffFacts facts = serialFactsIn(root);
     EXPECT_EQ(handOffProblems(facts, texts), QStringList());
 
     facts.port.clear();
@@ -121,11 +129,7 @@ TEST(HandOff, AFirmwareOverTheLimitIsNoFirmwareAndIsNotHashed)
     for (const qint64 size : {kMaxFirmwareSize + 1, qint64(2) * 1024 * 1024 * 1024}) {
         QFile firmware(root.file("MASTER/sim48213.sim"));
         ASSERT_TRUE(firmware.resize(size));   // sparse: no disk space taken
-        HandOffFacts facts;
-        facts.masterDir = root.file("MASTER");
-        facts.parGenFile = root.file("PROJECTS/P/ParGen.xml");
-        facts.port = QStringLiteral("COM3");
-        facts.portPresent = true;
+        const HandOffFacts facts = serialFactsIn(root);
         EXPECT_EQ(handOffProblems(facts, texts),
                   QStringList{QStringLiteral("The firmware file %1 is larger than 16 MiB: it is not a firmware of this device.")
                                   .arg(QDir::toNativeSeparators(root.file("MASTER/sim48213.sim")))});
@@ -140,11 +144,7 @@ TEST(HandOff, AFirmwareOverTheLimitIsNoFirmwareAndIsNotHashed)
     }
     QFile firmware(root.file("MASTER/sim48213.sim"));
     ASSERT_TRUE(firmware.resize(kMaxFirmwareSize));
-    HandOffFacts facts;
-    facts.masterDir = root.file("MASTER");
-    facts.parGenFile = root.file("PROJECTS/P/ParGen.xml");
-    facts.port = QStringLiteral("COM3");
-    facts.portPresent = true;
+    HandOffFacts facts = serialFactsIn(root);
     EXPECT_EQ(handOffProblems(facts, texts), QStringList());
     EXPECT_EQ(fileFacts(root.file("MASTER/sim48213.sim"), QStringLiteral("x")).sha256.size(), 64);
 }
