@@ -52,6 +52,25 @@ void makeSpecial(const QString& path, bool fifo)
     }
 }
 
+// Runs cs48213-cli ARGS in ROOT under strace (-f -y, the calls FILTER names)
+// and gives the trace's lines in the order of the calls. Skips where strace
+// is missing or tracing is not permitted; fails when the command fails.
+void traceCli(const TempRoot& root, const char* filter, const QStringList& args, QStringList& lines)
+{
+    const QString log = root.file("trace.txt");
+    QProcess strace;
+    strace.start(QStringLiteral("strace"), QStringList{"-f", "-qq", "-y", "-e", QString::fromLatin1(filter), "-o", log,
+                                                       CS_BIN_DIR "/cs48213-cli", "--root", root.path()}
+                                               + args);
+    if (!strace.waitForStarted()) GTEST_SKIP() << "strace is not installed";
+    ASSERT_TRUE(strace.waitForFinished(60000));
+    const QByteArray err = strace.readAllStandardError();
+    if (strace.exitCode() != 0 && err.contains("ptrace")) GTEST_SKIP() << "tracing is not permitted here: " << err.toStdString();
+    ASSERT_EQ(strace.exitCode(), 0) << err.toStdString();
+    lines = QString::fromLocal8Bit(root.read("trace.txt")).split(u'\n', Qt::SkipEmptyParts);
+    QFile::remove(log);
+}
+
 QString showValueIn(const TempRoot& root, const QString& name, const char* element)
 {
     const CliRun run = runCliIn(root.path(), {"show", name});
@@ -196,16 +215,10 @@ TEST(CliLocks, BulkSetSyncsEachFileAndItsFolderButNotTheLock)
     TempRoot root;
     const QStringList names = {QStringLiteral("Plant A"), QStringLiteral("Plant B"), QStringLiteral("Plant C")};
     for (const QString& name : names) ASSERT_EQ(runCliIn(root.path(), {"new", name}).code, 0) << name.toStdString();
-    const QString log = root.file("syncs.txt");
-    QProcess strace;
-    strace.start(QStringLiteral("strace"), QStringList{"-f", "-qq", "-y", "-e", "trace=fsync,fdatasync,syncfs,sync,msync",
-                                                       "-o", log, CS_BIN_DIR "/cs48213-cli", "--root", root.path(), "set"}
-                                               + names + QStringList{"Port_0_DevID=5"});
-    if (!strace.waitForStarted()) GTEST_SKIP() << "strace is not installed";
-    ASSERT_TRUE(strace.waitForFinished(60000));
-    const QByteArray err = strace.readAllStandardError();
-    if (strace.exitCode() != 0 && err.contains("ptrace")) GTEST_SKIP() << "tracing is not permitted here: " << err.toStdString();
-    ASSERT_EQ(strace.exitCode(), 0) << err.toStdString();
+    QStringList traced;
+    ASSERT_NO_FATAL_FAILURE(traceCli(root, "trace=fsync,fdatasync,syncfs,sync,msync",
+                                     QStringList{"set"} + names + QStringList{"Port_0_DevID=5"}, traced));
+    if (testing::Test::IsSkipped()) return;
 
     QStringList expected, synced;
     for (const QString& name : names) {
@@ -217,7 +230,7 @@ TEST(CliLocks, BulkSetSyncsEachFileAndItsFolderButNotTheLock)
     // "<pid> fsync(4</path/.file.cs48213-AbC123.tmp>) = 0", the process id
     // padded with blanks.
     static const QRegularExpression call(QStringLiteral("^\\s*\\d+\\s+(\\w+)\\(\\d+<(.*)>\\)"));
-    for (const QString& line : QString::fromLocal8Bit(root.read("syncs.txt")).split(u'\n', Qt::SkipEmptyParts)) {
+    for (const QString& line : traced) {
         const QRegularExpressionMatch m = call.match(line);
         if (!m.hasMatch()) {
             synced << line;
@@ -229,6 +242,45 @@ TEST(CliLocks, BulkSetSyncsEachFileAndItsFolderButNotTheLock)
         synced << m.captured(1) + u' ' + path;
     }
     EXPECT_EQ(synced.join(u'\n').toStdString(), expected.join(u'\n').toStdString());
+}
+
+// rename and delete hold the configuration's lock until the folder has
+// moved: a writer that waits for the lock can never start in the folder
+// between the check and the move. Seen in the order of the system calls:
+// the folder's move comes before the lock file is removed (from its new
+// place).
+TEST(CliLocks, RenameAndDeleteMoveTheFolderBeforeTheyLetGoOfItsLock)
+{
+    const struct {
+        QStringList args;
+        const char* moved;   // the folder's new name, or the start of it
+    } cases[] = {
+        {{"rename", "Plant", "North"}, "North"},
+        {{"delete", "Plant", "--yes"}, ".cs48213-delete-"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.args.join(u' ').toStdString());
+        TempRoot root;
+        ASSERT_EQ(runCliIn(root.path(), {"new", "Plant"}).code, 0);
+        QStringList traced;
+        ASSERT_NO_FATAL_FAILURE(traceCli(root, "trace=rename,renameat,renameat2,unlink,unlinkat,rmdir", c.args, traced));
+        if (testing::Test::IsSkipped()) return;
+        // "<pid> renameat2(AT_FDCWD</cwd>, "/root/PROJECTS/Plant", AT_FDCWD</cwd>,
+        // "/root/PROJECTS/North", RENAME_NOREPLACE) = 0", or relative to a
+        // folder's descriptor.
+        const QRegularExpression move(QStringLiteral("rename\\w*\\(.*\"(?:[^\"]*/)?Plant\", .*\"(?:[^\"]*/)?%1[^\"]*\".*\\) = 0")
+                                          .arg(QRegularExpression::escape(QLatin1String(c.moved))));
+        qsizetype moveAt = -1, unlockAt = -1;
+        for (qsizetype i = 0; i < traced.size(); ++i) {
+            if (moveAt < 0 && move.match(traced[i]).hasMatch()) moveAt = i;
+            if (unlockAt < 0 && traced[i].contains(u"unlink") && traced[i].contains(u"ParGen.xml.lock")) unlockAt = i;
+        }
+        ASSERT_GE(moveAt, 0) << traced.join(u'\n').toStdString();
+        ASSERT_GE(unlockAt, 0) << traced.join(u'\n').toStdString();
+        EXPECT_LT(moveAt, unlockAt) << traced.join(u'\n').toStdString();
+        EXPECT_FALSE(traced[unlockAt].contains(u"/Plant/")) << traced[unlockAt].toStdString();
+        EXPECT_FALSE(root.exists(kPlant));
+    }
 }
 
 TEST(CliLocks, ALockLeftByAProcessThatEndedIsTakenOver)
