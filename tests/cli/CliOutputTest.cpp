@@ -52,7 +52,8 @@ void expectSameFields(const QStringList& lines, const QJsonObject& object)
 }
 
 // The fixture: a tool folder as a site has it. Two configurations, one with
-// a blank in its name and Ethernet values, one serial; images built; the
+// a blank in its name and Ethernet values, one serial, and a folder whose
+// name holds a line break; images built; the
 // remembered configuration open; an update log with a record of each form
 // and records older than the typed fields.
 struct Site {
@@ -64,6 +65,8 @@ struct Site {
     {
         root.mkdir("PROJECTS/" + ethernet + "/bin");
         root.mkdir("PROJECTS/" + serial + "/bin");
+        // Made outside the tool: a name a line must escape.
+        root.mkdir("PROJECTS/Line\nBreak/bin");
         root.write("PROJECTS/" + ethernet + "/ParGen.xml",
                    "<Par_Gen><Device_Type_Type>1</Device_Type_Type><Port_0_Baud>4</Port_0_Baud>"
                    "<Port_0_DevID>17</Port_0_DevID><Ethernet_IP1>10</Ethernet_IP1><Ethernet_IP4>200</Ethernet_IP4>"
@@ -114,7 +117,7 @@ void compareList(const Site&, const CliRun& text, const QJsonDocument& json)
 {
     const QJsonArray names = json.object().value("configurations").toArray();
     ASSERT_EQ(text.lines().size(), names.size());
-    ASSERT_EQ(names.size(), 2);
+    ASSERT_EQ(names.size(), 3);
     for (qsizetype i = 0; i < names.size(); ++i) EXPECT_EQ(text.lines()[i], escapeLine(names[i].toString()));
 }
 
@@ -161,7 +164,18 @@ void compareImage(const Site&, const CliRun& text, const QJsonDocument& json)
     EXPECT_EQ(lines.takeFirst(), QStringLiteral("image=") + document.value("image").toString());
     EXPECT_EQ(lines.takeLast(), document.value("checksumOk").toBool() ? QStringLiteral("checksum=ok")
                                                                         : QStringLiteral("checksum=bad"));
-    expectSameFields(lines, document.value("fields").toObject());
+    const QJsonObject fields = document.value("fields").toObject();
+    expectSameFields(lines, fields);
+    // A decimal value is a number in the document, anything else (an
+    // address) text.
+    for (const QString& line : lines) {
+        const QString value = line.section(u'=', 1);
+        bool decimal = false;
+        value.toLongLong(&decimal);
+        const QJsonValue member = fields.value(line.section(u'=', 0, 0));
+        EXPECT_EQ(member.isDouble(), decimal) << line.toStdString();
+        EXPECT_EQ(member.isString(), !decimal) << line.toStdString();
+    }
 }
 
 void compareLog(const Site&, const CliRun& text, const QJsonDocument& json)
