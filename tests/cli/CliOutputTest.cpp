@@ -53,7 +53,8 @@ void expectSameFields(const QStringList& lines, const QJsonObject& object)
 
 // The fixture: a tool folder as a site has it. Two configurations, one with
 // a blank in its name and Ethernet values, one serial, and a folder whose
-// name holds a line break; images built; the
+// name holds a line break, one the checks refuse, one whose images are
+// older than its parameters; images built; the
 // remembered configuration open; an update log with a record of each form
 // and records older than the typed fields.
 struct Site {
@@ -67,6 +68,13 @@ struct Site {
         root.mkdir("PROJECTS/" + serial + "/bin");
         // Made outside the tool: a name a line must escape.
         root.mkdir("PROJECTS/Line\nBreak/bin");
+        // Values the checks refuse, and images older than the parameters.
+        root.mkdir("PROJECTS/Refused/bin");
+        root.write("PROJECTS/Refused/ParGen.xml", "<Par_Gen><Port_0_DevID>0</Port_0_DevID></Par_Gen>");
+        root.mkdir("PROJECTS/Stale/bin");
+        root.write("PROJECTS/Stale/ParGen.xml", "<Par_Gen><Port_0_Baud>3</Port_0_Baud></Par_Gen>");
+        EXPECT_EQ(runCliIn(root.path(), {"build", "Stale"}).code, 0);
+        root.write("PROJECTS/Stale/ParGen.xml", "<Par_Gen><Port_0_Baud>4</Port_0_Baud></Par_Gen>");
         root.write("PROJECTS/" + ethernet + "/ParGen.xml",
                    "<Par_Gen><Device_Type_Type>1</Device_Type_Type><Port_0_Baud>4</Port_0_Baud>"
                    "<Port_0_DevID>17</Port_0_DevID><Ethernet_IP1>10</Ethernet_IP1><Ethernet_IP4>200</Ethernet_IP4>"
@@ -105,6 +113,7 @@ struct OutputCase {
     const char* what;
     std::function<QStringList(const Site&)> args;   // without --json
     Compare compare;
+    bool printsLines = true;   // check says what it found on standard error only
 };
 
 void compareSettings(const Site&, const CliRun& text, const QJsonDocument& json)
@@ -117,7 +126,7 @@ void compareList(const Site&, const CliRun& text, const QJsonDocument& json)
 {
     const QJsonArray names = json.object().value("configurations").toArray();
     ASSERT_EQ(text.lines().size(), names.size());
-    ASSERT_EQ(names.size(), 3);
+    ASSERT_EQ(names.size(), 5);
     for (qsizetype i = 0; i < names.size(); ++i) EXPECT_EQ(text.lines()[i], escapeLine(names[i].toString()));
 }
 
@@ -206,6 +215,40 @@ void compareLog(const Site&, const CliRun& text, const QJsonDocument& json)
     }
 }
 
+void compareDiff(const Site& site, const CliRun& text, const QJsonDocument& json)
+{
+    const QJsonObject document = json.object();
+    EXPECT_EQ(document.value("a").toString(), site.ethernet);
+    EXPECT_EQ(document.value("b").toString(), site.serial);
+    const QJsonArray differences = document.value("differences").toArray();
+    EXPECT_EQ(document.value("same").toBool(), differences.isEmpty());
+    ASSERT_EQ(text.lines().size(), differences.size());
+    ASSERT_FALSE(differences.isEmpty());
+    for (qsizetype i = 0; i < differences.size(); ++i) {
+        const QJsonObject d = differences[i].toObject();
+        EXPECT_EQ(text.lines()[i], QStringLiteral("%1: %2 -> %3")
+                                       .arg(d.value("element").toString(), escapeLine(d.value("a").toString()),
+                                            escapeLine(d.value("b").toString())));
+    }
+}
+
+// check: what the lines form says on standard error, the document holds.
+void compareCheck(const Site&, const CliRun& text, const QJsonDocument& json)
+{
+    const QJsonObject document = json.object();
+    EXPECT_EQ(document.value("ok").toBool(), text.code == 0);
+    if (!document.value("ok").toBool()) {
+        EXPECT_TRUE(text.err.contains(document.value("message").toString().toUtf8())) << text.err.toStdString();
+    }
+    const QJsonArray notes = document.value("notes").toArray();
+    // The fixture's configurations checked here are refused or have a note.
+    EXPECT_FALSE(document.value("ok").toBool() && notes.isEmpty()) << text.err.toStdString();
+    EXPECT_EQ(text.err.count('\n'), notes.size() + (document.value("ok").toBool() ? 0 : 1)) << text.err.toStdString();
+    for (const QJsonValue& note : notes) {
+        EXPECT_TRUE(text.err.contains(note.toObject().value("text").toString().toUtf8())) << text.err.toStdString();
+    }
+}
+
 TEST(CliTextAndJson, EveryLineIsInTheDocument)
 {
     const Site site;
@@ -225,6 +268,9 @@ TEST(CliTextAndJson, EveryLineIsInTheDocument)
         {"inspect bankK.bin, serial", [](const Site& s) { return QStringList{"inspect", s.image(s.serial, "bankK.bin")}; },
          compareImage},
         {"log", [](const Site& s) { return QStringList{"log", s.ethernet}; }, compareLog},
+        {"diff", [](const Site& s) { return QStringList{"diff", s.ethernet, s.serial}; }, compareDiff},
+        {"check, refused", [](const Site&) { return QStringList{"check", "Refused"}; }, compareCheck, false},
+        {"check, older images", [](const Site&) { return QStringList{"check", "Stale"}; }, compareCheck, false},
     };
     for (const OutputCase& c : cases) {
         SCOPED_TRACE(c.what);
@@ -232,7 +278,7 @@ TEST(CliTextAndJson, EveryLineIsInTheDocument)
         const CliRun text = runCliIn(site.root.path(), args);
         const CliRun json = runCliIn(site.root.path(), QStringList(args) << "--json");
         EXPECT_EQ(text.code, json.code) << text.err.toStdString() << json.err.toStdString();
-        EXPECT_FALSE(text.out.isEmpty());
+        EXPECT_EQ(text.out.isEmpty(), !c.printsLines);
         c.compare(site, text, documentOf(json.out));
     }
 }
