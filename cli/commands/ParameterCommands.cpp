@@ -2,6 +2,7 @@
 #include <QJsonArray>
 
 #include "Cli.h"
+#include "CommandOutput.h"
 #include "HeadlessSession.h"
 #include "core/params/ParameterChecks.h"
 #include "core/params/ParameterSet.h"
@@ -78,12 +79,7 @@ int runList(CliEnv& env, const CommandArgs& a, const Command& self)
     if (const int code = expectArgs(env, self, a.positional, 0)) return code;
     HeadlessSession s(env);
     s.start();
-    const QStringList names = listConfigurations(s.state.projectsDir);
-    if (a.has("--json")) {
-        env.io.json({{QStringLiteral("configurations"), QJsonArray::fromStringList(names)}});
-        return kExitOk;
-    }
-    for (const QString& name : names) env.io.out(escapeLine(name));
+    printConfigurations(env.io, listConfigurations(s.state.projectsDir), outputForm(a));
     return kExitOk;
 }
 
@@ -93,21 +89,12 @@ int runShow(CliEnv& env, const CommandArgs& a, const Command& self)
     HeadlessSession s(env);
     const std::optional<ParGenSet> set = readOpened(env, s, a.positional[0]);
     if (!set) return kExitFailed;
-    if (a.has("--json")) {
-        QJsonArray parameters;
-        for (int i = 0; i < kParCount; ++i) {
-            parameters.append(QJsonObject{{QStringLiteral("element"), QLatin1String(kParElements[size_t(i)].name)},
-                                          {QStringLiteral("text"), set->text(ParId(i))},
-                                          {QStringLiteral("value"), displayValue(*set, ParId(i))}});
-        }
-        env.io.json({{QStringLiteral("configuration"), a.positional[0]}, {QStringLiteral("parameters"), parameters}});
-        return kExitOk;
-    }
-    const bool values = a.has("--values");
+    ParameterListing listing{a.positional[0], {}};
     for (int i = 0; i < kParCount; ++i) {
-        env.io.out(QLatin1String(kParElements[size_t(i)].name) + u'='
-                   + escapeLine(values ? displayValue(*set, ParId(i)) : set->text(ParId(i))));
+        listing.parameters.push_back({QLatin1String(kParElements[size_t(i)].name), set->text(ParId(i)),
+                                      displayValue(*set, ParId(i))});
     }
+    printParameters(env.io, listing, outputForm(a), a.has("--values"));
     return kExitOk;
 }
 

@@ -1,11 +1,10 @@
 #include <QDir>
-#include <QJsonObject>
 
 #include "Cli.h"
+#include "CommandOutput.h"
 #include "HeadlessSession.h"
 #include "core/config/SettingsFile.h"
 #include "core/config/ToolState.h"
-#include "core/util/TextEscape.h"
 
 namespace cs48213 {
 
@@ -24,25 +23,14 @@ int runSettings(CliEnv& env, const CommandArgs& args, const Command& self)
         state.configuration.isOpen() ? QDir(state.exeDir).relativeFilePath(state.configuration.folder) : QString();
     // Every setting in the order of kSettingsKeys, the configuration's folder
     // after its name.
-    QJsonObject json;
-    QStringList lines;
+    OutputFields fields;
     for (const SettingsKey& key : kSettingsKeys) {
         const QString name = QLatin1String(key.name);
-        const QString text = settingText(settings, key);
-        json.insert(name, key.flag ? QJsonValue(settings.*key.flag) : QJsonValue(text));
-        // Values read from the settings file may hold any character; escaped,
-        // none of them can start a line of its own.
-        lines << name + u'=' + escapeLine(text);
-        if (key.text == &StoredSettings::projectName) {
-            json.insert(QStringLiteral("ProjectDir"), projectDir);
-            lines << QStringLiteral("ProjectDir=") + escapeLine(projectDir);
-        }
+        if (key.flag) fields.push_back({name, bool(settings.*key.flag)});
+        else fields.push_back({name, settings.*key.text});
+        if (key.text == &StoredSettings::projectName) fields.push_back({QStringLiteral("ProjectDir"), projectDir});
     }
-    if (args.has("--json")) {
-        env.io.json(json);
-        return kExitOk;
-    }
-    for (const QString& line : lines) env.io.out(line);
+    printSettings(env.io, fields, outputForm(args));
     return kExitOk;
 }
 

@@ -6,6 +6,7 @@
 #include <QJsonDocument>
 
 #include "Cli.h"
+#include "CommandOutput.h"
 #include "HeadlessSession.h"
 #include "core/util/Files.h"
 #include "platform/IcmpPinger.h"
@@ -94,33 +95,26 @@ int runBuild(CliEnv& env, const CommandArgs& args, const Command& self)
 {
     const QStringList& names = args.positional;
     if (names.isEmpty()) return usageError(env.io, self, QStringLiteral("give one configuration name"));
-    const bool json = args.has("--json");
     HeadlessSession h(env);
     h.start();
     bool allBuilt = true;
-    QJsonArray results;
+    BuildPrinter printer(env.io, outputForm(args), names.size() == 1);
     for (const QString& name : names) {
-        QJsonObject result{{QStringLiteral("configuration"), name}};
-        QString error;
+        BuildOutcome outcome{name, {}, {}, {}};
         std::optional<DeviceType> type;
-        if (openLocked(h, name, &error) && buildAllowed(env, h, name, args.has("--force"), &error)) {
-            type = buildImages(env, h, &error);
+        if (openLocked(h, name, &outcome.error) && buildAllowed(env, h, name, args.has("--force"), &outcome.error)) {
+            type = buildImages(env, h, &outcome.error);
         }
-        result.insert(QStringLiteral("ok"), bool(type));
         if (type) {
-            result.insert(QStringLiteral("deviceType"), int(*type));
-            result.insert(QStringLiteral("files"),
-                          QJsonArray{QDir::toNativeSeparators(joinPath(h.state.configuration.folder, kBankInFolder)),
-                                     QDir::toNativeSeparators(joinPath(h.state.configuration.folder, kBankKInFolder))});
+            outcome.deviceType = int(*type);
+            outcome.files = QStringList{QDir::toNativeSeparators(joinPath(h.state.configuration.folder, kBankInFolder)),
+                                        QDir::toNativeSeparators(joinPath(h.state.configuration.folder, kBankKInFolder))};
         } else {
-            result.insert(QStringLiteral("error"), error);
             allBuilt = false;
         }
-        results.append(result);
-        // One name prints the device type alone, as scripts have read it.
-        if (type && !json) env.io.out(names.size() == 1 ? QString::number(int(*type)) : name + QStringLiteral(": ") + QString::number(int(*type)));
+        printer.add(outcome);
     }
-    if (json) env.io.json({{QStringLiteral("results"), results}});
+    printer.finish();
     return allBuilt ? kExitOk : kExitFailed;
 }
 
@@ -154,27 +148,8 @@ int runInspect(CliEnv& env, const CommandArgs& options, const Command& self)
     const std::optional<ImageReport> report = decodeImageFile(env, args[0]);
     if (!report) return kExitFailed;
     if (args.size() == 1) {
-        if (options.has("--json")) {
-            // The lines are field=value; the first names the image, the last the
-            // checksum, which "checksumOk" carries. A decimal value is a number.
-            QJsonObject fields;
-            for (const QString& line : report->lines) {
-                const qsizetype eq = line.indexOf(u'=');
-                const QString field = line.left(eq);
-                const QString value = line.mid(eq + 1);
-                if (field == u"checksum") continue;
-                bool isNumber = false;
-                const qlonglong number = value.toLongLong(&isNumber);
-                const bool decimal = isNumber && QString::number(number) == value;
-                fields.insert(field, decimal ? QJsonValue(number) : QJsonValue(value));
-            }
-            env.io.json({{QStringLiteral("file"), QDir::toNativeSeparators(args[0])},
-                         {QStringLiteral("image"), fields.take(QStringLiteral("image"))},
-                         {QStringLiteral("checksumOk"), report->checksumOk},
-                         {QStringLiteral("fields"), fields}});
-        } else {
-            for (const QString& line : report->lines) env.io.out(line);
-        }
+        printImage(env.io, imageOutputOf(QDir::toNativeSeparators(args[0]), report->lines, report->checksumOk),
+                   outputForm(options));
         return report->checksumOk ? kExitOk : kExitFailed;
     }
     const std::optional<ImageReport> other = decodeImageFile(env, args[1]);
@@ -197,18 +172,7 @@ int runPorts(CliEnv& env, const CommandArgs& options, const Command& self)
 #else
     SysfsPortLister lister;
 #endif
-    if (options.has("--json")) {
-        QJsonArray ports;
-        for (const ComPort& p : lister.list()) {
-            ports.append(QJsonObject{{QStringLiteral("name"), QStringLiteral("COM%1").arg(p.number)},
-                                     {QStringLiteral("number"), p.number},
-                                     {QStringLiteral("device"), p.device},
-                                     {QStringLiteral("description"), p.description}});
-        }
-        env.io.json({{QStringLiteral("ports"), ports}});
-        return kExitOk;
-    }
-    for (const ComPort& p : lister.list()) env.io.out(portLine(p));
+    printPorts(env.io, lister.list(), outputForm(options));
     return kExitOk;
 }
 
@@ -468,71 +432,14 @@ int runLog(CliEnv& env, const CommandArgs& options, const Command& self)
         return usageError(env.io, self, QStringLiteral("unexpected argument %1").arg(options.positional[1]));
     }
     const QString& name = options.positional[0];
-    const bool json = options.has("--json");
     HeadlessSession h(env);
     if (!openLocked(h, name)) return kExitFailed;
     const QString folder = h.state.configuration.folder;
     // The log is read record by record, never whole: a long commissioning
     // history must not cost its size many times over in memory.
-    const auto reportUnreadable = [&](int unreadable) {
-        if (unreadable > 0) {
-            env.io.err(QStringLiteral("cs48213-cli: %1 line(s) of the update log hold no record and are left out")
-                           .arg(unreadable));
-        }
-    };
-    const auto readFailed = [&](const Error& error) {
-        env.io.err(QStringLiteral("cs48213-cli: ") + error.reason);
-        return kExitFailed;
-    };
-    if (json) {
-        // The form QJsonDocument gives an array, one record at a time, each
-        // with exit_code and outcome (older records get them from their "result").
-        QByteArray separator = "\n";
-        env.io.writeOut("[");
-        const Result<int> read = forEachUpdateRecord(folder, [&](const QJsonObject& record) {
-            QByteArray text = QJsonDocument(typedUpdateRecord(record)).toJson(QJsonDocument::Indented);
-            text.chop(1);
-            text.replace("\n", "\n    ");
-            env.io.writeOut(separator + "    " + text);
-            separator = ",\n";
-        });
-        env.io.writeOut("\n]\n");
-        if (!read) return readFailed(read.error());
-        reportUnreadable(*read);
-        return kExitOk;
-    }
-    static const char* const kOptions[] = {"firmware+configuration", "firmware", "configuration"};
-    // Values read from the file are escaped as show escapes them: a line
-    // feed or a terminal's control sequence in a record cannot fake or hide
-    // a line of the table.
-    const auto cellsOf = [&](const QJsonObject& record) {
-        const UpdateLogRow r = updateLogRow(record);
-        return QStringList{escapeLine(r.time), escapeLine(r.connection),
-                           r.option >= 0 && r.option <= 2 ? QString::fromLatin1(kOptions[r.option]) : QStringLiteral("?"),
-                           r.readBack ? QStringLiteral("yes") : QStringLiteral("no"), escapeLine(r.result),
-                           escapeLine(r.duration)};
-    };
-    const QStringList heading{"time", "connection", "option", "read back", "result", "seconds"};
-    // Two passes: the widths of the columns, then the lines.
-    std::vector<qsizetype> widths(size_t(heading.size()), 0);
-    const auto widen = [&](const QStringList& row) {
-        for (qsizetype c = 0; c < row.size(); ++c) widths[size_t(c)] = std::max(widths[size_t(c)], row[c].size());
-    };
-    const auto print = [&](const QStringList& row) {
-        QStringList cells;
-        for (qsizetype c = 0; c < row.size(); ++c) {
-            cells << (c + 1 < row.size() ? row[c].leftJustified(widths[size_t(c)]) : row[c]);
-        }
-        env.io.out(cells.join(QStringLiteral("  ")));
-    };
-    widen(heading);
-    const Result<int> measured = forEachUpdateRecord(folder, [&](const QJsonObject& record) { widen(cellsOf(record)); });
-    if (!measured) return readFailed(measured.error());
-    reportUnreadable(*measured);
-    print(heading);
-    const Result<int> printed = forEachUpdateRecord(folder, [&](const QJsonObject& record) { print(cellsOf(record)); });
-    if (!printed) return readFailed(printed.error());
-    return kExitOk;
+    return printUpdateLog(
+        env.io, [&](const std::function<void(const QJsonObject&)>& each) { return forEachUpdateRecord(folder, each); },
+        outputForm(options));
 }
 
 } // namespace
