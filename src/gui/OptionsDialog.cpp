@@ -88,7 +88,45 @@ void OptionsDialog::buildWindow()
 
     tabs_ = makeControl<QTabWidget>(this, "PC_Options");
 
-    // Language page: slots 1 to 3 in the left column, 4 to 6 in the right,
+    buildLanguagePage();
+    buildConnectionPage();
+    buildTablesPage();
+
+    tabs_->addTab(languagePage_, QString());
+    tabs_->addTab(connectionPage_, QString());
+    tabs_->addTab(tablesPage_, QString());
+
+    QWidget* buttonPanel = buildButtonPanel();
+
+    auto* page = new QVBoxLayout(this);
+    page->setContentsMargins(0, 0, 0, 0);
+    page->addWidget(title.panel);
+    auto* body = new QVBoxLayout;
+    body->setContentsMargins(10, 0, 10, 0);
+    body->addWidget(tabs_);
+    page->addLayout(body);
+    page->addWidget(buttonPanel);
+    page->setSizeConstraint(QLayout::SetFixedSize);
+    tabs_->setMinimumSize(520, 230);
+
+    for (QCheckBox* box : {internetBox_, updateCheckBox_, jumpFieldTablesBox_, doubleClickAutoSizeBox_}) {
+        connect(box, &QCheckBox::toggled, this, &OptionsDialog::applyEnablingRule);
+    }
+    connect(checkNowButton_, &QPushButton::clicked, this, &OptionsDialog::checkForUpdateNow);
+    connect(checkResult_, &QLabel::linkActivated, this, &OptionsDialog::openLink);
+    connect(okButton_, &QPushButton::clicked, this, &OptionsDialog::acceptOptions);
+    connect(cancelButton_, &QPushButton::clicked, this, &QDialog::reject);
+
+    languageFiles_.clear();
+    setCaption(softwareCode_, ctx_.state.softwareCode);
+    tabs_->setTabVisible(tabs_->indexOf(connectionPage_), true);
+    checkResult_->hide();
+    retranslate();
+}
+
+void OptionsDialog::buildLanguagePage()
+{
+    // Slots 1 to 3 in the left column, 4 to 6 in the right,
     // each label to the right of its flag.
     languagePage_ = makeControl<QWidget>(tabs_, "TS_Language");
     selectedLanguage_ = makeControl<QLabel>(languagePage_, "L_Sel_Lang");
@@ -132,8 +170,10 @@ void OptionsDialog::buildWindow()
     language->addLayout(slotGrid);
     language->addStretch();
     language->addLayout(paging);
+}
 
-    // Connection options.
+void OptionsDialog::buildConnectionPage()
+{
     connectionPage_ = makeControl<QWidget>(tabs_, "TS_Con_Options");
     internetBox_ = makeControl<QCheckBox>(connectionPage_, "CB_En_Con");
     updateCheckBox_ = makeControl<QCheckBox>(connectionPage_, "CB_Update");
@@ -153,8 +193,10 @@ void OptionsDialog::buildWindow()
     connection->addSpacing(12);
     connection->addLayout(check);
     connection->addStretch();
+}
 
-    // Table settings.
+void OptionsDialog::buildTablesPage()
+{
     tablesPage_ = makeControl<QWidget>(tabs_, "TS_Soft_Settings");
     jumpFieldTablesBox_ = makeControl<QCheckBox>(tablesPage_, "CB_Soft_Set_Jump_Table");
     doubleClickAutoSizeBox_ = makeControl<QCheckBox>(tablesPage_, "CB_DoubleClick_Auto_Size");
@@ -162,11 +204,10 @@ void OptionsDialog::buildWindow()
     tables->addWidget(jumpFieldTablesBox_);
     tables->addWidget(doubleClickAutoSizeBox_);
     tables->addStretch();
+}
 
-    tabs_->addTab(languagePage_, QString());
-    tabs_->addTab(connectionPage_, QString());
-    tabs_->addTab(tablesPage_, QString());
-
+QWidget* OptionsDialog::buildButtonPanel()
+{
     auto* buttonPanel = makeControl<QWidget>(this, "P_Button");
     okButton_ = makeControl<QPushButton>(buttonPanel, "Btn_OK");
     cancelButton_ = makeControl<QPushButton>(buttonPanel, "Btn_Cancel");
@@ -175,31 +216,7 @@ void OptionsDialog::buildWindow()
     buttons->addStretch();
     buttons->addWidget(okButton_);
     buttons->addWidget(cancelButton_);
-
-    auto* page = new QVBoxLayout(this);
-    page->setContentsMargins(0, 0, 0, 0);
-    page->addWidget(title.panel);
-    auto* body = new QVBoxLayout;
-    body->setContentsMargins(10, 0, 10, 0);
-    body->addWidget(tabs_);
-    page->addLayout(body);
-    page->addWidget(buttonPanel);
-    page->setSizeConstraint(QLayout::SetFixedSize);
-    tabs_->setMinimumSize(520, 230);
-
-    for (QCheckBox* box : {internetBox_, updateCheckBox_, jumpFieldTablesBox_, doubleClickAutoSizeBox_}) {
-        connect(box, &QCheckBox::toggled, this, &OptionsDialog::applyEnablingRule);
-    }
-    connect(checkNowButton_, &QPushButton::clicked, this, &OptionsDialog::checkForUpdateNow);
-    connect(checkResult_, &QLabel::linkActivated, this, &OptionsDialog::openLink);
-    connect(okButton_, &QPushButton::clicked, this, &OptionsDialog::acceptOptions);
-    connect(cancelButton_, &QPushButton::clicked, this, &QDialog::reject);
-
-    languageFiles_.clear();
-    setCaption(softwareCode_, ctx_.state.softwareCode);
-    tabs_->setTabVisible(tabs_->indexOf(connectionPage_), true);
-    checkResult_->hide();
-    retranslate();
+    return buttonPanel;
 }
 
 void OptionsDialog::showEvent(QShowEvent* event)

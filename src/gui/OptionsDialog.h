@@ -53,6 +53,11 @@ protected:
 
 private:
     void buildWindow();
+    // The pages of PC_Options and the panel of OK and Cancel.
+    void buildLanguagePage();
+    void buildConnectionPage();
+    void buildTablesPage();
+    QWidget* buildButtonPanel();
     void prepareForShowing();
     void listLanguages();
     void showLanguagePage(int page);

@@ -18,8 +18,10 @@
 #include <QVBoxLayout>
 #include <QWheelEvent>
 
+#include "gui/widgets/AddressEntry.h"
 #include "gui/widgets/CategoryPanel.h"
 #include "core/params/ParameterChecks.h"
+#include "core/params/ParameterPanels.h"
 #include "gui/services/Dialogs.h"
 #include "gui/AppContext.h"
 #include "gui/widgets/Widgets.h"
@@ -58,11 +60,12 @@ ParGenSet designValues()
     set.setIndex(ParId::Port1Interface, 0);
     for (ParId id : {ParId::Port0DevId, ParId::Port1DevId, ParId::OffsetRegisters, ParId::OffsetStatus}) set.setText(id, QStringLiteral("1"));
     const char* bytes[4] = {"192", "168", "0", "5"};
-    for (int n = 0; n < 12; ++n) set.setText(kByteFieldChain[size_t(n)], QString::fromLatin1(bytes[n % 4]));
+    for (size_t n = 0; n < kByteFieldChain.size(); ++n) set.setText(kByteFieldChain[n], QString::fromLatin1(bytes[n % 4]));
     return set;
 }
 
-// Caption and hint entries of the controls; 0 where a control has none.
+// Caption and hint entries of the controls outside the panels; 0 where a
+// control has none. The rows take their captions from kParPanels.
 struct TextSlot {
     const char* control;
     int caption;
@@ -72,44 +75,32 @@ constexpr TextSlot kTexts[] = {
     {"L_SW_Desc", 401, 0},
     {"Btn_OK", 402, 404},
     {"Btn_Cancel", 403, 405},
-    {"L_Port0_Baudrate", 407, 0},
-    {"CB_Port0_Baudrate", 0, 408},
-    {"L_Port0_Parity", 409, 0},
-    {"CB_Port0_Parity", 0, 410},
-    {"L_Port0_Device_ID", 411, 0},
-    {"E_Port0_Device_ID", 0, 412},
-    {"CB_Port0_Enable_Broadcast", 413, 414},
-    {"L_Port1_Serial", 416, 0},
-    {"CB_Port1_Serial", 0, 417},
-    {"L_Port1_Baudrate", 418, 0},
-    {"CB_Port1_Baudrate", 0, 419},
-    {"L_Port1_Parity", 420, 0},
-    {"CB_Port1_Parity", 0, 421},
-    {"L_Port1_Device_ID", 422, 0},
-    {"E_Port1_Device_ID", 0, 423},
-    {"CB_Port1_Enable_Broadcast", 424, 425},
-    {"L_Options_Offset_Registers", 427, 0},
-    {"E_Options_Offset_Registers", 0, 428},
-    {"L_Options_Offset_Status", 429, 0},
-    {"E_Options_Offset_Status", 0, 430},
-    {"L_Ethernet_IP", 432, 0},
-    {"E_Ethernet_IP1", 0, 433},
-    {"E_Ethernet_IP2", 0, 434},
-    {"E_Ethernet_IP3", 0, 435},
-    {"E_Ethernet_IP4", 0, 436},
-    {"L_Ethernet_SM", 437, 0},
-    {"E_Ethernet_SM1", 0, 438},
-    {"E_Ethernet_SM2", 0, 439},
-    {"E_Ethernet_SM3", 0, 440},
-    {"E_Ethernet_SM4", 0, 441},
-    {"CB_Ethernet_En_GAT", 442, 443},
-    {"E_Ethernet_GAT1", 0, 444},
-    {"E_Ethernet_GAT2", 0, 445},
-    {"E_Ethernet_GAT3", 0, 446},
-    {"E_Ethernet_GAT4", 0, 447},
-    {"L_Device_Type_Type", 455, 0},
-    {"CB_Device_Type_Type", 0, 456},
 };
+
+// The hint entry of each value's control, in file order.
+constexpr std::array<int, kParCount> kHints = std::to_array({
+    456,                        // CB_Device_Type_Type
+    408, 410, 412, 414,         // Port 0
+    417, 419, 421, 423, 425,    // Port 1
+    428, 430,                   // the offsets
+    433, 434, 435, 436,         // E_Ethernet_IP1 ..
+    438, 439, 440, 441,         // E_Ethernet_SM1 ..
+    444, 445, 446, 447,         // E_Ethernet_GAT1 ..
+    443,                        // CB_Ethernet_En_GAT
+});
+
+// The look of an address row: a full stop between two byte fields.
+AddressEntry::Look addressLook()
+{
+    AddressEntry::Look look;
+    look.fieldWidth = kByteWidth;
+    look.fieldHeight = kRowHeight;
+    look.dotSize = QSize(kDotWidth, kRowHeight - 4);
+    look.fieldAlignment = Qt::AlignCenter;
+    look.dotAlignment = Qt::AlignHCenter | Qt::AlignBottom;
+    look.dotPlace = Qt::AlignTop;
+    return look;
+}
 
 QLabel* makeRowLabel(QWidget* body, const char* name, int row)
 {
@@ -122,9 +113,11 @@ QLabel* makeRowLabel(QWidget* body, const char* name, int row)
 
 ParametersDialog::PanelHeadings ParametersDialog::panelHeadings(const TextCatalogue& t)
 {
-    return {QStringLiteral("1. ") + t[TextId::DeviceTypeHeading], QStringLiteral("2. ") + t[TextId::Port0Heading],
-            QStringLiteral("3. ") + t[TextId::Port1Heading], QStringLiteral("4. ") + t[TextId::OptionsHeading],
-            QStringLiteral("5. ") + t[TextId::EthernetHeading]};
+    PanelHeadings headings;
+    for (size_t n = 0; n < kParPanelCount; ++n) {
+        headings[n] = QStringLiteral("%1. ").arg(n + 1) + t[kParPanels[n].heading];
+    }
+    return headings;
 }
 
 ParametersDialog::ParametersDialog(AppContext& ctx, QWidget* parent)
@@ -197,7 +190,7 @@ void ParametersDialog::buildWindow()
     setMinimumSize(kClientWidth, 69 + 40 + 3 * kHeaderHeight);
     setMaximumWidth(kClientWidth);
     resize(kClientWidth, kClientHeight);
-    for (CategoryPanel* p : {ethernetPanel_, port0Panel_, port1Panel_, optionsPanel_, deviceTypePanel_}) p->hide();
+    for (CategoryPanel* p : panels_) p->hide();
     arrangePanels();
     fitPanels();
     retranslate();
@@ -206,79 +199,25 @@ void ParametersDialog::buildWindow()
 void ParametersDialog::buildPanels()
 {
     QWidget* group = panelGroup_->widget();
-    const auto panel = [&](const char* name) {
-        return new CategoryPanel(group, name, kHeaderHeight, chevrons_);
-    };
-    deviceTypePanel_ = panel("CP_Device_Type");
-    port0Panel_ = panel("CP_Port0");
-    port1Panel_ = panel("CP_Port1");
-    optionsPanel_ = panel("CP_Options");
-    ethernetPanel_ = panel("CP_Ethernet");
-
-    // Each value's control carries the name the parameter table gives it.
-    const auto control = [&]<class T>(T*& field, ParId id, QWidget* body) {
-        field = makeControl<T>(body, kParElements[size_t(id)].control);
-        controls_[size_t(id)] = field;
-        return field;
-    };
-    const auto listRow = [&](QComboBox*& field, ParId id, CategoryPanel* p, const char* label, int row) {
-        makeRowLabel(p->body(), label, row);
-        control(field, id, p->body());
-        field->addItems(*kParElements[size_t(id)].entries);
-        field->setGeometry(kInputLeft, rowTop(row), kListWidth, kRowHeight);
-    };
-    const auto numberRow = [&](QLineEdit*& field, ParId id, CategoryPanel* p, const char* label, int row) {
-        makeRowLabel(p->body(), label, row);
-        control(field, id, p->body());
-        field->setGeometry(kInputLeft, rowTop(row), kNumberWidth, kRowHeight);
-    };
-    const auto flagRow = [&](QCheckBox*& field, ParId id, CategoryPanel* p, int row) {
-        control(field, id, p->body());
-        field->setGeometry(kLabelLeft, rowTop(row), kInputLeft + kListWidth - kLabelLeft, kRowHeight);
-    };
-
-    listRow(deviceTypeList_, ParId::DeviceType, deviceTypePanel_, "L_Device_Type_Type", 0);
-
-    listRow(port0BaudList_, ParId::Port0Baud, port0Panel_, "L_Port0_Baudrate", 0);
-    listRow(port0ParityList_, ParId::Port0Parity, port0Panel_, "L_Port0_Parity", 1);
-    numberRow(port0DeviceIdEdit_, ParId::Port0DevId, port0Panel_, "L_Port0_Device_ID", 2);
-    flagRow(port0BroadcastBox_, ParId::Port0Broadcast, port0Panel_, 3);
-
-    listRow(port1SerialList_, ParId::Port1Interface, port1Panel_, "L_Port1_Serial", 0);
-    listRow(port1BaudList_, ParId::Port1Baud, port1Panel_, "L_Port1_Baudrate", 1);
-    listRow(port1ParityList_, ParId::Port1Parity, port1Panel_, "L_Port1_Parity", 2);
-    numberRow(port1DeviceIdEdit_, ParId::Port1DevId, port1Panel_, "L_Port1_Device_ID", 3);
-    flagRow(port1BroadcastBox_, ParId::Port1Broadcast, port1Panel_, 4);
-
-    numberRow(registerOffsetEdit_, ParId::OffsetRegisters, optionsPanel_, "L_Options_Offset_Registers", 0);
-    numberRow(statusOffsetEdit_, ParId::OffsetStatus, optionsPanel_, "L_Options_Offset_Status", 1);
-
-    // The address rows: four byte fields each, a full stop between two.
-    QWidget* eth = ethernetPanel_->body();
-    makeRowLabel(eth, "L_Ethernet_IP", 0);
-    makeRowLabel(eth, "L_Ethernet_SM", 1);
-    control(gatewayBox_, ParId::GatewayEnabled, eth);
-    gatewayBox_->setGeometry(kLabelLeft, rowTop(2), kLabelWidth, kRowHeight);
-    const std::array<std::array<QLineEdit*, 4>*, 3> rows = {&ipEdits_, &maskEdits_, &gatewayEdits_};
-    const char* rowNames[3] = {"IP", "SM", "GAT"};
-    for (int r = 0; r < 3; ++r) {
-        for (int b = 0; b < 4; ++b) {
-            const ParId id = kByteFieldChain[size_t(r * 4 + b)];
-            QLineEdit* field = nullptr;
-            control(field, id, eth);
-            const int left = kInputLeft + b * (kByteWidth + kDotWidth);
-            field->setGeometry(left, rowTop(r), kByteWidth, kRowHeight);
-            field->setAlignment(Qt::AlignCenter);
-            (*rows[size_t(r)])[size_t(b)] = field;
-            byteFields_[size_t(r * 4 + b)] = field;
-            field->installEventFilter(this);
-            if (b < 3) {
-                auto* dot = new QLabel(QStringLiteral("."), eth);
-                dot->setObjectName(QStringLiteral("L_Ethernet_%1_Dot%2").arg(QLatin1String(rowNames[r])).arg(b + 1));
-                dot->setAlignment(Qt::AlignHCenter | Qt::AlignBottom);
-                dot->setGeometry(left + kByteWidth, rowTop(r), kDotWidth, kRowHeight - 4);
-            }
+    for (size_t n = 0; n < kParPanelCount; ++n) {
+        const ParPanel& table = kParPanels[n];
+        auto* panel = new CategoryPanel(group, table.control, kHeaderHeight, chevrons_);
+        panels_[n] = panel;
+        int row = 0;
+        for (const ParRow& r : table.rows()) {
+            lastRows_[n] = r.isAddress() ? buildAddressRow(panel->body(), r, row) : buildValueRow(panel->body(), r, row);
+            ++row;
         }
+    }
+    ethernetPanel_ = panels_[panelIndexOf(ParId::Ip1)];
+    deviceTypeList_ = static_cast<QComboBox*>(controls_[size_t(ParId::DeviceType)]);
+
+    // A full stop in the last byte of an address goes on to the next address.
+    for (size_t a = 0; a + 1 < addresses_.size(); ++a) {
+        connect(addresses_[a], &AddressEntry::fullStopAfterLast, this, [this, a] { addresses_[a + 1]->enterField(0); });
+    }
+    for (AddressEntry* address : addresses_) {
+        connect(address, &AddressEntry::movedTo, this, [this](QLineEdit* field) { panelGroup_->ensureWidgetVisible(field); });
     }
 
     // Plain single-line fields without a length limit.
@@ -287,22 +226,81 @@ void ParametersDialog::buildPanels()
     }
 }
 
+QWidget* ParametersDialog::buildValueRow(QWidget* body, const ParRow& row, int place)
+{
+    // Each value's control carries the name the parameter table gives it.
+    const ParId id = row.elements().front();
+    const ParElementInfo& info = kParElements[size_t(id)];
+    if (row.label) makeRowLabel(body, row.label, place);
+    QWidget* control = nullptr;
+    switch (info.kind) {
+    case ParKind::List: {
+        auto* list = makeControl<QComboBox>(body, info.control);
+        list->addItems(*info.entries);
+        list->setGeometry(kInputLeft, rowTop(place), kListWidth, kRowHeight);
+        control = list;
+        break;
+    }
+    case ParKind::Number:
+        control = makeControl<QLineEdit>(body, info.control);
+        control->setGeometry(kInputLeft, rowTop(place), kNumberWidth, kRowHeight);
+        break;
+    case ParKind::Flag:
+        // The check box shows the row's caption itself, across the row.
+        control = makeControl<QCheckBox>(body, info.control);
+        control->setGeometry(kLabelLeft, rowTop(place), kInputLeft + kListWidth - kLabelLeft, kRowHeight);
+        break;
+    }
+    controls_[size_t(id)] = control;
+    return control;
+}
+
+QWidget* ParametersDialog::buildAddressRow(QWidget* body, const ParRow& row, int place)
+{
+    // Led by its label, or by the check box that turns the address on.
+    if (row.label) makeRowLabel(body, row.label, place);
+    if (const ParId* flag = row.flag()) {
+        auto* box = makeControl<QCheckBox>(body, kParElements[size_t(*flag)].control);
+        box->setGeometry(kLabelLeft, rowTop(place), kLabelWidth, kRowHeight);
+        controls_[size_t(*flag)] = box;
+    }
+    std::vector<ParId> bytes;
+    for (ParId id : row.elements()) {
+        if (kParElements[size_t(id)].kind == ParKind::Number) bytes.push_back(id);
+    }
+    // The byte fields are named after the first one, numbered from 1: E_Ethernet_IP1 ..
+    QString fieldName = QString::fromLatin1(kParElements[size_t(bytes.front())].control);
+    fieldName.chop(1);
+    const QString dotName = QStringLiteral("L_%1_Dot%2").arg(fieldName.mid(2), QStringLiteral("%1"));
+    auto* address = new AddressEntry(body, fieldName + QStringLiteral("%1"), dotName, addressLook());
+    address->move(kInputLeft, rowTop(place));
+    address->resize(address->sizeHint());
+    for (int b = 0; b < AddressEntry::kFields; ++b) controls_[size_t(bytes[size_t(b)])] = address->field(b);
+    addresses_.push_back(address);
+    return address;
+}
+
+size_t ParametersDialog::panelIndexOf(ParId id)
+{
+    return size_t(&panelOf(id) - kParPanels.data());
+}
+
 void ParametersDialog::arrangePanels()
 {
-    for (CategoryPanel* p : {deviceTypePanel_, port0Panel_, port1Panel_, optionsPanel_}) p->show();
-    ethernetPanel_->setVisible(deviceTypeList_->currentIndex() == 1);
+    for (size_t n = 0; n < kParPanelCount; ++n) {
+        panels_[n]->setVisible(!kParPanels[n].ethernetOnly || deviceTypeList_->currentIndex() == 1);
+    }
     // Stacked in a column: a hidden panel leaves no gap.
     auto* stack = static_cast<QVBoxLayout*>(panelGroup_->widget()->layout());
-    for (CategoryPanel* p : {deviceTypePanel_, port0Panel_, port1Panel_, optionsPanel_, ethernetPanel_}) {
-        stack->addWidget(p);
-    }
+    for (CategoryPanel* p : panels_) stack->addWidget(p);
     stack->addStretch(1);
-    // Row by row through the panels, then the two buttons.
+    // Row by row through the panels, each row from left to right, then the
+    // two buttons.
     QList<QWidget*> order;
-    for (int i = 0; i < kParCount; ++i) {
-        // The gateway check box leads its row.
-        if (ParId(i) == ParId::Gateway1) order << controls_[size_t(ParId::GatewayEnabled)];
-        if (ParId(i) != ParId::GatewayEnabled) order << controls_[size_t(i)];
+    for (const ParPanel& panel : kParPanels) {
+        for (const ParRow& row : panel.rows()) {
+            for (ParId id : row.elements()) order << controls_[size_t(id)];
+        }
     }
     order << okButton_ << cancelButton_;
     for (qsizetype i = 1; i < order.size(); ++i) setTabOrder(order[i - 1], order[i]);
@@ -310,16 +308,13 @@ void ParametersDialog::arrangePanels()
 
 void ParametersDialog::fitPanels()
 {
-    const auto fit = [](CategoryPanel* panel, QWidget* last) {
+    for (size_t n = 0; n < kParPanelCount; ++n) {
+        CategoryPanel* panel = panels_[n];
+        const QWidget* last = lastRows_[n];
         panel->setExpandedHeight(last->y() + last->height() + panel->headerHeight() + kBelowLastRow);
-    };
-    fit(deviceTypePanel_, deviceTypeList_);
-    fit(port0Panel_, port0BroadcastBox_);
-    fit(port1Panel_, port1BroadcastBox_);
-    fit(optionsPanel_, statusOffsetEdit_);
-    fit(ethernetPanel_, gatewayEdits_[3]);
-    // No selection counts as a device with an Ethernet port.
-    ethernetPanel_->setVisible(deviceTypeList_->currentIndex() != 0);
+        // No selection counts as a device with an Ethernet port.
+        if (kParPanels[n].ethernetOnly) panel->setVisible(deviceTypeList_->currentIndex() != 0);
+    }
 }
 
 void ParametersDialog::retranslate()
@@ -329,25 +324,26 @@ void ParametersDialog::retranslate()
     // The headings follow the language like every caption: a window opened
     // after a change never mixes two languages.
     const PanelHeadings headings = panelHeadings(t);
-    const std::array<CategoryPanel*, 5> panels = {deviceTypePanel_, port0Panel_, port1Panel_, optionsPanel_,
-                                                  ethernetPanel_};
-    for (size_t n = 0; n < panels.size(); ++n) panels[n]->setHeading(headings[n]);
-    // A field without a caption of its own is named by the caption of its
-    // row, the label listed before it, for a screen reader.
-    QString rowCaption;
+    for (size_t n = 0; n < kParPanelCount; ++n) panels_[n]->setHeading(headings[n]);
     for (const TextSlot& slot : kTexts) {
         QWidget* w = findChild<QWidget*>(QString::fromLatin1(slot.control));
         if (!w) continue;
-        if (slot.caption) {
-            if (auto* label = qobject_cast<QLabel*>(w)) {
-                label->setText(t[slot.caption]);
-                rowCaption = t[slot.caption];
-            }
-            if (auto* button = qobject_cast<QAbstractButton*>(w)) button->setText(t[slot.caption]);
-        } else {
-            w->setAccessibleName(rowCaption);
-        }
+        if (auto* label = qobject_cast<QLabel*>(w)) label->setText(t[slot.caption]);
+        if (auto* button = qobject_cast<QAbstractButton*>(w)) button->setText(t[slot.caption]);
         if (slot.hint) w->setToolTip(t[slot.hint]);
+    }
+    // A row's caption is on its label or its check box; a field without a
+    // caption of its own is named by its row's caption for a screen reader.
+    for (const ParPanel& panel : kParPanels) {
+        for (const ParRow& row : panel.rows()) {
+            const QString caption = t[row.caption];
+            if (row.label) findChild<QLabel*>(QString::fromLatin1(row.label))->setText(caption);
+            if (const ParId* flag = row.flag()) static_cast<QCheckBox*>(controls_[size_t(*flag)])->setText(caption);
+            for (ParId id : row.elements()) {
+                if (kParElements[size_t(id)].kind != ParKind::Flag) controls_[size_t(id)]->setAccessibleName(caption);
+                controls_[size_t(id)]->setToolTip(t[kHints[size_t(id)]]);
+            }
+        }
     }
 }
 
@@ -418,7 +414,7 @@ void ParametersDialog::showRefusedField(QLineEdit* field)
 {
     // The user corrects the value at once: its panel unfolds, it scrolls into
     // view and its text is selected to be typed over.
-    for (CategoryPanel* p : {deviceTypePanel_, port0Panel_, port1Panel_, optionsPanel_, ethernetPanel_}) {
+    for (CategoryPanel* p : panels_) {
         if (p->isAncestorOf(field)) p->setCollapsed(false);
     }
     // The group takes the unfolded panel's height before it is scrolled.
@@ -442,16 +438,8 @@ void ParametersDialog::saveAndClose()
 void ParametersDialog::handleByteFieldKey(QLineEdit* sender, QChar& key)
 {
     if (key != u'.') return;
-    const auto at = std::find(byteFields_.begin(), byteFields_.end(), sender);
-    if (at != byteFields_.end() && at + 1 != byteFields_.end()) {
-        QLineEdit* next = *(at + 1);
-        // A hidden or disabled field, or one in a folded panel, cannot take
-        // the focus; the full stop is swallowed all the same.
-        if (next->isVisible() && next->isEnabled()) {
-            // As if tabbed into: the next byte is typed over the old one.
-            next->setFocus(Qt::TabFocusReason);
-            panelGroup_->ensureWidgetVisible(next);
-        }
+    for (AddressEntry* address : addresses_) {
+        if (address->handleKey(sender, QString(key))) break;
     }
     key = QChar();
 }
@@ -507,16 +495,6 @@ bool ParametersDialog::eventFilter(QObject* watched, QEvent* event)
             return scrollByWheel(delta.y(), wheel->globalPosition().toPoint());
         }
         return false;
-    }
-    if (event->type() == QEvent::KeyPress) {
-        auto* field = qobject_cast<QLineEdit*>(watched);
-        const QString text = static_cast<QKeyEvent*>(event)->text();
-        const bool byteField = std::find(byteFields_.begin(), byteFields_.end(), field) != byteFields_.end();
-        if (field && text.size() == 1 && byteField) {
-            QChar key = text[0];
-            handleByteFieldKey(field, key);
-            return key.isNull();
-        }
     }
     return QDialog::eventFilter(watched, event);
 }

@@ -5,6 +5,9 @@
 #include <QDialog>
 #include <QPixmap>
 
+#include <vector>
+
+#include "core/params/ParameterPanels.h"
 #include "core/params/ParameterSet.h"
 #include "core/texts/TextCatalogue.h"
 
@@ -17,6 +20,7 @@ class QScrollArea;
 
 namespace cs48213::gui {
 
+class AddressEntry;
 class CategoryPanel;
 struct AppContext;
 
@@ -32,9 +36,9 @@ public:
     static constexpr int kHeaderHeight = 26;   // of every panel of CPG
     static constexpr int kLineStep = 20;       // pixels per scrolled line of CPG
 
-    // The headings of the five panels in the language of `catalogue`;
-    // retranslate() sets them with every other text.
-    using PanelHeadings = std::array<QString, 5>;
+    // The headings of the panels in the language of `catalogue`, numbered
+    // from 1; retranslate() sets them with every other text.
+    using PanelHeadings = std::array<QString, kParPanelCount>;
     static PanelHeadings panelHeadings(const TextCatalogue& catalogue);
 
     ParametersDialog(AppContext& ctx, QWidget* parent);
@@ -42,8 +46,9 @@ public:
     void retranslate();
     // The values the controls hold.
     ParGenSet values() const;
-    // A character typed in one of the twelve byte fields; a full stop is
-    // swallowed (set to the null character) and moves the focus on.
+    // A character typed in one of the byte fields of the address rows; a
+    // full stop is swallowed (set to the null character) and moves the focus
+    // on, from the last byte of a row to the first of the next.
     void handleByteFieldKey(QLineEdit* field, QChar& key);
 
 protected:
@@ -55,6 +60,11 @@ protected:
 private:
     void buildWindow();
     void buildPanels();
+    // A row of one value with its label, or of one flag; returns its control.
+    QWidget* buildValueRow(QWidget* body, const ParRow& row, int place);
+    // A row of four byte fields; returns the address entry.
+    QWidget* buildAddressRow(QWidget* body, const ParRow& row, int place);
+    static size_t panelIndexOf(ParId id);
     void arrangePanels();
     void prepareForShowing();
     // Each panel as high as its rows; the Ethernet panel only for a device
@@ -71,33 +81,16 @@ private:
 
     AppContext& ctx_;
     std::array<QWidget*, kParCount> controls_{};   // by ParId
-    std::array<QLineEdit*, 12> byteFields_{};      // the full-stop chain
     // The chevrons of the panel headers: expanded, collapsed.
     std::array<QPixmap, 2> chevrons_;
 
     QLabel* softwareCode_;
     QScrollArea* panelGroup_;                 // CPG
-    CategoryPanel* deviceTypePanel_;
-    CategoryPanel* port0Panel_;
-    CategoryPanel* port1Panel_;
-    CategoryPanel* optionsPanel_;
-    CategoryPanel* ethernetPanel_;
-    QComboBox* deviceTypeList_;
-    QComboBox* port0BaudList_;
-    QComboBox* port0ParityList_;
-    QLineEdit* port0DeviceIdEdit_;
-    QCheckBox* port0BroadcastBox_;
-    QComboBox* port1SerialList_;
-    QComboBox* port1BaudList_;
-    QComboBox* port1ParityList_;
-    QLineEdit* port1DeviceIdEdit_;
-    QCheckBox* port1BroadcastBox_;
-    QLineEdit* registerOffsetEdit_;
-    QLineEdit* statusOffsetEdit_;
-    std::array<QLineEdit*, 4> ipEdits_;        // E_Ethernet_IP1 .. E_Ethernet_IP4
-    std::array<QLineEdit*, 4> maskEdits_;      // E_Ethernet_SM1 ..
-    std::array<QLineEdit*, 4> gatewayEdits_;   // E_Ethernet_GAT1 ..
-    QCheckBox* gatewayBox_;                    // CB_Ethernet_En_GAT
+    std::array<CategoryPanel*, kParPanelCount> panels_{};   // as kParPanels
+    std::array<QWidget*, kParPanelCount> lastRows_{};       // each panel's lowest control
+    std::vector<AddressEntry*> addresses_;    // the address rows, top to bottom: the full-stop chain
+    CategoryPanel* ethernetPanel_;            // CP_Ethernet
+    QComboBox* deviceTypeList_;               // CB_Device_Type_Type
     QPushButton* okButton_;
     QPushButton* cancelButton_;
 };

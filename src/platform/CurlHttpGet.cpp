@@ -113,6 +113,57 @@ bool isWebAddress(const QUrl& url)
     return url.isValid() && (url.scheme() == u"http" || url.scheme() == u"https") && !url.host().isEmpty();
 }
 
+using HeaderList = std::unique_ptr<curl_slist, void (*)(curl_slist*)>;
+
+// Adds the request's head lines to `list`; false when libcurl runs out of
+// memory.
+bool appendHeaders(const CurlApi& api, HeaderList& list, const QList<QByteArray>& lines)
+{
+    for (const QByteArray& line : lines) {
+        curl_slist* grown = api.slistAppend(list.get(), line.constData());
+        if (!grown) return false;
+        // The list grew in place: the new head owns the old one.
+        (void)list.release();
+        list.reset(grown);
+    }
+    return true;
+}
+
+// What a transfer fills in while it runs.
+struct Transfer {
+    BodySink sink;
+    HttpHeadReader head;
+    char errorText[CURL_ERROR_SIZE] = {};
+};
+
+// One plain GET of `address`: no proxy, no redirect, no netrc, HTTP/1.0,
+// the body kept to the request's cap.
+void setOptions(const CurlApi& api, CURL* h, const QByteArray& address, curl_slist* headers,
+                const HttpRequest& request, Transfer& transfer)
+{
+    // curl_easy_setopt is variadic: each value goes in the type its option
+    // expects (long, pointer, curl_off_t or function pointer).
+    api.easySetopt(h, CURLOPT_URL, address.constData());
+    api.easySetopt(h, CURLOPT_PROTOCOLS_STR, "http,https");
+    api.easySetopt(h, CURLOPT_HTTPGET, 1L);
+    api.easySetopt(h, CURLOPT_HTTP_VERSION, long(CURL_HTTP_VERSION_1_0));
+    api.easySetopt(h, CURLOPT_HTTPHEADER, headers);
+    // An empty proxy name switches proxies off, the environment's included.
+    api.easySetopt(h, CURLOPT_PROXY, "");
+    api.easySetopt(h, CURLOPT_NOPROXY, "*");
+    api.easySetopt(h, CURLOPT_FOLLOWLOCATION, 0L);
+    api.easySetopt(h, CURLOPT_NETRC, long(CURL_NETRC_IGNORED));
+    api.easySetopt(h, CURLOPT_TIMEOUT_MS, long(request.timeoutMs));
+    // Signals cannot interrupt name lookups on a worker thread safely.
+    api.easySetopt(h, CURLOPT_NOSIGNAL, 1L);
+    api.easySetopt(h, CURLOPT_MAXFILESIZE_LARGE, curl_off_t(request.maxBodyBytes));
+    api.easySetopt(h, CURLOPT_WRITEFUNCTION, &appendBody);
+    api.easySetopt(h, CURLOPT_WRITEDATA, &transfer.sink);
+    api.easySetopt(h, CURLOPT_ERRORBUFFER, transfer.errorText);
+    api.easySetopt(h, CURLOPT_HEADERFUNCTION, &noteHeader);
+    api.easySetopt(h, CURLOPT_HEADERDATA, &transfer.head);
+}
+
 } // namespace
 
 QString CurlHttpGet::defaultLibrary()
@@ -150,55 +201,29 @@ HttpResponse CurlHttpGet::get(const HttpRequest& request)
         out.error = QStringLiteral("the HTTP client could not be started");
         return out;
     }
-    std::unique_ptr<curl_slist, void (*)(curl_slist*)> headers(nullptr, api.slistFreeAll);
-    for (const QByteArray& line : request.headers) {
-        curl_slist* grown = api.slistAppend(headers.get(), line.constData());
-        if (!grown) {
-            out.error = QStringLiteral("out of memory");
-            return out;
-        }
-        // The list grew in place: the new head owns the old one.
-        (void)headers.release();
-        headers.reset(grown);
+    HeaderList headers(nullptr, api.slistFreeAll);
+    if (!appendHeaders(api, headers, request.headers)) {
+        out.error = QStringLiteral("out of memory");
+        return out;
     }
 
     const QByteArray address = url.toEncoded();
-    BodySink sink;
-    sink.cap = request.maxBodyBytes;
-    char errorText[CURL_ERROR_SIZE] = {};
+    Transfer transfer;
+    transfer.sink.cap = request.maxBodyBytes;
     CURL* h = curl.get();
-    // curl_easy_setopt is variadic: each value goes in the type its option
-    // expects (long, pointer, curl_off_t or function pointer).
-    api.easySetopt(h, CURLOPT_URL, address.constData());
-    api.easySetopt(h, CURLOPT_PROTOCOLS_STR, "http,https");
-    api.easySetopt(h, CURLOPT_HTTPGET, 1L);
-    api.easySetopt(h, CURLOPT_HTTP_VERSION, long(CURL_HTTP_VERSION_1_0));
-    api.easySetopt(h, CURLOPT_HTTPHEADER, headers.get());
-    // An empty proxy name switches proxies off, the environment's included.
-    api.easySetopt(h, CURLOPT_PROXY, "");
-    api.easySetopt(h, CURLOPT_NOPROXY, "*");
-    api.easySetopt(h, CURLOPT_FOLLOWLOCATION, 0L);
-    api.easySetopt(h, CURLOPT_NETRC, long(CURL_NETRC_IGNORED));
-    api.easySetopt(h, CURLOPT_TIMEOUT_MS, long(request.timeoutMs));
-    // Signals cannot interrupt name lookups on a worker thread safely.
-    api.easySetopt(h, CURLOPT_NOSIGNAL, 1L);
-    api.easySetopt(h, CURLOPT_MAXFILESIZE_LARGE, curl_off_t(request.maxBodyBytes));
-    api.easySetopt(h, CURLOPT_WRITEFUNCTION, &appendBody);
-    api.easySetopt(h, CURLOPT_WRITEDATA, &sink);
-    api.easySetopt(h, CURLOPT_ERRORBUFFER, errorText);
-    HttpHeadReader head;
-    api.easySetopt(h, CURLOPT_HEADERFUNCTION, &noteHeader);
-    api.easySetopt(h, CURLOPT_HEADERDATA, &head);
+    setOptions(api, h, address, headers.get(), request, transfer);
 
     const CURLcode rc = api.easyPerform(h);
     long status = 0;
     api.easyGetinfo(h, CURLINFO_RESPONSE_CODE, &status);
     HttpExchange exchange;
     exchange.status = int(status);
-    exchange.headComplete = head.complete();
-    exchange.overflow = sink.overflow || rc == CURLE_FILESIZE_EXCEEDED;
-    if (rc != CURLE_OK) exchange.failure = QString::fromUtf8(*errorText ? errorText : api.easyStrerror(rc));
-    exchange.body = std::move(sink.body);
+    exchange.headComplete = transfer.head.complete();
+    exchange.overflow = transfer.sink.overflow || rc == CURLE_FILESIZE_EXCEEDED;
+    if (rc != CURLE_OK) {
+        exchange.failure = QString::fromUtf8(*transfer.errorText ? transfer.errorText : api.easyStrerror(rc));
+    }
+    exchange.body = std::move(transfer.sink.body);
     exchange.maxBodyBytes = request.maxBodyBytes;
     return httpResponseOf(std::move(exchange));
 }

@@ -166,6 +166,74 @@ QString QtProgramRunner::startProblem(const QString& program)
     return {};
 }
 
+namespace {
+
+// The output goes to a file rather than a pipe: a program that outlives the
+// wait, or the tool, must never block on a full pipe or die writing to one
+// nobody reads any more. Returns the file's path, or nothing when no file
+// could be made (the output then goes where the tool's goes).
+QString captureOutput(QProcess& process)
+{
+    QString capturePath;
+    {
+        QTemporaryFile capture(QDir::tempPath() + QStringLiteral("/cs48213-update-XXXXXX.log"));
+        capture.setAutoRemove(false);
+        if (capture.open()) capturePath = capture.fileName();
+    }
+    if (capturePath.isEmpty()) {
+        process.setProcessChannelMode(QProcess::ForwardedChannels);
+    } else {
+        process.setStandardOutputFile(capturePath, QIODevice::Append);
+        process.setStandardErrorFile(capturePath, QIODevice::Append);
+    }
+    return capturePath;
+}
+
+// The program and its parameter as this system starts them. Returns false
+// when the program needs wine and there is none.
+bool setCommandLine(QProcess& process, const QString& program, const QString& parameter, bool hidden)
+{
+#if defined(Q_OS_WIN)
+    process.setProgram(program);
+    process.setNativeArguments(parameter);
+    if (hidden) {
+        process.setCreateProcessArgumentsModifier([](QProcess::CreateProcessArguments* args) {
+            args->startupInfo->dwFlags |= STARTF_USESHOWWINDOW;
+            args->startupInfo->wShowWindow = SW_HIDE;
+        });
+    }
+#else
+    Q_UNUSED(hidden);   // a program of this system has no window to hide at start
+    QStringList arguments = splitWindowsCommandLine(parameter);
+    if (QtProgramRunner::isWindowsExecutable(program)) {
+        const QString wine = QStandardPaths::findExecutable(QStringLiteral("wine"));
+        if (wine.isEmpty()) return false;
+        arguments.prepend(program);
+        process.setProgram(wine);
+    } else {
+        process.setProgram(program);
+    }
+    process.setArguments(arguments);
+#endif
+    return true;
+}
+
+// The capture file, read as it grows; nothing when it cannot be opened.
+std::unique_ptr<QFile> openCapture(const QString& capturePath)
+{
+    if (capturePath.isEmpty()) return nullptr;
+    auto output = std::make_unique<QFile>(capturePath);
+    if (!output->open(QIODevice::ReadOnly | QIODevice::Unbuffered)) output.reset();
+#if !defined(Q_OS_WIN)
+    // The program and the reader hold the file open; no name is left
+    // behind in the temporary folder, whatever becomes of either.
+    QFile::remove(capturePath);
+#endif
+    return output;
+}
+
+} // namespace
+
 ProgramStart QtProgramRunner::start(const QString& program, const QString& parameter, bool hidden)
 {
     ProgramStart result;
@@ -175,47 +243,12 @@ ProgramStart QtProgramRunner::start(const QString& program, const QString& param
     }
     auto process = std::make_unique<QProcess>();
     process->setStandardInputFile(QProcess::nullDevice());
-    // The output goes to a file rather than a pipe: a program that outlives
-    // the wait, or the tool, must never block on a full pipe or die writing
-    // to one nobody reads any more.
-    QString capturePath;
-    {
-        QTemporaryFile capture(QDir::tempPath() + QStringLiteral("/cs48213-update-XXXXXX.log"));
-        capture.setAutoRemove(false);
-        if (capture.open()) capturePath = capture.fileName();
+    const QString capturePath = captureOutput(*process);
+    if (!setCommandLine(*process, program, parameter, hidden)) {
+        result.error = cannotStart(program, StartRefusal::NeedsWine);
+        if (!capturePath.isEmpty()) QFile::remove(capturePath);
+        return result;
     }
-    if (capturePath.isEmpty()) {
-        process->setProcessChannelMode(QProcess::ForwardedChannels);
-    } else {
-        process->setStandardOutputFile(capturePath, QIODevice::Append);
-        process->setStandardErrorFile(capturePath, QIODevice::Append);
-    }
-#if defined(Q_OS_WIN)
-    process->setProgram(program);
-    process->setNativeArguments(parameter);
-    if (hidden) {
-        process->setCreateProcessArgumentsModifier([](QProcess::CreateProcessArguments* args) {
-            args->startupInfo->dwFlags |= STARTF_USESHOWWINDOW;
-            args->startupInfo->wShowWindow = SW_HIDE;
-        });
-    }
-#else
-    Q_UNUSED(hidden);   // a program of this system has no window to hide at start
-    QStringList arguments = splitWindowsCommandLine(parameter);
-    if (isWindowsExecutable(program)) {
-        const QString wine = QStandardPaths::findExecutable(QStringLiteral("wine"));
-        if (wine.isEmpty()) {
-            result.error = cannotStart(program, StartRefusal::NeedsWine);
-            if (!capturePath.isEmpty()) QFile::remove(capturePath);
-            return result;
-        }
-        arguments.prepend(program);
-        process->setProgram(wine);
-    } else {
-        process->setProgram(program);
-    }
-    process->setArguments(arguments);
-#endif
     HANDLE event = nullptr;
 #if defined(Q_OS_WIN)
     // The update programs of this device family may open the tool's event
@@ -235,17 +268,7 @@ ProgramStart QtProgramRunner::start(const QString& program, const QString& param
 #if defined(Q_OS_WIN)
     if (event) ResetEvent(event);
 #endif
-    std::unique_ptr<QFile> output;
-    if (!capturePath.isEmpty()) {
-        output = std::make_unique<QFile>(capturePath);
-        if (!output->open(QIODevice::ReadOnly | QIODevice::Unbuffered)) output.reset();
-#if !defined(Q_OS_WIN)
-        // The program and the reader hold the file open; no name is left
-        // behind in the temporary folder, whatever becomes of either.
-        QFile::remove(capturePath);
-#endif
-    }
-    result.program = std::make_unique<QtRunningProgram>(process.release(), event, std::move(output));
+    result.program = std::make_unique<QtRunningProgram>(process.release(), event, openCapture(capturePath));
     return result;
 }
 

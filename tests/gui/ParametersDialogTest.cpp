@@ -680,6 +680,40 @@ TEST(ParGenWindow, LanguageChangeReachesEveryCaptionAndThePanelHeadings)
     EXPECT_EQ(app.dialogs.texts(), QStringList{QStringLiteral("ID fuori campo")});
 }
 
+// A screen reader names a value without a caption of its own by its row's
+// caption: the gateway's bytes by the gateway's check box, not by the row
+// above it.
+TEST(ParGenWindow, EveryValueIsNamedByTheCaptionOfItsRow)
+{
+    const std::pair<const char*, int> table[] = {
+        {"CB_Device_Type_Type", 455},
+        {"CB_Port0_Baudrate", 407},
+        {"E_Port0_Device_ID", 411},
+        {"CB_Port1_Serial", 416},
+        {"E_Options_Offset_Status", 429},
+        {"E_Ethernet_IP1", 432},
+        {"E_Ethernet_IP4", 432},
+        {"E_Ethernet_SM2", 437},
+        {"E_Ethernet_GAT1", 442},
+        {"E_Ethernet_GAT4", 442},
+    };
+    QByteArray file;
+    for (int n = 400; n <= 456; ++n) file += "STR" + QByteArray::number(n) + " = Testo " + QByteArray::number(n) + "\n";
+    GuiApp app;
+    app.root.write("LANGUAGE/Italiano.lng", file);
+    ParametersDialog& w = startWithPlant(app);
+    for (const auto& [control, caption] : table) {
+        EXPECT_EQ(find(w, QString::fromLatin1(control))->accessibleName(), app.ctx.catalogue[caption]) << control;
+    }
+    app.ctx.state.languageName = QStringLiteral("Italiano");
+    errorOf(loadLanguage(app.ctx.catalogue, app.ctx.state));
+    app.main->retranslateWindows();
+    for (const auto& [control, caption] : table) {
+        EXPECT_EQ(find(w, QString::fromLatin1(control))->accessibleName(), QStringLiteral("Testo %1").arg(caption))
+            << control;
+    }
+}
+
 TEST(ParGenWindow, FileThatCannotBeParsedIsReportedAndOkWritesOverIt)
 {
     GuiApp app;

@@ -4,6 +4,7 @@
 
 #include "core/config/Product.h"
 #include "core/image/DeviceImage.h"
+#include "core/params/ParameterPanels.h"
 #include "core/params/ParameterValues.h"
 #include "core/texts/TextCatalogue.h"
 #include "core/texts/VersionQuery.h"
@@ -14,45 +15,6 @@ namespace cs48213 {
 
 namespace {
 
-// The parameter window's panels and the caption of each row (catalogue
-// entries): a row with several elements shows them as one address.
-struct CaptionRow {
-    int caption;
-    std::vector<ParId> elements;
-};
-struct Panel {
-    TextId heading;
-    bool ethernetOnly;
-    std::vector<CaptionRow> rows;
-};
-
-const std::vector<Panel>& panels()
-{
-    static const std::vector<Panel> kPanels = {
-        {TextId::DeviceTypeHeading, false, {{455, {ParId::DeviceType}}}},
-        {TextId::Port0Heading,
-         false,
-         {{407, {ParId::Port0Baud}},
-          {409, {ParId::Port0Parity}},
-          {411, {ParId::Port0DevId}},
-          {413, {ParId::Port0Broadcast}}}},
-        {TextId::Port1Heading,
-         false,
-         {{416, {ParId::Port1Interface}},
-          {418, {ParId::Port1Baud}},
-          {420, {ParId::Port1Parity}},
-          {422, {ParId::Port1DevId}},
-          {424, {ParId::Port1Broadcast}}}},
-        {TextId::OptionsHeading, false, {{427, {ParId::OffsetRegisters}}, {429, {ParId::OffsetStatus}}}},
-        {TextId::EthernetHeading,
-         true,
-         {{432, {ParId::Ip1, ParId::Ip2, ParId::Ip3, ParId::Ip4}},
-          {437, {ParId::Mask1, ParId::Mask2, ParId::Mask3, ParId::Mask4}},
-          {442, {ParId::GatewayEnabled, ParId::Gateway1, ParId::Gateway2, ParId::Gateway3, ParId::Gateway4}}}},
-    };
-    return kPanels;
-}
-
 // A value in the user's language: the flags in its words, lists by their
 // entries (which are never translated), numbers as typed.
 QString valueText(const ParGenSet& set, ParId id, const TextCatalogue& texts)
@@ -61,12 +23,13 @@ QString valueText(const ParGenSet& set, ParId id, const TextCatalogue& texts)
     return displayValue(set, id);
 }
 
-QString rowValue(const ParGenSet& set, const CaptionRow& row, const TextCatalogue& texts)
+// A row of several elements shows them as one address.
+QString rowValue(const ParGenSet& set, const ParRow& row, const TextCatalogue& texts)
 {
     QStringList bytes;
     QString flag;
-    for (const ParId id : row.elements) {
-        if (kParElements[size_t(id)].kind == ParKind::Flag && row.elements.size() > 1) {
+    for (const ParId id : row.elements()) {
+        if (kParElements[size_t(id)].kind == ParKind::Flag && row.isAddress()) {
             flag = valueText(set, id, texts);
         } else {
             bytes << valueText(set, id, texts);
@@ -108,10 +71,10 @@ CommissioningReport makeCommissioningReport(const ReportInputs& in, const TextCa
     // The Ethernet panel as the parameter window shows it: only for a device
     // with an Ethernet port, whose values it then checks.
     const bool ethernet = in.values.index(ParId::DeviceType) == 1;
-    for (const Panel& panel : panels()) {
+    for (const ParPanel& panel : kParPanels) {
         if (panel.ethernetOnly && !ethernet) continue;
         ReportSection section{t[panel.heading], {}};
-        for (const CaptionRow& row : panel.rows) section.rows.push_back({t[row.caption], rowValue(in.values, row, t)});
+        for (const ParRow& row : panel.rows()) section.rows.push_back({t[row.caption], rowValue(in.values, row, t)});
         r.parameters.push_back(std::move(section));
     }
 

@@ -3,6 +3,7 @@
 #include <array>
 #include <vector>
 
+#include "core/params/ParameterPanels.h"
 #include "core/params/ParameterSet.h"
 #include "core/texts/TextIds.h"
 
@@ -43,13 +44,5 @@ std::vector<const ParRule*> failedRules(const ParGenSet& set, bool ethernetRules
 // Whether the Ethernet rules apply to `set` as the command line sees it: the
 // device type is not 0 (no selection counts as an Ethernet port).
 bool hasEthernetRules(const ParGenSet& set);
-
-// The twelve byte fields of the Ethernet panel in the order a full stop moves
-// the focus along; the last has no successor.
-inline constexpr std::array<ParId, 12> kByteFieldChain = {
-    ParId::Ip1, ParId::Ip2, ParId::Ip3, ParId::Ip4,
-    ParId::Mask1, ParId::Mask2, ParId::Mask3, ParId::Mask4,
-    ParId::Gateway1, ParId::Gateway2, ParId::Gateway3, ParId::Gateway4,
-};
 
 } // namespace cs48213

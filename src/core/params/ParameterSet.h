@@ -60,13 +60,42 @@ struct ParElementInfo {
     const char* noFile;    // value when ParGen.xml does not exist
     const char* fallback;  // value when the element is missing or unreadable
 };
-extern const std::array<ParElementInfo, kParCount> kParElements;
 
 // The fixed list entries; never translated.
 extern const QStringList kDeviceTypeEntries;   // "Without Ethernet Port", "With Ethernet Port"
 extern const QStringList kBaudEntries;         // "1200" .. "115200"
 extern const QStringList kParityEntries;       // "NONE", "EVEN", "ODD"
 extern const QStringList kSerialEntries;       // "RS232", "RS485"
+
+// The elements in file order, one row per ParId. A row more or less than
+// ParId has fails to compile.
+inline constexpr std::array<ParElementInfo, kParCount> kParElements = std::to_array<ParElementInfo>({
+    {"Device_Type_Type", "CB_Device_Type_Type", ParKind::List, &kDeviceTypeEntries, "1", "0"},
+    {"Port_0_Baud", "CB_Port0_Baudrate", ParKind::List, &kBaudEntries, "7", "7"},
+    {"Port_0_Par", "CB_Port0_Parity", ParKind::List, &kParityEntries, "0", "0"},
+    {"Port_0_DevID", "E_Port0_Device_ID", ParKind::Number, nullptr, "1", "1"},
+    {"Port_0_BroadCast", "CB_Port0_Enable_Broadcast", ParKind::Flag, nullptr, "0", "0"},
+    {"Port_1_Port", "CB_Port1_Serial", ParKind::List, &kSerialEntries, "1", "1"},
+    {"Port_1_Baud", "CB_Port1_Baudrate", ParKind::List, &kBaudEntries, "7", "7"},
+    {"Port_1_Par", "CB_Port1_Parity", ParKind::List, &kParityEntries, "0", "0"},
+    {"Port_1_DevID", "E_Port1_Device_ID", ParKind::Number, nullptr, "1", "1"},
+    {"Port_1_BroadCast", "CB_Port1_Enable_Broadcast", ParKind::Flag, nullptr, "0", "0"},
+    {"Opt_Off_Reg", "E_Options_Offset_Registers", ParKind::Number, nullptr, "0", "0"},
+    {"Opt_Off_Status", "E_Options_Offset_Status", ParKind::Number, nullptr, "0", "0"},
+    {"Ethernet_IP1", "E_Ethernet_IP1", ParKind::Number, nullptr, "192", "192"},
+    {"Ethernet_IP2", "E_Ethernet_IP2", ParKind::Number, nullptr, "168", "168"},
+    {"Ethernet_IP3", "E_Ethernet_IP3", ParKind::Number, nullptr, "0", "0"},
+    {"Ethernet_IP4", "E_Ethernet_IP4", ParKind::Number, nullptr, "10", "10"},
+    {"Ethernet_SM1", "E_Ethernet_SM1", ParKind::Number, nullptr, "255", "255"},
+    {"Ethernet_SM2", "E_Ethernet_SM2", ParKind::Number, nullptr, "255", "255"},
+    {"Ethernet_SM3", "E_Ethernet_SM3", ParKind::Number, nullptr, "255", "255"},
+    {"Ethernet_SM4", "E_Ethernet_SM4", ParKind::Number, nullptr, "0", "0"},
+    {"Ethernet_GAT1", "E_Ethernet_GAT1", ParKind::Number, nullptr, "192", "192"},
+    {"Ethernet_GAT2", "E_Ethernet_GAT2", ParKind::Number, nullptr, "168", "168"},
+    {"Ethernet_GAT3", "E_Ethernet_GAT3", ParKind::Number, nullptr, "0", "0"},
+    {"Ethernet_GAT4", "E_Ethernet_GAT4", ParKind::Number, nullptr, "1", "1"},
+    {"Ethernet_EN_GAT", "CB_Ethernet_En_GAT", ParKind::Flag, nullptr, "0", "0"},
+});
 
 // Finds an element by its exact name.
 std::optional<ParId> parIdOf(const QString& elementName);

@@ -1,5 +1,6 @@
 #include "core/params/ParameterValues.h"
 
+#include <algorithm>
 #include <array>
 
 #include "core/params/ParameterChecks.h"
@@ -14,7 +15,8 @@ namespace {
 const QString kYes = QStringLiteral("yes");
 const QString kNo = QStringLiteral("no");
 
-const std::array<const char*, kParCount> kMeanings = {
+// One line per element in file order: a line more or less fails to compile.
+constexpr std::array<const char*, kParCount> kMeanings = std::to_array<const char*>({
     "hardware variant: with or without an Ethernet port",
     "Port 0 (RS485) baud rate",
     "Port 0 parity",
@@ -40,7 +42,8 @@ const std::array<const char*, kParCount> kMeanings = {
     "third byte of the default gateway",
     "fourth byte of the default gateway",
     "the default gateway is used",
-};
+});
+static_assert(std::ranges::none_of(kMeanings, [](const char* meaning) { return meaning == nullptr; }));
 
 const ParRule* ruleOf(ParId id)
 {
