@@ -534,6 +534,20 @@ TEST(EthernetUpdate, AFolderThatCannotGoIntoTheJobIsRefused)
         << app.dialogs.shown[0].text.toStdString();
 }
 
+// The refusal names the folder with its control character written out, as
+// the command line does: a raw line break in the message hides what is wrong.
+TEST(SerialUpdate, ARefusedFolderShowsItsControlCharacterWrittenOut)
+{
+    UpdateApp app;
+    app.ctx.state.masterDir = app.root.file(QStringLiteral("MASTER\nOLD"));
+    app.step3([&](UpdateDialog& w) { QTest::mouseClick(find<QPushButton>(w, "Btn_Update"), Qt::LeftButton); });
+    EXPECT_TRUE(app.runner.started.empty());
+    ASSERT_EQ(app.dialogs.shown.size(), 1u);
+    const QString& text = app.dialogs.shown[0].text;
+    EXPECT_TRUE(text.contains(QStringLiteral("MASTER\\nOLD"))) << text.toStdString();
+    EXPECT_FALSE(text.contains(QStringLiteral("MASTER\nOLD"))) << text.toStdString();
+}
+
 TEST(StartProgram, TheRealUpdaterRunsAndTheToolKeepsPainting)
 {
     UpdateApp app;
