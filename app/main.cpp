@@ -113,11 +113,7 @@ int main(int argc, char* argv[])
 
     QtUrlOpener urls;
     CurlHttpGet http;
-#if defined(Q_OS_WIN)
-    WindowsPortLister ports;
-#else
-    SysfsPortLister ports;
-#endif
+    SystemPortLister ports;
     IcmpPinger pinger;
     QtProgramRunner runner;
     ctx.exeDir = folder.path;

@@ -1,6 +1,5 @@
 #include <QCoreApplication>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QJsonDocument>
@@ -20,6 +19,7 @@
 #include "core/update/EchoCheck.h"
 #include "core/image/DeviceImage.h"
 #include "core/update/HandOff.h"
+#include "core/update/HandOffPlan.h"
 #include "core/update/UpdateJob.h"
 #include "core/config/Configurations.h"
 #include "core/util/FileLock.h"
@@ -167,30 +167,9 @@ int runPorts(CliEnv& env, const CommandArgs& options, const Command& self)
 {
     const QStringList& args = options.positional;
     if (!args.isEmpty()) return usageError(env.io, self, QStringLiteral("unexpected argument %1").arg(args.first()));
-#if defined(Q_OS_WIN)
-    WindowsPortLister lister;
-#else
-    SysfsPortLister lister;
-#endif
+    SystemPortLister lister;
     printPorts(env.io, lister.list(), outputForm(options));
     return kExitOk;
-}
-
-// The echo check as the update window runs it; a failure is reported in the
-// window's words.
-bool deviceAnswers(CliEnv& env, const TextCatalogue& catalogue, const QString& address)
-{
-    IcmpPinger pinger;
-    const EchoOutcome check = EchoCheck(pinger).run(address);
-    if (check.answered()) return true;
-    if (check.result == EchoResult::NotPermitted) {
-        env.io.fail(echoNotPermittedText(QCoreApplication::applicationFilePath(), catalogue));
-    } else if (check.result == EchoResult::NoAnswer) {
-        env.io.fail(catalogue[TextId::DeviceNotFound]);
-    } else {
-        env.io.fail(QStringLiteral("%1 (%2)").arg(catalogue[TextId::CheckIpAddress], check.error));
-    }
-    return false;
 }
 
 int runPing(CliEnv& env, const CommandArgs& options, const Command& self)
@@ -257,102 +236,50 @@ QString parseUpdateArgs(const CommandArgs& args, UpdateArgs& out)
     return {};
 }
 
-// Waits as the window does: polls every 10 ms and stops waiting after 150 s.
-// The program's output goes on to standard error as it comes, and its last
-// part is kept for the log.
-ProgramRun waitForUpdater(CliEnv& env, RunningProgram& program)
-{
-    QElapsedTimer clock;
-    clock.start();
-    OutputTail tail;
-    const auto passOutput = [&] {
-        for (QByteArray part = program.readOutput(); !part.isEmpty(); part = program.readOutput()) {
-            env.io.writeErr(part);
-            tail.append(part);
-        }
-    };
-    std::optional<ProgramEnd> end;
-    while (!(end = program.waitForEnd(kProgramPollMs)) && clock.elapsed() < kProgramWaitLimitMs) passOutput();
-    passOutput();
-    ProgramRun run;
-    run.finish(end, clock.elapsed(), tail);
-    return run;
-}
-
-// What the hand-off is about, for the checks and the log.
-struct HandOff {
-    const HeadlessSession& h;
-    const UpdateArgs& a;
-    DeviceType deviceType;
-    QString updater;
-};
-
 // The checks before the start: each problem on its own line. Without
 // --force a problem refuses the update; a dry run only reports them.
-bool checksAllow(CliEnv& env, const HandOff& job, QtProgramRunner& runner, QStringList& problems)
+bool checksAllow(CliEnv& env, const HandOffPlan& plan, const UpdateArgs& a, QtProgramRunner& runner,
+                 const TextCatalogue& texts, QStringList& problems)
 {
-    HandOffFacts facts;
-    facts.deviceType = job.deviceType;
-    facts.option = job.a.option;
-    facts.updaterProblem = runner.startProblem(job.updater);
-    facts.masterDir = job.h.state.masterDir;
-    facts.parGenFile = job.h.state.configuration.parGenFile;
-    if (job.a.port) {
-        facts.port = QStringLiteral("COM%1").arg(*job.a.port);
-#if defined(Q_OS_WIN)
-        WindowsPortLister lister;
-#else
-        SysfsPortLister lister;
-#endif
-        for (const ComPort& p : lister.list()) facts.portPresent = facts.portPresent || p.number == *job.a.port;
-    }
-    problems = handOffProblems(facts, job.h.catalogue);
+    SystemPortLister lister;
+    problems = plan.problems(&runner, &lister, texts);
     if (problems.isEmpty()) return true;
-    const bool goOn = job.a.force || job.a.dryRun;
+    const bool goOn = a.force || a.dryRun;
     for (const QString& line : problems) env.io.err(QStringLiteral("cs48213-cli: %1").arg(line));
     if (!goOn) env.io.err(QStringLiteral("cs48213-cli: nothing was started; --force starts the update anyway"));
     return goOn;
 }
 
-int startUpdater(CliEnv& env, const HandOff& job, QtProgramRunner& runner, const QString& parameter,
-                  const QStringList& problems)
+// Starts the update program and waits as the window does: polls every 10 ms
+// and stops waiting after 150 s. The program's output goes on to standard
+// error as it comes; its exit code goes to standard output, the verdict to
+// standard error, and the record to the log.
+int startUpdater(CliEnv& env, const HandOffPlan& plan, QtProgramRunner& runner, const QString& parameter,
+                 const QStringList& problems, const TextCatalogue& texts)
 {
-    const ToolState& s = job.h.state;
-    UpdateRecord record = beginUpdateRecord(job.deviceType, job.a.option, job.a.readBack, s.masterDir, s.configuration.folder);
-    if (job.a.port) record.port = QStringLiteral("COM%1").arg(*job.a.port);
-    record.address = job.a.ip;
-    if (job.deviceType == DeviceType::Ethernet) record.echoAnswered = true;
-    record.checkProblems = problems;
-
-    QElapsedTimer clock;
-    clock.start();
-    ProgramStart start = runner.start(job.updater, parameter, false);
-    if (start.program) {
-        record.run = waitForUpdater(env, *start.program);
-    } else {
-        record.run.kind = ProgramRun::Kind::NotStarted;
-        record.run.startError = start.error;
-        record.run.durationMs = clock.elapsed();
+    const UpdateRecord record = plan.record(problems);
+    const ProgramRun run = runProgram(
+        &runner, plan.updater(), parameter, false, kProgramWaitLimitMs,
+        [](ProgramWait& wait) {
+            while (!wait.poll(kProgramPollMs)) {
+            }
+        },
+        [&](const QByteArray& part) { env.io.writeErr(part); });
+    if (run.end && !run.end->crashed) env.io.out(QString::number(run.end->exitCode));
+    env.io.err(QStringLiteral("cs48213-cli: ") + verdictLine(run, texts));
+    if (const Result<void> logged = plan.log(record, run, texts); !logged) {
+        env.io.err(QStringLiteral("cs48213-cli: ") + logged.error().reason);
     }
-    if (record.run.end && !record.run.end->crashed) env.io.out(QString::number(record.run.end->exitCode));
-    env.io.err(QStringLiteral("cs48213-cli: ") + verdictLine(record.run, job.h.catalogue));
-    const Result<void> logged = appendUpdateRecord(s.configuration.folder, updateRecordJson(record));
-    if (!logged) {
-        env.io.err(QStringLiteral("cs48213-cli: ")
-                   + job.h.catalogue[TextId::UpdateLogNotWritten].arg(logged.error().reason));
-    }
-    return record.run.kind == ProgramRun::Kind::Succeeded ? kExitOk : kExitFailed;
+    return run.kind == ProgramRun::Kind::Succeeded ? kExitOk : kExitFailed;
 }
 
-// Takes the tool's update lock into `lock`, held by the caller until the
-// update program has ended or the wait for it has run out: a second update
-// started meanwhile would otherwise write Ethernet_Update.xml over the job
-// the first program has not read yet.
-bool lockUpdate(CliEnv& env, const HeadlessSession& h, FileLock& lock)
+// Takes the tool's update lock, held by the plan until the update program
+// has ended or the wait for it has run out.
+bool lockUpdate(CliEnv& env, HandOffPlan& plan, const TextCatalogue& texts)
 {
-    if (lock.acquire(kUpdateLockWaitMs)) return true;
-    env.io.fail(lock.failure(h.catalogue[TextId::UpdateInProgress], h.catalogue[TextId::LockClearHint]));
-    return false;
+    const Result<void> locked = plan.lock(texts);
+    if (!locked) env.io.fail(locked.error().reason);
+    return bool(locked);
 }
 
 int runUpdate(CliEnv& env, const CommandArgs& args, const Command& self)
@@ -384,45 +311,49 @@ int runUpdate(CliEnv& env, const CommandArgs& args, const Command& self)
         return kExitFailed;
     }
     const ToolState& s = h.state;
-    // The folders go into the job file or onto the command line as they are.
-    if (const QString unfit = unfitHandOffFolder({s.masterDir, s.configuration.folder}); !unfit.isEmpty()) {
-        env.io.fail(h.catalogue[TextId::HandOffTextRefused].arg(escapeLine(QDir::toNativeSeparators(unfit))));
+    const TextCatalogue& texts = h.catalogue;
+    HandOffChoice choice;
+    choice.deviceType = *type;
+    if (a.port) choice.port = QStringLiteral("COM%1").arg(*a.port);
+    choice.address = a.ip;
+    choice.option = a.option;
+    choice.readBack = a.readBack;
+    HandOffPlan plan({s.exeDir, s.masterDir, s.configuration.folder, s.configuration.parGenFile}, choice);
+    if (const QString refused = plan.refusedFolderText(texts); !refused.isEmpty()) {
+        env.io.fail(refused);
         return kExitFailed;
     }
     QtProgramRunner runner;
-    runner.useTexts(&h.catalogue);
-    const HandOff job{h, a, *type, joinPath(s.exeDir, *type == DeviceType::Serial ? kSerialUpdaterName : kEthernetUpdaterName)};
+    runner.useTexts(&texts);
     QStringList problems;
-    FileLock updateLock(updateLockPath(s.exeDir), QDir::toNativeSeparators(s.exeDir));
     if (*type == DeviceType::Serial) {
-        if (!a.dryRun && !lockUpdate(env, h, updateLock)) return kExitFailed;
-        const QString line = serialCommandLine(QStringLiteral("COM%1").arg(*a.port), a.option, a.readBack,
-                                                 s.masterDir, s.configuration.folder);
-        if (!checksAllow(env, job, runner, problems)) return kExitFailed;
+        if (!a.dryRun && !lockUpdate(env, plan, texts)) return kExitFailed;
+        if (!checksAllow(env, plan, a, runner, texts, problems)) return kExitFailed;
         if (a.dryRun) {
-            env.io.out(line);
+            env.io.out(plan.commandLine());
             return problems.isEmpty() ? kExitOk : kExitFailed;
         }
-        return startUpdater(env, job, runner, line, problems);
+        return startUpdater(env, plan, runner, plan.commandLine(), problems, texts);
     }
-    if (!a.dryRun && !deviceAnswers(env, h.catalogue, a.ip)) return kExitFailed;
-    if (!checksAllow(env, job, runner, problems)) return kExitFailed;
-    if (!lockUpdate(env, h, updateLock)) return kExitFailed;
-    EthernetJob ethernetJob;
-    ethernetJob.ipAddress = a.ip;
-    ethernetJob.option = a.option;
-    ethernetJob.readBack = a.readBack;
-    ethernetJob.masterDir = s.masterDir;
-    ethernetJob.projectDir = s.configuration.folder;
-    if (const Result<void> saved = saveEthernetUpdateJob(s.exeDir, ethernetJob); !saved) {
+    if (!a.dryRun) {
+        IcmpPinger pinger;
+        const EchoOutcome check = EchoCheck(pinger).run(a.ip);
+        if (!check.answered()) {
+            env.io.fail(echoFailureText(check, QCoreApplication::applicationFilePath(), texts, true));
+            return kExitFailed;
+        }
+    }
+    if (!checksAllow(env, plan, a, runner, texts, problems)) return kExitFailed;
+    if (!lockUpdate(env, plan, texts)) return kExitFailed;
+    if (const Result<void> saved = plan.writeJob(); !saved) {
         env.io.err(QStringLiteral("cs48213-cli: ") + saved.error().reason);
         return kExitFailed;
     }
     if (a.dryRun) {
-        env.io.out(QDir::toNativeSeparators(joinPath(s.exeDir, kEthernetJobName)));
+        env.io.out(plan.jobFile());
         return problems.isEmpty() ? kExitOk : kExitFailed;
     }
-    return startUpdater(env, job, runner, QString(), problems);
+    return startUpdater(env, plan, runner, QString(), problems, texts);
 }
 
 int runLog(CliEnv& env, const CommandArgs& options, const Command& self)

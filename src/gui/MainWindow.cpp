@@ -3,7 +3,6 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDateTime>
-#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QFrame>
 #include <QPushButton>
@@ -15,7 +14,8 @@
 #include "core/startup/Startup.h"
 #include "core/util/FileLock.h"
 #include "core/image/DeviceImage.h"
-#include "core/update/HandOff.h"
+#include "core/update/HandOffPlan.h"
+#include "core/update/UpdateLog.h"
 #include "gui/AboutDialog.h"
 #include "gui/AppContext.h"
 #include "gui/NewConfigurationDialog.h"
@@ -23,6 +23,8 @@
 #include "gui/OptionsDialog.h"
 #include "gui/ParametersDialog.h"
 #include "gui/UpdateDialog.h"
+#include "gui/UpdateHistoryDialog.h"
+#include "gui/UpdateOutputDialog.h"
 #include "gui/VersionCheck.h"
 #include "gui/services/BusyWait.h"
 #include "gui/services/Dialogs.h"
@@ -159,6 +161,8 @@ UpdateDialog& MainWindow::updateDialog()
                     update_->handOffEnded(startProgram(program, parameter, false));
                 });
         connect(update_, &UpdateDialog::reportRequested, this, &MainWindow::saveReport);
+        connect(update_, &UpdateDialog::detailsRequested, this, &MainWindow::showUpdateOutput);
+        connect(update_, &UpdateDialog::historyRequested, this, &MainWindow::showUpdateHistory);
     }
     return *update_;
 }
@@ -168,7 +172,14 @@ void MainWindow::buildPage()
     QFont base = font();
     base.setPixelSize(12);
     setFont(base);
+    makeControls();
+    styleControls();
+    placeControls();
+    connectControls();
+}
 
+void MainWindow::makeControls()
+{
     configurationCaption_ = makeControl<QLabel>(this, "L_Name_Conf");
     configurationName_ = makeControl<QLabel>(this, "L_Name_Conf_L2");
     softwareCode_ = makeControl<QLabel>(this, "L_SW_Code");
@@ -191,7 +202,13 @@ void MainWindow::buildPage()
     parametersButton_ = makeStepButton(this, "Btn_Prm_Gen", ToolIcon::Parameters);
     newButton_ = makeStepButton(this, "Btn_New", ToolIcon::NewConfiguration);
     openButton_ = makeStepButton(this, "Btn_Open", ToolIcon::OpenConfiguration);
+    updateTimer_->setInterval(kFirstCheckDelayMs);
+    updateTimer_->stop();
+}
 
+void MainWindow::styleControls()
+{
+    const QFont base = font();
     for (QLabel* l : {configurationCaption_, configurationName_, softwareCode_, softwareDescription_}) {
         setMutedText(l);
     }
@@ -211,7 +228,10 @@ void MainWindow::buildPage()
     configurationFrame_->lower();
     separator_->setFrameShape(QFrame::HLine);
     separator_->setStyleSheet(QStringLiteral("QFrame#Shape1 { background: silver; border: none; }"));
+}
 
+void MainWindow::placeControls()
+{
     softwareCode_->move(16, 8);
     softwareDescription_->move(16, 42);
     beginCaption_->move(16, 84);
@@ -246,10 +266,10 @@ void MainWindow::buildPage()
     updateLink_->setTextFormat(Qt::RichText);
     updateLink_->setTextInteractionFlags(Qt::LinksAccessibleByMouse | Qt::LinksAccessibleByKeyboard);
     updateLink_->hide();
+}
 
-    updateTimer_->setInterval(kFirstCheckDelayMs);
-    updateTimer_->stop();
-
+void MainWindow::connectControls()
+{
     setTabOrder(newButton_, openButton_);
     setTabOrder(openButton_, parametersButton_);
     setTabOrder(parametersButton_, updateDeviceButton_);
@@ -491,46 +511,37 @@ void MainWindow::saveReport()
     if (!saved) ctx_.platform.dialogs->error(owner, t[TextId::ReportNotSaved].arg(saved.error().reason));
 }
 
-DeviceType MainWindow::deviceType() const
+void MainWindow::showUpdateOutput()
 {
-    // A file that cannot be read counts as no file, as it always has here.
-    return deviceTypeOf(readImageSource(ctx_.state.configuration.parGenFile).value_or(ParGenSource()));
+    if (!update_ || !update_->lastRun()) return;
+    UpdateOutputDialog box(*update_->lastRun(), ctx_.catalogue, update_);
+    box.exec();
+}
+
+void MainWindow::showUpdateHistory()
+{
+    if (!update_) return;
+    const Result<UpdateLogRead> read = readUpdateLog(ctx_.state.configuration.folder);
+    if (!read) {
+        ctx_.platform.dialogs->error(update_, ctx_.catalogue[TextId::UpdateLogNotRead].arg(read.error().reason));
+        return;
+    }
+    UpdateHistoryDialog box(*read, ctx_.catalogue, update_);
+    box.exec();
 }
 
 ProgramRun MainWindow::startProgram(const QString& program, const QString& parameter, bool hiddenWindow)
 {
     QWidget* owner = QApplication::activeModalWidget() ? QApplication::activeModalWidget() : this;
-    ProgramRun run;
-    run.waitLimitMs = programWaitLimitMs_;
-    QElapsedTimer clock;
-    clock.start();
-    ProgramStart start = ctx_.platform.runner
-                             ? ctx_.platform.runner->start(program, parameter, hiddenWindow)
-                             : ProgramStart{nullptr, QStringLiteral("No program can be started.")};
-    if (!start.program) {
-        run.kind = ProgramRun::Kind::NotStarted;
-        run.startError = start.error;
-        run.durationMs = clock.elapsed();
-        return run;
-    }
-    RunningProgram& running = *start.program;
-    OutputTail tail;
-    const auto takeOutput = [&] {
-        for (QByteArray part = running.readOutput(); !part.isEmpty(); part = running.readOutput()) tail.append(part);
-    };
-    std::optional<ProgramEnd> end;
     const TextCatalogue& texts = ctx_.catalogue;
-    waitUntil(
-        owner, texts[TextId::WaitingFor].arg(QFileInfo(program).fileName()),
-        [&] {
-            end = running.end();
-            takeOutput();
-            return end || clock.elapsed() >= programWaitLimitMs_;
-        },
-        kProgramPollMs, [&](qint64 elapsed) { return waitProgressText(elapsed, programWaitLimitMs_, texts); });
-    takeOutput();
-    run.finish(end, clock.elapsed(), tail);
-    return run;
+    const int limitMs = programWaitLimitMs_;
+    // Polled from the event loop, so the windows keep painting and the
+    // progress box counts the seconds.
+    return runProgram(ctx_.platform.runner, program, parameter, hiddenWindow, limitMs, [&](ProgramWait& wait) {
+        waitUntil(
+            owner, texts[TextId::WaitingFor].arg(QFileInfo(program).fileName()), [&] { return wait.poll(); },
+            kProgramPollMs, [&](qint64 elapsed) { return waitProgressText(elapsed, limitMs, texts); });
+    });
 }
 
 void MainWindow::closeEvent(QCloseEvent* event)

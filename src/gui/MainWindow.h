@@ -84,15 +84,17 @@ public:
     ProgramRun startProgram(const QString& program, const QString& parameter, bool hiddenWindow);
     void setProgramWaitLimit(int ms) { programWaitLimitMs_ = ms; }
 
-    // DeviceType::Ethernet for a device with Ethernet port, Serial otherwise
-    // (also without ParGen.xml).
-    DeviceType deviceType() const;
-
 protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    // The page: its controls made, given their fonts and frames, placed on
+    // the step grid, and given their tab order and handlers.
     void buildPage();
+    void makeControls();
+    void styleControls();
+    void placeControls();
+    void connectControls();
     void showConfigurationCaption();
     // Makes `name` the open configuration; an empty name leaves none open.
     void useConfiguration(const QString& name);
@@ -111,6 +113,9 @@ private:
     // The update window's button: asks where, then writes the commissioning
     // report of the open configuration as a PDF.
     void saveReport();
+    // The update window's Details and History boxes, shown over it.
+    void showUpdateOutput();
+    void showUpdateHistory();
     void showAbout();
     void showOptions();
     void openHomePage();

@@ -4,8 +4,6 @@
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QDir>
-#include <QFontDatabase>
-#include <QPlainTextEdit>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -14,7 +12,6 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
-#include <QStyle>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
@@ -26,9 +23,7 @@
 #include "core/update/ComPorts.h"
 #include "gui/widgets/Widgets.h"
 #include "core/update/EchoCheck.h"
-#include "core/update/UpdateJob.h"
-#include "core/update/UpdateLog.h"
-#include "core/util/FileLock.h"
+#include "core/update/HandOffPlan.h"
 #include "core/util/Paths.h"
 #include "core/config/ToolState.h"
 #include "core/texts/TextIds.h"
@@ -46,8 +41,6 @@ constexpr int kSearchHeight = 180;
 constexpr int kOptionsHeight = 72;
 constexpr int kVerdictHeight = 132;
 constexpr int kButtonHeight = 40;
-// Lines of the output a failed update's verdict quotes.
-constexpr int kVerdictOutputLines = 5;
 constexpr int kListColumnWidth = 180;
 
 QWidget* makePanel(QWidget* parent, const char* name, int height)
@@ -120,111 +113,11 @@ UpdateDialog::UpdateDialog(AppContext& ctx, QWidget* parent)
         layout->addLayout(row);
     }
 
-    serialPanel_ = makePanel(this, "P_Serial", kSerialHeight);
-    portCaption_ = makeControl<QLabel>(serialPanel_, "L_COM_Port");
-    portList_ = makeControl<QComboBox>(serialPanel_, "CB_COM_Port");
-    rescanPortsButton_ = makeControl<QPushButton>(serialPanel_, "Btn_COM_List");
-    {
-        // Fixed texts of the window, the same in every language.
-        portCaption_->setText(QStringLiteral("Select the COM port for the Update"));
-        rescanPortsButton_->setToolTip(QStringLiteral("Update COM Ports List"));
-        rescanPortsButton_->setAccessibleName(rescanPortsButton_->toolTip());
-        portList_->setAccessibleName(portCaption_->text());
-        rescanPortsButton_->setIcon(toolIcon(ToolIcon::RescanPorts));
-        rescanPortsButton_->setFixedSize(26, 24);
-        portList_->setMinimumWidth(120);
-        auto* layout = panelLayout(serialPanel_);
-        layout->addWidget(portCaption_);
-        auto* row = rowLayout();
-        row->addWidget(portList_);
-        row->addWidget(rescanPortsButton_);
-        row->addStretch();
-        layout->addLayout(row);
-    }
-
-    searchPanel_ = makePanel(this, "P_Eth_Search", kSearchHeight);
-    deviceListCaption_ = makeControl<QLabel>(searchPanel_, "L_List_Device");
-    searchButton_ = makeControl<QPushButton>(searchPanel_, "Btn_Search");
-    deviceList_ = makeControl<QTableWidget>(searchPanel_, "ACG_List_Devices");
-    findAllBox_ = makeControl<QCheckBox>(searchPanel_, "CB_Find_All_ORV");
-    {
-        deviceList_->setColumnCount(2);
-        deviceList_->setColumnWidth(0, kListColumnWidth);
-        deviceList_->setColumnWidth(1, kListColumnWidth);
-        deviceList_->verticalHeader()->hide();
-        deviceList_->setEditTriggers(QAbstractItemView::NoEditTriggers);
-        findAllBox_->setChecked(true);
-        auto* layout = panelLayout(searchPanel_);
-        auto* row = rowLayout();
-        row->addWidget(deviceListCaption_);
-        row->addStretch();
-        row->addWidget(findAllBox_);
-        row->addWidget(searchButton_);
-        layout->addLayout(row);
-        layout->addWidget(deviceList_);
-    }
-
-    optionsPanel_ = makePanel(this, "P_Options", kOptionsHeight);
-    optionCaption_ = makeControl<QLabel>(optionsPanel_, "L_Update_Option");
-    optionList_ = makeControl<QComboBox>(optionsPanel_, "CB_Update_Options");
-    readBackBox_ = makeControl<QCheckBox>(optionsPanel_, "CB_Update_Option_Read_Back");
-    {
-        readBackBox_->setChecked(true);
-        optionList_->setMinimumWidth(220);
-        auto* layout = panelLayout(optionsPanel_);
-        layout->addWidget(optionCaption_);
-        auto* row = rowLayout();
-        row->addWidget(optionList_);
-        row->addSpacing(12);
-        row->addWidget(readBackBox_);
-        row->addStretch();
-        layout->addLayout(row);
-        layout->addStretch();
-    }
-
-    verdictPanel_ = makePanel(this, "P_Verdict", kVerdictHeight);
-    verdictScroll_ = makeControl<QScrollArea>(verdictPanel_, "SB_Verdict");
-    verdictLabel_ = makeControl<QLabel>(verdictPanel_, "L_Verdict");
-    detailsButton_ = makeControl<QPushButton>(verdictPanel_, "Btn_Details");
-    reportButton_ = makeControl<QPushButton>(verdictPanel_, "Btn_Report");
-    {
-        verdictLabel_->setWordWrap(true);
-        verdictLabel_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-        verdictLabel_->setTextFormat(Qt::PlainText);
-        verdictLabel_->setTextInteractionFlags(Qt::TextSelectableByMouse);
-        // The panel grows with the verdict; where the screen leaves no room
-        // for all of it, it scrolls, showing the last line.
-        verdictScroll_->setFrameShape(QFrame::NoFrame);
-        verdictScroll_->setWidgetResizable(true);
-        verdictScroll_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-        verdictScroll_->setFocusPolicy(Qt::NoFocus);
-        verdictScroll_->viewport()->setAutoFillBackground(false);
-        verdictScroll_->setWidget(verdictLabel_);
-        verdictLabel_->setAutoFillBackground(false);
-        auto* layout = panelLayout(verdictPanel_);
-        layout->addWidget(verdictScroll_, 1);
-        auto* row = rowLayout();
-        row->addStretch();
-        row->addWidget(reportButton_);
-        row->addWidget(detailsButton_);
-        layout->addLayout(row);
-    }
-
-    buttonPanel_ = makePanel(this, "P_Button", kButtonHeight);
-    historyButton_ = makeControl<QPushButton>(buttonPanel_, "Btn_History");
-    cancelButton_ = makeControl<QPushButton>(buttonPanel_, "Btn_Cancel");
-    updateButton_ = makeControl<QPushButton>(buttonPanel_, "Btn_Update");
-    {
-        // No default button: Enter in the port list or an address edit must
-        // not start a firmware update by accident; Enter on a focused button
-        // presses it.
-        auto* row = new QHBoxLayout(buttonPanel_);
-        row->setContentsMargins(12, 4, 12, 6);
-        row->addWidget(historyButton_);
-        row->addStretch();
-        row->addWidget(cancelButton_);
-        row->addWidget(updateButton_);
-    }
+    buildSerialPanel();
+    buildSearchPanel();
+    buildOptionsPanel();
+    buildVerdictPanel();
+    buildButtonPanel();
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -239,12 +132,123 @@ UpdateDialog::UpdateDialog(AppContext& ctx, QWidget* parent)
     connect(cancelButton_, &QPushButton::clicked, this, &QDialog::reject);
     connect(updateButton_, &QPushButton::clicked, this, &UpdateDialog::startUpdate);
     connect(rescanPortsButton_, &QPushButton::clicked, this, &UpdateDialog::refreshPorts);
-    connect(detailsButton_, &QPushButton::clicked, this, &UpdateDialog::showDetails);
-    connect(historyButton_, &QPushButton::clicked, this, &UpdateDialog::showHistory);
+    connect(detailsButton_, &QPushButton::clicked, this, &UpdateDialog::detailsRequested);
+    connect(historyButton_, &QPushButton::clicked, this, &UpdateDialog::historyRequested);
     connect(reportButton_, &QPushButton::clicked, this, &UpdateDialog::reportRequested);
 
     setCaption(softwareCode_, ctx_.state.softwareCode);
     retranslate();
+}
+
+void UpdateDialog::buildSerialPanel()
+{
+    serialPanel_ = makePanel(this, "P_Serial", kSerialHeight);
+    portCaption_ = makeControl<QLabel>(serialPanel_, "L_COM_Port");
+    portList_ = makeControl<QComboBox>(serialPanel_, "CB_COM_Port");
+    rescanPortsButton_ = makeControl<QPushButton>(serialPanel_, "Btn_COM_List");
+    // Fixed texts of the window, the same in every language.
+    portCaption_->setText(QStringLiteral("Select the COM port for the Update"));
+    rescanPortsButton_->setToolTip(QStringLiteral("Update COM Ports List"));
+    rescanPortsButton_->setAccessibleName(rescanPortsButton_->toolTip());
+    portList_->setAccessibleName(portCaption_->text());
+    rescanPortsButton_->setIcon(toolIcon(ToolIcon::RescanPorts));
+    rescanPortsButton_->setFixedSize(26, 24);
+    portList_->setMinimumWidth(120);
+    auto* layout = panelLayout(serialPanel_);
+    layout->addWidget(portCaption_);
+    auto* row = rowLayout();
+    row->addWidget(portList_);
+    row->addWidget(rescanPortsButton_);
+    row->addStretch();
+    layout->addLayout(row);
+}
+
+void UpdateDialog::buildSearchPanel()
+{
+    searchPanel_ = makePanel(this, "P_Eth_Search", kSearchHeight);
+    deviceListCaption_ = makeControl<QLabel>(searchPanel_, "L_List_Device");
+    searchButton_ = makeControl<QPushButton>(searchPanel_, "Btn_Search");
+    deviceList_ = makeControl<QTableWidget>(searchPanel_, "ACG_List_Devices");
+    findAllBox_ = makeControl<QCheckBox>(searchPanel_, "CB_Find_All_ORV");
+    deviceList_->setColumnCount(2);
+    deviceList_->setColumnWidth(0, kListColumnWidth);
+    deviceList_->setColumnWidth(1, kListColumnWidth);
+    deviceList_->verticalHeader()->hide();
+    deviceList_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    findAllBox_->setChecked(true);
+    auto* layout = panelLayout(searchPanel_);
+    auto* row = rowLayout();
+    row->addWidget(deviceListCaption_);
+    row->addStretch();
+    row->addWidget(findAllBox_);
+    row->addWidget(searchButton_);
+    layout->addLayout(row);
+    layout->addWidget(deviceList_);
+}
+
+void UpdateDialog::buildOptionsPanel()
+{
+    optionsPanel_ = makePanel(this, "P_Options", kOptionsHeight);
+    optionCaption_ = makeControl<QLabel>(optionsPanel_, "L_Update_Option");
+    optionList_ = makeControl<QComboBox>(optionsPanel_, "CB_Update_Options");
+    readBackBox_ = makeControl<QCheckBox>(optionsPanel_, "CB_Update_Option_Read_Back");
+    readBackBox_->setChecked(true);
+    optionList_->setMinimumWidth(220);
+    auto* layout = panelLayout(optionsPanel_);
+    layout->addWidget(optionCaption_);
+    auto* row = rowLayout();
+    row->addWidget(optionList_);
+    row->addSpacing(12);
+    row->addWidget(readBackBox_);
+    row->addStretch();
+    layout->addLayout(row);
+    layout->addStretch();
+}
+
+void UpdateDialog::buildVerdictPanel()
+{
+    verdictPanel_ = makePanel(this, "P_Verdict", kVerdictHeight);
+    verdictScroll_ = makeControl<QScrollArea>(verdictPanel_, "SB_Verdict");
+    verdictLabel_ = makeControl<QLabel>(verdictPanel_, "L_Verdict");
+    detailsButton_ = makeControl<QPushButton>(verdictPanel_, "Btn_Details");
+    reportButton_ = makeControl<QPushButton>(verdictPanel_, "Btn_Report");
+    verdictLabel_->setWordWrap(true);
+    verdictLabel_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    verdictLabel_->setTextFormat(Qt::PlainText);
+    verdictLabel_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    // The panel grows with the verdict; where the screen leaves no room
+    // for all of it, it scrolls, showing the last line.
+    verdictScroll_->setFrameShape(QFrame::NoFrame);
+    verdictScroll_->setWidgetResizable(true);
+    verdictScroll_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    verdictScroll_->setFocusPolicy(Qt::NoFocus);
+    verdictScroll_->viewport()->setAutoFillBackground(false);
+    verdictScroll_->setWidget(verdictLabel_);
+    verdictLabel_->setAutoFillBackground(false);
+    auto* layout = panelLayout(verdictPanel_);
+    layout->addWidget(verdictScroll_, 1);
+    auto* row = rowLayout();
+    row->addStretch();
+    row->addWidget(reportButton_);
+    row->addWidget(detailsButton_);
+    layout->addLayout(row);
+}
+
+void UpdateDialog::buildButtonPanel()
+{
+    buttonPanel_ = makePanel(this, "P_Button", kButtonHeight);
+    historyButton_ = makeControl<QPushButton>(buttonPanel_, "Btn_History");
+    cancelButton_ = makeControl<QPushButton>(buttonPanel_, "Btn_Cancel");
+    updateButton_ = makeControl<QPushButton>(buttonPanel_, "Btn_Update");
+    // No default button: Enter in the port list or an address edit must
+    // not start a firmware update by accident; Enter on a focused button
+    // presses it.
+    auto* row = new QHBoxLayout(buttonPanel_);
+    row->setContentsMargins(12, 4, 12, 6);
+    row->addWidget(historyButton_);
+    row->addStretch();
+    row->addWidget(cancelButton_);
+    row->addWidget(updateButton_);
 }
 
 void UpdateDialog::retranslate()
@@ -311,6 +315,7 @@ void UpdateDialog::prepareForShowing()
     // made in this window, never to one of an earlier showing.
     lastRun_.reset();
     pendingRecord_.reset();
+    pendingPlan_.reset();
     const ToolState& s = ctx_.state;
     if (deviceType_ == DeviceType::Serial) {
         optionsPanel_->show();
@@ -331,7 +336,7 @@ void UpdateDialog::prepareForShowing()
         }
     }
     orderTabs();
-    optionList_->setCurrentIndex(s.lastUpdateOption);
+    optionList_->setCurrentIndex(int(s.lastUpdateOption));
     readBackBox_->setChecked(s.lastReadBack);
     if (deviceType_ == DeviceType::Serial) {
         refreshPorts();
@@ -437,47 +442,29 @@ bool UpdateDialog::runEchoCheck()
 
 void UpdateDialog::rememberOptions()
 {
-    ctx_.state.lastUpdateOption = optionList_->currentIndex();
+    ctx_.state.lastUpdateOption = UpdateOption(optionList_->currentIndex());
     ctx_.state.lastReadBack = readBackBox_->isChecked();
 }
 
-bool UpdateDialog::writeEthernetJob()
+HandOffChoice UpdateDialog::choice() const
 {
-    EthernetJob job;
-    job.ipAddress = deviceAddress();
-    job.option = UpdateOption(optionList_->currentIndex());
-    job.readBack = readBackBox_->isChecked();
-    job.masterDir = ctx_.state.masterDir;
-    job.projectDir = ctx_.state.configuration.folder;
-    const Result<void> saved = saveEthernetUpdateJob(ctx_.state.exeDir, job);
-    if (saved) return true;
-    ctx_.platform.dialogs->error(this, saved.error().reason);
-    return false;
+    HandOffChoice chosen;
+    chosen.deviceType = deviceType_;
+    if (deviceType_ == DeviceType::Serial) {
+        // The entry shown may carry the device and what it is; the check,
+        // the command line and the log speak of the port by its number.
+        chosen.port = chosenPort();
+    } else {
+        chosen.address = deviceAddress();
+    }
+    chosen.option = UpdateOption(optionList_->currentIndex());
+    chosen.readBack = readBackBox_->isChecked();
+    return chosen;
 }
 
-bool UpdateDialog::checksAllowHandOff(const QString& program, QStringList& problems)
+bool UpdateDialog::checksAllowHandOff(const HandOffPlan& plan, QStringList& problems)
 {
-    const ToolState& s = ctx_.state;
-    HandOffFacts facts;
-    facts.deviceType = deviceType_;
-    facts.option = UpdateOption(optionList_->currentIndex());
-    facts.updaterProblem = ctx_.platform.runner ? ctx_.platform.runner->startProblem(program)
-                                                : QStringLiteral("No program can be started.");
-    facts.masterDir = s.masterDir;
-    facts.parGenFile = s.configuration.parGenFile;
-    if (deviceType_ == DeviceType::Serial) {
-        // The entry shown may carry the device and what it is; the check
-        // and the log speak of the port by its number.
-        facts.port = chosenPort();
-        // The list was made when the window opened; the port may have been
-        // unplugged since.
-        if (ctx_.platform.ports && !facts.port.isEmpty()) {
-            for (const ComPort& port : ctx_.platform.ports->list()) {
-                facts.portPresent = facts.portPresent || QStringLiteral("COM%1").arg(port.number) == facts.port;
-            }
-        }
-    }
-    problems = handOffProblems(facts, ctx_.catalogue);
+    problems = plan.problems(ctx_.platform.runner, ctx_.platform.ports, ctx_.catalogue);
     if (problems.isEmpty()) return true;
     const TextCatalogue& t = ctx_.catalogue;
     const QString question = t[TextId::ProblemsBeforeUpdate] + QStringLiteral("\n\n") + problems.join(u'\n')
@@ -485,19 +472,19 @@ bool UpdateDialog::checksAllowHandOff(const QString& program, QStringList& probl
     return ctx_.platform.dialogs->confirm(this, question);
 }
 
-void UpdateDialog::handOff(const QString& program, const QString& parameter, const QStringList& problems)
+bool UpdateDialog::lockUpdate(HandOffPlan& plan)
 {
-    const ToolState& s = ctx_.state;
-    UpdateRecord record = beginUpdateRecord(deviceType_, UpdateOption(optionList_->currentIndex()), readBackBox_->isChecked(),
-                                            s.masterDir, s.configuration.folder);
-    if (deviceType_ == DeviceType::Serial) {
-        record.port = chosenPort();
-    } else {
-        record.address = deviceAddress();
-        record.echoAnswered = true;   // no hand-off without the answer
-    }
-    record.checkProblems = problems;
-    pendingRecord_ = record;
+    const Result<void> locked = plan.lock(ctx_.catalogue);
+    if (!locked) ctx_.platform.dialogs->error(this, locked.error().reason);
+    return bool(locked);
+}
+
+void UpdateDialog::handOff(std::unique_ptr<HandOffPlan> plan, const QString& parameter, const QStringList& problems)
+{
+    pendingRecord_ = plan->record(problems);
+    const QString program = plan->updater();
+    // Kept, with the update lock it holds, until the owner's answer.
+    pendingPlan_ = std::move(plan);
     emit programStartRequested(program, parameter);
 }
 
@@ -505,24 +492,17 @@ void UpdateDialog::handOffEnded(const ProgramRun& run)
 {
     lastRun_ = run;
     showVerdict();
-    if (!pendingRecord_) return;
-    pendingRecord_->run = run;
-    const Result<void> logged = appendUpdateRecord(ctx_.state.configuration.folder, updateRecordJson(*pendingRecord_));
+    if (!pendingRecord_ || !pendingPlan_) return;
+    const Result<void> logged = pendingPlan_->log(*pendingRecord_, run, ctx_.catalogue);
     pendingRecord_.reset();
-    if (!logged) {
-        ctx_.platform.dialogs->error(this, ctx_.catalogue[TextId::UpdateLogNotWritten].arg(logged.error().reason));
-    }
+    pendingPlan_.reset();
+    if (!logged) ctx_.platform.dialogs->error(this, logged.error().reason);
 }
 
 void UpdateDialog::showVerdict()
 {
     const ProgramRun& run = *lastRun_;
-    const TextCatalogue& t = ctx_.catalogue;
-    QString text = verdictLine(run, t);
-    if (run.kind == ProgramRun::Kind::Failed) {
-        const QString tail = lastLines(run.output, kVerdictOutputLines);
-        if (!tail.isEmpty()) text += u'\n' + t[TextId::LastOutputLines] + u'\n' + tail;
-    }
+    const QString text = verdictText(run, ctx_.catalogue);
     verdictLabel_->setText(text);
     verdictLabel_->setToolTip(text);
     // The outcome is read at a glance, whatever the palette: bold for all
@@ -571,183 +551,45 @@ void UpdateDialog::fitHeight()
     if (isVisible()) keepOnScreen(this);
 }
 
-void UpdateDialog::showDetails()
-{
-    if (!lastRun_) return;
-    const TextCatalogue& t = ctx_.catalogue;
-    QDialog box(this);
-    box.setObjectName(QStringLiteral("FUpdateOutput"));
-    box.setWindowTitle(t[TextId::OutputTitle]);
-    auto* output = makeControl<QPlainTextEdit>(&box, "M_Output");
-    output->setAccessibleName(t[TextId::OutputTitle]);
-    // It scrolls: on a small screen the box may be smaller than its text.
-    output->setMinimumSize(120, 60);
-    output->setReadOnly(true);
-    output->setLineWrapMode(QPlainTextEdit::NoWrap);
-    output->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
-    QString text;
-    if (lastRun_->kind == ProgramRun::Kind::NotStarted) {
-        text = verdictLine(*lastRun_, t);
-    } else if (lastRun_->output.isEmpty()) {
-        text = t[TextId::NoOutput];
-    } else {
-        text = QString::fromUtf8(lastRun_->output);
-    }
-    output->setPlainText(text);
-    // The end of a long output is what tells; the last line is shown from
-    // its start, as is the one line of a run that could not start.
-    output->moveCursor(QTextCursor::End);
-    output->moveCursor(QTextCursor::StartOfLine);
-    auto* close = makeControl<QPushButton>(&box, "Btn_Close");
-    close->setText(t[TextId::CloseButton]);
-    connect(close, &QPushButton::clicked, &box, &QDialog::accept);
-    auto* layout = new QVBoxLayout(&box);
-    layout->addWidget(output);
-    auto* row = rowLayout();
-    row->addStretch();
-    row->addWidget(close);
-    layout->addLayout(row);
-    box.resize(640, 420);
-    centerOnScreen(&box);
-    box.exec();
-}
-
-void UpdateDialog::showHistory()
-{
-    const TextCatalogue& t = ctx_.catalogue;
-    const Result<UpdateLogRead> read = readUpdateLog(ctx_.state.configuration.folder);
-    if (!read) {
-        ctx_.platform.dialogs->error(this, t[TextId::UpdateLogNotRead].arg(read.error().reason));
-        return;
-    }
-    const UpdateLogRead& log = *read;
-    QDialog box(this);
-    box.setObjectName(QStringLiteral("FUpdateHistory"));
-    box.setWindowTitle(t[TextId::HistoryTitle]);
-    auto* layout = new QVBoxLayout(&box);
-    auto* table = makeControl<QTableWidget>(&box, "TW_History");
-    table->setAccessibleName(t[TextId::HistoryTitle]);
-    table->setMinimumSize(120, 60);
-    table->setColumnCount(6);
-    table->setHorizontalHeaderLabels({t[TextId::HistoryTimeColumn], t[TextId::HistoryConnectionColumn],
-                                      t[TextId::HistoryOptionColumn], t[TextId::ReadBackBox],
-                                      t[TextId::HistoryResultColumn], t[TextId::HistoryDurationColumn]});
-    table->verticalHeader()->hide();
-    table->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    table->setSelectionBehavior(QAbstractItemView::SelectRows);
-    table->setRowCount(int(log.records.size()));
-    int row = 0;
-    // Newest first: the last update is the one asked about.
-    for (auto it = log.records.crbegin(); it != log.records.crend(); ++it, ++row) {
-        const UpdateLogRow r = updateLogRow(*it);
-        QString result;
-        bool isNumber = false;
-        const int code = r.result.toInt(&isNumber);
-        if (isNumber) {
-            result = code == 0 ? t[TextId::ResultSucceeded] : t[TextId::ResultFailedWithCode].arg(code);
-        } else if (r.result == u"crashed") {
-            result = t[TextId::ResultEndedAbnormally];
-        } else if (r.result == u"timeout") {
-            result = t[TextId::ResultStillRunning];
-        } else {
-            result = t[TextId::ResultNotStarted];
-        }
-        const bool knownOption = r.option >= 0 && r.option <= 2;
-        const QString option =
-            knownOption ? t[textIdAt(TextId::FirmwareAndConfigurationOption, r.option)] : QString();
-        const QStringList cells = {r.time, r.connection, option,
-                                   r.readBack ? QStringLiteral("\u2713") : QString(), result, r.duration};
-        for (int c = 0; c < cells.size(); ++c) table->setItem(row, c, new QTableWidgetItem(cells[c]));
-    }
-    table->resizeColumnsToContents();
-    layout->addWidget(table);
-    // Wide enough for every column, as far as the screen allows.
-    const int chrome = 2 * table->frameWidth() + table->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, table) + 4;
-    int columns = chrome;
-    for (int c = 0; c < table->columnCount(); ++c) columns += table->columnWidth(c);
-    const QMargins margins = layout->contentsMargins();
-    // Where the screen is narrower than the columns, the widest column (a
-    // long result in some languages) gives way and wraps its text, so every
-    // column stays whole in view instead of behind a scroll bar.
-    const QRect screenArea = availableArea(this);
-    const int frameAllowance = 16;
-    const int room = screenArea.width() - margins.left() - margins.right() - frameAllowance;
-    if (!screenArea.isEmpty() && columns > room) {
-        int widest = 0;
-        for (int c = 1; c < table->columnCount(); ++c) {
-            if (table->columnWidth(c) > table->columnWidth(widest)) widest = c;
-        }
-        const int narrower = std::max(80, table->columnWidth(widest) - (columns - room));
-        columns -= table->columnWidth(widest) - narrower;
-        table->setColumnWidth(widest, narrower);
-        table->setWordWrap(true);
-        table->resizeRowsToContents();
-    }
-    if (log.records.empty()) {
-        auto* empty = makeControl<QLabel>(&box, "L_History_Empty");
-        empty->setText(t[TextId::HistoryEmpty]);
-        layout->addWidget(empty);
-    }
-    auto* close = makeControl<QPushButton>(&box, "Btn_Close");
-    close->setText(t[TextId::CloseButton]);
-    connect(close, &QPushButton::clicked, &box, &QDialog::accept);
-    auto* buttons = rowLayout();
-    buttons->addStretch();
-    buttons->addWidget(close);
-    layout->addLayout(buttons);
-    box.resize(std::max(720, columns + margins.left() + margins.right()), 360);
-    centerOnScreen(&box);
-    box.exec();
-}
-
-bool UpdateDialog::lockUpdate(FileLock& lock)
-{
-    if (lock.acquire(kUpdateLockWaitMs)) return true;
-    ctx_.platform.dialogs->error(
-        this, lock.failure(ctx_.catalogue[TextId::UpdateInProgress], ctx_.catalogue[TextId::LockClearHint]));
-    return false;
-}
-
 void UpdateDialog::startUpdate()
 {
     ToolState& s = ctx_.state;
     QStringList problems;
-    // Held until the update program has ended or the wait for it has run
-    // out (the hand-off returns only then): one update at a time per tool's
+    // Holds the update lock, once taken, until the update program has ended
+    // or the wait for it has run out: one update at a time per tool's
     // folder, so no other writes Ethernet_Update.xml over this one's job.
-    FileLock updateLock(updateLockPath(s.exeDir), QDir::toNativeSeparators(s.exeDir));
-    // The folders go into the job file or onto the command line as they are.
-    if (const QString unfit = unfitHandOffFolder({s.masterDir, s.configuration.folder}); !unfit.isEmpty()) {
-        ctx_.platform.dialogs->error(this, ctx_.catalogue[TextId::HandOffTextRefused].arg(QDir::toNativeSeparators(unfit)));
+    auto plan = std::make_unique<HandOffPlan>(
+        HandOffPlace{s.exeDir, s.masterDir, s.configuration.folder, s.configuration.parGenFile}, choice());
+    if (const QString refused = plan->refusedFolderText(ctx_.catalogue); !refused.isEmpty()) {
+        ctx_.platform.dialogs->error(this, refused);
         return;
     }
     if (deviceType_ == DeviceType::Serial) {
-        const QString program = QDir::toNativeSeparators(joinPath(s.exeDir, kSerialUpdaterName));
-        if (!checksAllowHandOff(program, problems)) return;
-        if (!lockUpdate(updateLock)) return;
+        if (!checksAllowHandOff(*plan, problems)) return;
+        if (!lockUpdate(*plan)) return;
         rememberOptions();
-        const QString line = serialCommandLine(chosenPort(), UpdateOption(optionList_->currentIndex()),
-                                                 readBackBox_->isChecked(), s.masterDir, s.configuration.folder);
-        handOff(program, line, problems);
+        const QString line = plan->commandLine();
+        handOff(std::move(plan), line, problems);
         return;
     }
     if (!runEchoCheck()) {
-        if (echo_->result == EchoResult::NotPermitted) {
-            ctx_.platform.dialogs->error(this, echoNotPermittedText(QCoreApplication::applicationFilePath(), ctx_.catalogue));
-        } else if (echo_->result == EchoResult::NoAnswer) {
-            ctx_.platform.dialogs->warning(this, ctx_.catalogue[TextId::DeviceNotFound]);
+        const QString why = echoFailureText(*echo_, QCoreApplication::applicationFilePath(), ctx_.catalogue, false);
+        if (echo_->result == EchoResult::NoAnswer) {
+            ctx_.platform.dialogs->warning(this, why);
         } else {
-            ctx_.platform.dialogs->error(this, ctx_.catalogue[TextId::CheckIpAddress]);
+            ctx_.platform.dialogs->error(this, why);
         }
         return;
     }
-    const QString program = QDir::toNativeSeparators(joinPath(s.exeDir, kEthernetUpdaterName));
-    if (!checksAllowHandOff(program, problems)) return;
-    if (!lockUpdate(updateLock)) return;
+    if (!checksAllowHandOff(*plan, problems)) return;
+    if (!lockUpdate(*plan)) return;
     s.lastIpAddress = deviceAddress();
     rememberOptions();
-    if (!writeEthernetJob()) return;
-    handOff(program, QString(), problems);
+    if (const Result<void> saved = plan->writeJob(); !saved) {
+        ctx_.platform.dialogs->error(this, saved.error().reason);
+        return;
+    }
+    handOff(std::move(plan), QString(), problems);
 }
 
 } // namespace cs48213::gui

@@ -2,12 +2,14 @@
 
 #include <array>
 #include <functional>
+#include <memory>
 #include <optional>
 
 #include <QDialog>
 
 #include "core/update/EchoCheck.h"
 #include "core/update/HandOff.h"
+#include "core/update/HandOffPlan.h"
 #include "core/update/UpdateLog.h"
 
 class QCheckBox;
@@ -17,10 +19,6 @@ class QLineEdit;
 class QPushButton;
 class QScrollArea;
 class QTableWidget;
-
-namespace cs48213 {
-class FileLock;
-}
 
 namespace cs48213::gui {
 
@@ -79,12 +77,22 @@ signals:
     // Asks the owner to save the commissioning report of the open
     // configuration; the button is there once a verdict is shown.
     void reportRequested();
+    // Asks the owner to show the whole output of the last run (Details),
+    // and the configuration's update log (History), over this window.
+    void detailsRequested();
+    void historyRequested();
 
 protected:
     void showEvent(QShowEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // The panels below the title and the address, each with its controls.
+    void buildSerialPanel();
+    void buildSearchPanel();
+    void buildOptionsPanel();
+    void buildVerdictPanel();
+    void buildButtonPanel();
     void prepareForShowing();
     void orderTabs();
     void refreshPorts();
@@ -93,25 +101,23 @@ private:
     QString chosenPort() const;
     void startUpdate();
     void rememberOptions();
-    // Writes Ethernet_Update.xml next to the tool; shows the error and
-    // returns false when it cannot.
-    bool writeEthernetJob();
+    // What the window's controls say: the device type, port or address,
+    // option and Read Back.
+    HandOffChoice choice() const;
     // Takes the tool's update lock, or says who holds it.
-    bool lockUpdate(FileLock& lock);
+    bool lockUpdate(HandOffPlan& plan);
     // The echo check of the typed address, off the user-interface thread;
     // true when the device answered.
     bool runEchoCheck();
     // The checks before the hand-off; when they find problems the user
     // decides whether to go on. `problems` gets what was found.
-    bool checksAllowHandOff(const QString& program, QStringList& problems);
+    bool checksAllowHandOff(const HandOffPlan& plan, QStringList& problems);
     // Notes what the log needs before the start, then asks for it.
-    void handOff(const QString& program, const QString& parameter, const QStringList& problems);
+    void handOff(std::unique_ptr<HandOffPlan> plan, const QString& parameter, const QStringList& problems);
     void showVerdict();
     // The verdict panel as high as the whole verdict, within the screen.
     void fitVerdict();
     void fitHeight();
-    void showDetails();
-    void showHistory();
 
     AppContext& ctx_;
     DeviceType deviceType_ = DeviceType::Serial;
@@ -149,6 +155,7 @@ private:
 
     std::optional<ProgramRun> lastRun_;
     std::optional<UpdateRecord> pendingRecord_;   // the hand-off under way
+    std::unique_ptr<HandOffPlan> pendingPlan_;    // its plan, holding the update lock
 };
 
 } // namespace cs48213::gui

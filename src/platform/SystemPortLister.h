@@ -35,4 +35,12 @@ private:
 
 #endif
 
+// The port list of the system the tool runs on: the one choice of lister,
+// for the windows and the command line alike.
+#if defined(Q_OS_WIN)
+using SystemPortLister = WindowsPortLister;
+#else
+using SystemPortLister = SysfsPortLister;
+#endif
+
 } // namespace cs48213

@@ -122,7 +122,6 @@ TEST(UpdateRoad, StepThreeWritesBothImagesAndOpensTheSerialWindow)
 TEST(UpdateRoad, StepThreeOpensTheEthernetWindowForADeviceWithEthernetPort)
 {
     UpdateApp app(kEthernetParGen);
-    EXPECT_EQ(app.main->deviceType(), DeviceType::Ethernet);
     app.step3([&](UpdateDialog& w) {
         EXPECT_EQ(w.deviceType(), DeviceType::Ethernet);
         EXPECT_EQ(w.size(), QSize(449, 230));
@@ -141,7 +140,6 @@ TEST(UpdateRoad, StepThreeOpensTheEthernetWindowForADeviceWithEthernetPort)
 TEST(UpdateRoad, NoParGenGivesTheSerialWindowAndTheDefaultImages)
 {
     UpdateApp app(nullptr);
-    EXPECT_EQ(app.main->deviceType(), DeviceType::Serial);
     app.step3([&](UpdateDialog& w) { EXPECT_EQ(w.deviceType(), DeviceType::Serial); });
     EXPECT_EQ(app.root.read("PROJECTS/Plant/bin/bank.bin"), QByteArray("\x04\0\0\0", 4));
 }
@@ -256,7 +254,7 @@ TEST(UpdateWindow, TabOrderFollowsThePanelsOfEachMode)
 TEST(UpdateWindow, RemembersOptionReadBackAndAddress)
 {
     UpdateApp app(kEthernetParGen);
-    app.ctx.state.lastUpdateOption = 2;
+    app.ctx.state.lastUpdateOption = UpdateOption::ConfigurationOnly;
     app.ctx.state.lastReadBack = false;
     app.ctx.state.lastIpAddress = QStringLiteral(" 127.0.010.7 ");
     app.step3([&](UpdateDialog& w) {
@@ -342,7 +340,7 @@ TEST(SerialUpdate, StartsTheSerialUpdaterWithTheCommandLine)
         EXPECT_EQ(s.parameter, QStringLiteral("\\\\.\\COM33 FW NO NO NO \"%1\" \"%2\"")
                                    .arg(app.root.file("MASTER/sim48213.sim"), app.project("bin/bank.bin")));
         EXPECT_FALSE(s.hidden);
-        EXPECT_EQ(app.ctx.state.lastUpdateOption, 1);
+        EXPECT_EQ(app.ctx.state.lastUpdateOption, UpdateOption::FirmwareOnly);
         EXPECT_FALSE(app.ctx.state.lastReadBack);
         EXPECT_TRUE(w.isVisible());   // the window stays open
     });
@@ -417,7 +415,7 @@ TEST(EthernetUpdate, AnsweringDeviceGetsTheJobFileAndTheUpdater)
     EXPECT_EQ(jobAtStart, ethernetUpdateJob(expected));
     EXPECT_TRUE(app.root.read("Ethernet_Update.xml").contains("<IP_Address_Dev>127.0.10.5</IP_Address_Dev>"));
     EXPECT_EQ(app.ctx.state.lastIpAddress, QStringLiteral("127.0.10.5"));
-    EXPECT_EQ(app.ctx.state.lastUpdateOption, 2);
+    EXPECT_EQ(app.ctx.state.lastUpdateOption, UpdateOption::ConfigurationOnly);
     EXPECT_TRUE(app.dialogs.shown.empty());
 }
 
@@ -461,7 +459,7 @@ TEST(EthernetUpdate, FailedEchoCheckShowsWhyAndChangesNothing)
     for (const Case& c : cases) {
         UpdateApp app(kEthernetParGen);
         app.pinger.otherwise = c.reply;
-        app.ctx.state.lastUpdateOption = 1;
+        app.ctx.state.lastUpdateOption = UpdateOption::FirmwareOnly;
         app.step3([&](UpdateDialog& w) {
             find<QLineEdit>(w, "E_IP4")->setText(QStringLiteral("9"));
             find<QComboBox>(w, "CB_Update_Options")->setCurrentIndex(0);
@@ -474,7 +472,7 @@ TEST(EthernetUpdate, FailedEchoCheckShowsWhyAndChangesNothing)
         EXPECT_TRUE(app.runner.started.empty());
         EXPECT_FALSE(app.root.exists("Ethernet_Update.xml"));
         EXPECT_EQ(app.ctx.state.lastIpAddress, QStringLiteral("192.168.2.205"));
-        EXPECT_EQ(app.ctx.state.lastUpdateOption, 1);
+        EXPECT_EQ(app.ctx.state.lastUpdateOption, UpdateOption::FirmwareOnly);
         EXPECT_TRUE(app.ctx.state.lastReadBack);
     }
 }
@@ -534,6 +532,20 @@ TEST(EthernetUpdate, AFolderThatCannotGoIntoTheJobIsRefused)
     ASSERT_EQ(app.dialogs.shown.size(), 1u);
     EXPECT_TRUE(app.dialogs.shown[0].text.contains(QStringLiteral("holds a control character or a noncharacter")))
         << app.dialogs.shown[0].text.toStdString();
+}
+
+// The refusal names the folder with its control character written out, as
+// the command line does: a raw line break in the message hides what is wrong.
+TEST(SerialUpdate, ARefusedFolderShowsItsControlCharacterWrittenOut)
+{
+    UpdateApp app;
+    app.ctx.state.masterDir = app.root.file(QStringLiteral("MASTER\nOLD"));
+    app.step3([&](UpdateDialog& w) { QTest::mouseClick(find<QPushButton>(w, "Btn_Update"), Qt::LeftButton); });
+    EXPECT_TRUE(app.runner.started.empty());
+    ASSERT_EQ(app.dialogs.shown.size(), 1u);
+    const QString& text = app.dialogs.shown[0].text;
+    EXPECT_TRUE(text.contains(QStringLiteral("MASTER\\nOLD"))) << text.toStdString();
+    EXPECT_FALSE(text.contains(QStringLiteral("MASTER\nOLD"))) << text.toStdString();
 }
 
 TEST(StartProgram, TheRealUpdaterRunsAndTheToolKeepsPainting)

@@ -4,6 +4,7 @@
 #include <QStringList>
 
 #include "core/config/Configuration.h"
+#include "core/update/UpdateJob.h"
 #include "core/util/Result.h"
 
 namespace cs48213 {
@@ -23,7 +24,7 @@ struct ToolState {
     QString softwareCode;
     QString softwareDescription;
     QString lastIpAddress;
-    qint32 lastUpdateOption = 0;
+    UpdateOption lastUpdateOption = UpdateOption::FirmwareAndConfiguration;
     bool lastReadBack = false;
     QString languageName;
     bool enableInternet = false;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include <QDialog>
 #include <QGuiApplication>
 #include <QLayout>
 #include <QKeyEvent>
@@ -209,6 +210,19 @@ ButtonPanel makeButtonPanel(QWidget* parent, const char* confirmName, const char
     row->addWidget(b.confirm, 0, Qt::AlignTop);
     row->addWidget(b.cancel, 0, Qt::AlignTop);
     return b;
+}
+
+QHBoxLayout* makeCloseRow(QDialog* box, const QString& text)
+{
+    auto* close = makeControl<QPushButton>(box, "Btn_Close");
+    close->setText(text);
+    QObject::connect(close, &QPushButton::clicked, box, &QDialog::accept);
+    auto* row = new QHBoxLayout;
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(4);
+    row->addStretch();
+    row->addWidget(close);
+    return row;
 }
 
 } // namespace cs48213::gui

@@ -7,6 +7,8 @@
 
 #include "gui/widgets/ToolIcons.h"
 
+class QDialog;
+class QHBoxLayout;
 class QWidget;
 
 namespace cs48213::gui {
@@ -87,5 +89,9 @@ struct ButtonPanel {
 };
 ButtonPanel makeButtonPanel(QWidget* parent, const char* confirmName, const char* cancelName,
                             ToolIcon confirmIcon = ToolIcon::Confirm);
+
+// The bottom row of a box that only shows something: a `Btn_Close` button
+// with `text` at its right end, which accepts the box.
+QHBoxLayout* makeCloseRow(QDialog* box, const QString& text);
 
 } // namespace cs48213::gui

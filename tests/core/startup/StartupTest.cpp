@@ -49,7 +49,7 @@ TEST(Startup, EmptyFolderGetsWorkFoldersAndDefaults)
     EXPECT_EQ(s->state.lastIpAddress, QStringLiteral("192.168.2.205"));
     EXPECT_EQ(s->state.languageName, QStringLiteral("English"));
     EXPECT_TRUE(s->state.lastReadBack);
-    EXPECT_EQ(s->state.lastUpdateOption, 0);
+    EXPECT_EQ(s->state.lastUpdateOption, UpdateOption::FirmwareAndConfiguration);
     EXPECT_EQ(s->state.mainTitle, QStringLiteral("Orvane - Configurator CS48213 - Modbus Slave / Modbus Slave "));
     EXPECT_EQ(s->state.softwareCode, QStringLiteral("CS48213"));
     EXPECT_EQ(s->state.softwareDescription, QStringLiteral("Vadezo Zuruz / Oruvaz Uzudu - Vuredazez"));
