@@ -42,7 +42,10 @@ constexpr int kExitNotSent = 3;
 // build and the hand-off. `error`, when given, receives what was reported.
 bool openLocked(HeadlessSession& h, const QString& name, QString* error = nullptr)
 {
-    return h.open(name, {}, error) && h.lock({}, error);
+    Result<void> opened = h.open(name);
+    if (opened) opened = h.lock();
+    if (!opened && error) *error = h.message(opened.error());
+    return opened.has_value();
 }
 
 // What the main window's update step does before its update window opens:
@@ -52,8 +55,8 @@ std::optional<DeviceType> buildImages(CliEnv& env, const HeadlessSession& h, QSt
 {
     const Result<DeviceType> built = buildAndSaveImages(h.state.configuration.parGenFile, h.state.configuration.folder);
     if (!built) {
-        env.io.err(QStringLiteral("cs48213-cli: ") + built.error().reason);
-        if (error) *error = built.error().reason;
+        env.io.err(QStringLiteral("cs48213-cli: ") + h.message(built.error()));
+        if (error) *error = h.message(built.error());
         return std::nullopt;
     }
     return *built;
@@ -375,7 +378,7 @@ int startUpdater(CliEnv& env, const HandOff& job, QtProgramRunner& runner, const
     const Result<void> logged = appendUpdateRecord(s.configuration.folder, updateRecordJson(record));
     if (!logged) {
         env.io.err(QStringLiteral("cs48213-cli: ")
-                   + job.h.catalogue[TextId::UpdateLogNotWritten].arg(logged.error().reason));
+                   + job.h.message(Error::entryWith(TextId::UpdateLogNotWritten, {job.h.message(logged.error())})));
     }
     return record.run.kind == ProgramRun::Kind::Succeeded ? kExitOk : kExitFailed;
 }
@@ -451,7 +454,7 @@ int runUpdate(CliEnv& env, const CommandArgs& args, const Command& self)
     ethernetJob.masterDir = s.masterDir;
     ethernetJob.projectDir = s.configuration.folder;
     if (const Result<void> saved = saveEthernetUpdateJob(s.exeDir, ethernetJob); !saved) {
-        env.io.err(QStringLiteral("cs48213-cli: ") + saved.error().reason);
+        env.io.err(QStringLiteral("cs48213-cli: ") + h.message(saved.error()));
         return kExitFailed;
     }
     if (a.dryRun) {
@@ -481,7 +484,7 @@ int runLog(CliEnv& env, const CommandArgs& options, const Command& self)
         }
     };
     const auto readFailed = [&](const Error& error) {
-        env.io.err(QStringLiteral("cs48213-cli: ") + error.reason);
+        env.io.err(QStringLiteral("cs48213-cli: ") + h.message(error));
         return kExitFailed;
     };
     if (json) {
