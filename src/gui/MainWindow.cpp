@@ -97,7 +97,7 @@ MainWindow::MainWindow(AppContext& ctx)
     applyTimerRule();
     // Product texts, language and the remembered configuration.
     if (const Result<void> started = finishStartup(ctx_.state, ctx_.catalogue, &languageWarnings_); !started) {
-        languageError_ = started.error().reason;
+        languageError_ = errorMessage(started.error(), ctx_.catalogue);
     }
     setWindowTitle(ctx_.state.mainTitle);
     setCaption(softwareCode_, ctx_.state.softwareCode);
@@ -419,7 +419,7 @@ bool MainWindow::saveSettings()
                                                 settingsOf(ctx_.state), ctx_.catalogue[TextId::FileInUse],
                                                 ctx_.catalogue[TextId::LockClearHint]);
     if (saved) return true;
-    ctx_.platform.dialogs->error(this, saved.error().reason);
+    ctx_.platform.dialogs->error(this, errorMessage(saved.error(), ctx_.catalogue));
     return false;
 }
 
@@ -463,7 +463,7 @@ void MainWindow::updateDevice()
     if (!built) {
         // An update window opened now would hand on an image that is stale
         // or missing.
-        ctx_.platform.dialogs->error(this, built.error().reason);
+        ctx_.platform.dialogs->error(this, errorMessage(built.error(), ctx_.catalogue));
         return;
     }
     UpdateDialog& dialog = updateDialog();
@@ -488,7 +488,9 @@ void MainWindow::saveReport()
     const Result<void> saved = readReportInputs(folder, name, now).and_then([&](const ReportInputs& inputs) {
         return saveReportPdf(makeCommissioningReport(inputs, t), path);
     });
-    if (!saved) ctx_.platform.dialogs->error(owner, t[TextId::ReportNotSaved].arg(saved.error().reason));
+    if (!saved) {
+        ctx_.platform.dialogs->error(owner, errorMessage(Error::entryWith(TextId::ReportNotSaved, {errorMessage(saved.error(), t)}), t));
+    }
 }
 
 DeviceType MainWindow::deviceType() const

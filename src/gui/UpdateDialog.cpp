@@ -451,7 +451,7 @@ bool UpdateDialog::writeEthernetJob()
     job.projectDir = ctx_.state.configuration.folder;
     const Result<void> saved = saveEthernetUpdateJob(ctx_.state.exeDir, job);
     if (saved) return true;
-    ctx_.platform.dialogs->error(this, saved.error().reason);
+    ctx_.platform.dialogs->error(this, errorMessage(saved.error(), ctx_.catalogue));
     return false;
 }
 
@@ -510,7 +510,9 @@ void UpdateDialog::handOffEnded(const ProgramRun& run)
     const Result<void> logged = appendUpdateRecord(ctx_.state.configuration.folder, updateRecordJson(*pendingRecord_));
     pendingRecord_.reset();
     if (!logged) {
-        ctx_.platform.dialogs->error(this, ctx_.catalogue[TextId::UpdateLogNotWritten].arg(logged.error().reason));
+        const TextCatalogue& t = ctx_.catalogue;
+        ctx_.platform.dialogs->error(
+            this, errorMessage(Error::entryWith(TextId::UpdateLogNotWritten, {errorMessage(logged.error(), t)}), t));
     }
 }
 
@@ -617,7 +619,7 @@ void UpdateDialog::showHistory()
     const TextCatalogue& t = ctx_.catalogue;
     const Result<UpdateLogRead> read = readUpdateLog(ctx_.state.configuration.folder);
     if (!read) {
-        ctx_.platform.dialogs->error(this, t[TextId::UpdateLogNotRead].arg(read.error().reason));
+        ctx_.platform.dialogs->error(this, errorMessage(Error::entryWith(TextId::UpdateLogNotRead, {errorMessage(read.error(), t)}), t));
         return;
     }
     const UpdateLogRead& log = *read;
