@@ -26,36 +26,35 @@ Result<void> HeadlessSession::start(const std::optional<QString>& languageName)
     QStringList warnings;
     const Result<void> language = finishStartup(state, catalogue, &warnings);
     for (const QString& warning : warnings) env.io.fail(QStringLiteral("warning: ") + warning);
-    if (!language) env.io.fail(QStringLiteral("warning: ") + language.error().reason);
+    if (!language) env.io.fail(QStringLiteral("warning: ") + message(language.error()));
     startResult_ = language;
     return language;
 }
 
-bool HeadlessSession::open(const QString& name, const QString& prefix, QString* error)
+Result<void> HeadlessSession::open(const QString& name, const QString& prefix)
 {
     start();
-    if (const Result<void> usable = checkConfiguration(state.projectsDir, name); !usable) {
-        env.io.fail(prefix + usable.error().reason);
-        if (error) *error = usable.error().reason;
-        return false;
+    if (Result<void> usable = checkConfiguration(state.projectsDir, name); !usable) {
+        env.io.fail(prefix + message(usable.error()));
+        return usable;
     }
     openConfiguration(state, name);
-    return true;
+    return {};
 }
 
-bool HeadlessSession::lock(const QString& prefix, QString* error)
+Result<void> HeadlessSession::lock(const QString& prefix)
 {
-    return lockFolder(state.configuration.folder, prefix, error);
+    return lockFolder(state.configuration.folder, prefix);
 }
 
-bool HeadlessSession::lockFolder(const QString& folder, const QString& prefix, QString* error)
+Result<void> HeadlessSession::lockFolder(const QString& folder, const QString& prefix)
 {
     lock_ = std::make_unique<FileLock>(configurationLockPath(folder), folder);
-    if (lock_->acquire(kLockWaitMs)) return true;
-    const QString failure = lock_->failure(catalogue[TextId::FileInUse], catalogue[TextId::LockClearHint]);
-    env.io.fail(prefix + failure);
-    if (error) *error = failure;
-    return false;
+    if (lock_->acquire(kLockWaitMs)) return {};
+    // The lock words its refusal from the catalogue's texts.
+    const Error refused = Error::because(lock_->failure(catalogue[TextId::FileInUse], catalogue[TextId::LockClearHint]));
+    env.io.fail(prefix + message(refused));
+    return failure(refused);
 }
 
 void HeadlessSession::unlock()

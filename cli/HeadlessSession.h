@@ -34,20 +34,21 @@ public:
 
     // Starts up when that has not happened and makes NAME the open
     // configuration when it is an existing configuration folder; otherwise
-    // reports `prefix` and the refusal and returns false. `error`, when
-    // given, receives the refusal.
-    bool open(const QString& name, const QString& prefix = {}, QString* error = nullptr);
+    // reports `prefix` and the refusal and returns it.
+    Result<void> open(const QString& name, const QString& prefix = {});
 
     // Takes the lock of the open configuration for a command that writes in
     // it, waiting up to kLockWaitMs; the lock is held until another is taken
     // or the session ends. On failure reports `prefix` and the holder's
-    // process id (or why no lock could be made) and returns false; `error`
-    // receives the same text.
-    bool lock(const QString& prefix = {}, QString* error = nullptr);
+    // process id (or why no lock could be made) and returns the same text.
+    Result<void> lock(const QString& prefix = {});
 
     // The same for a configuration folder that need not be the open one
     // (copy, rename and delete work on folders by name).
-    bool lockFolder(const QString& folder, const QString& prefix = {}, QString* error = nullptr);
+    Result<void> lockFolder(const QString& folder, const QString& prefix = {});
+
+    // What the user reads for `error`, in the session's language.
+    QString message(const Error& error) const { return errorMessage(error, catalogue); }
 
     // Gives the lock up.
     void unlock();

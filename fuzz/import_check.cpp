@@ -19,10 +19,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
                            QStringLiteral("nein"));
     if (!set) {
         const Error& error = set.error();
-        FUZZ_CHECK(error.textId != 0 || !error.reason.isEmpty());
-        if (error.textId != 0) {
+        FUZZ_CHECK(error.textId || !error.reason.isEmpty());
+        if (error.textId) {
             FUZZ_CHECK(std::any_of(kParRules.begin(), kParRules.end(),
-                                   [&](const ParRule& r) { return int(r.message) == error.textId; }));
+                                   [&](const ParRule& r) { return r.message == *error.textId; }));
         }
         return 0;
     }

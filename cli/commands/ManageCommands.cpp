@@ -49,7 +49,7 @@ bool exists(CliEnv& env, const HeadlessSession& h, const QString& name, bool asL
     if (usable) return true;
     const QString dir = joinPath(h.state.projectsDir, name);
     if (asLink && isEntryName(name) && (QFileInfo(dir).isSymLink() || folderExists(dir))) return true;
-    env.io.fail(usable.error().reason);
+    env.io.fail(h.message(usable.error()));
     return false;
 }
 
@@ -61,23 +61,23 @@ bool exists(CliEnv& env, const HeadlessSession& h, const QString& name, bool asL
 bool lockNamed(HeadlessSession& h, const QString& name)
 {
     if (!checkConfiguration(h.state.projectsDir, name)) return true;
-    return h.lockFolder(joinPath(h.state.projectsDir, name));
+    return h.lockFolder(joinPath(h.state.projectsDir, name)).has_value();
 }
 
 // The New Configuration window's rules for a name about to be made.
 bool newNameAllowed(CliEnv& env, const HeadlessSession& h, const QString& name)
 {
     if (const Result<void> allowed = checkNewName(h.state.projectsDir, name); !allowed) {
-        env.io.fail(errorMessage(allowed.error(), h.catalogue));
+        env.io.fail(h.message(allowed.error()));
         return false;
     }
     return true;
 }
 
-bool done(CliEnv& env, const Result<void>& result)
+bool done(const HeadlessSession& h, const Result<void>& result)
 {
     if (result) return true;
-    env.io.fail(result.error().reason);
+    h.env.io.fail(h.message(result.error()));
     return false;
 }
 
@@ -96,7 +96,7 @@ int runCopy(CliEnv& env, const CommandArgs& a, const Command& self)
     // The source's lock is held through the copy, so no writer (a build
     // writing the image pair) changes it half way.
     if (!exists(env, h, source) || !newNameAllowed(env, h, target) || !lockNamed(h, source)) return kExitFailed;
-    return done(env, copyConfiguration(h.state.projectsDir, source, target)) ? kExitOk : kExitFailed;
+    return done(h, copyConfiguration(h.state.projectsDir, source, target)) ? kExitOk : kExitFailed;
 }
 
 int runRename(CliEnv& env, const CommandArgs& a, const Command& self)
@@ -116,7 +116,7 @@ int runRename(CliEnv& env, const CommandArgs& a, const Command& self)
 #endif
     const Result<void> renamed = renameConfiguration(h.state.projectsDir, from, to);
     if (renamed) h.unlockMoved(joinPath(h.state.projectsDir, to));
-    return done(env, renamed) ? kExitOk : kExitFailed;
+    return done(h, renamed) ? kExitOk : kExitFailed;
 }
 
 int runDelete(CliEnv& env, const CommandArgs& a, const Command& self)
@@ -147,15 +147,15 @@ int runDelete(CliEnv& env, const CommandArgs& a, const Command& self)
 #endif
     const Result<void> deleted = deleteConfiguration(h.state.projectsDir, name);
     h.unlockMoved({});
-    return done(env, deleted) ? kExitOk : kExitFailed;
+    return done(h, deleted) ? kExitOk : kExitFailed;
 }
 
 // The values the parameter window would show for a ParGen.xml anywhere.
-std::optional<ParGenSet> readSet(CliEnv& env, const QString& path)
+std::optional<ParGenSet> readSet(CliEnv& env, const HeadlessSession& h, const QString& path)
 {
     const Result<ParGenLoad> load = loadParGen(path);
     if (!load) {
-        env.io.fail(load.error().reason);
+        env.io.fail(h.message(load.error()));
         return std::nullopt;
     }
     if (!load->exists && !QFileInfo(path).dir().exists()) {
@@ -180,20 +180,20 @@ int runDiff(CliEnv& env, const CommandArgs& a, const Command& self)
     HeadlessSession h(env);
     h.start();
     if (!exists(env, h, names[0]) || (file.isEmpty() && !exists(env, h, names[1]))) return kDiffTrouble;
-    const std::optional<ParGenSet> left = readSet(env, parGenOf(h, names[0]));
+    const std::optional<ParGenSet> left = readSet(env, h, parGenOf(h, names[0]));
     if (!left) return kDiffTrouble;
     std::optional<ParGenSet> right;
     if (file.isEmpty()) {
-        right = readSet(env, parGenOf(h, names[1]));
+        right = readSet(env, h, parGenOf(h, names[1]));
     } else if (file == u"-") {
         const Result<ParGenDocument> document = readInputFile(env.io, file).and_then(
             [&](const QByteArray& bytes) { return parseParGen(bytes, inputName(file)); });
         if (document) right = parGenSetOf(*document);
-        else env.io.fail(document.error().reason);
+        else env.io.fail(h.message(document.error()));
     } else if (!fileExists(file)) {
         env.io.fail(QStringLiteral("\"%1\" is not a file").arg(QDir::toNativeSeparators(file)));
     } else {
-        right = readSet(env, file);
+        right = readSet(env, h, file);
     }
     if (!right) return kDiffTrouble;
     // One value, the differences, printed as lines or as JSON.
@@ -243,14 +243,14 @@ int runExport(CliEnv& env, const CommandArgs& a, const Command& self)
     if (target == u"-") {
         const Result<QByteArray> bytes = readWholeFile(source);
         if (bytes) env.io.writeOut(*bytes);
-        return done(env, bytes.map([](const QByteArray&) {})) ? kExitOk : kExitFailed;
+        return done(h, bytes.map([](const QByteArray&) {})) ? kExitOk : kExitFailed;
     }
     const QFileInfo targetInfo(target);
     if ((targetInfo.exists() || targetInfo.isSymLink()) && !a.has("--replace")) {
         env.io.fail(QStringLiteral("\"%1\" exists; --replace writes over it").arg(QDir::toNativeSeparators(target)));
         return kExitFailed;
     }
-    return done(env, readWholeFile(source).and_then([&](const QByteArray& bytes) { return writeFileAtomic(target, bytes); }))
+    return done(h, readWholeFile(source).and_then([&](const QByteArray& bytes) { return writeFileAtomic(target, bytes); }))
                ? kExitOk
                : kExitFailed;
 }
@@ -264,7 +264,7 @@ std::optional<ParGenSet> importedSet(CliEnv& env, const HeadlessSession& h, cons
         return importedParameters(bytes, path, h.catalogue[TextId::FlagYes], h.catalogue[TextId::FlagNo]);
     });
     if (!set) {
-        env.io.fail(errorMessage(set.error(), h.catalogue));
+        env.io.fail(h.message(set.error()));
         return std::nullopt;
     }
     return *set;
@@ -282,13 +282,13 @@ int runImport(CliEnv& env, const CommandArgs& a, const Command& self)
     const bool replace = a.has("--replace") && configurationExists(h.state.projectsDir, name);
     if (replace) {
         if (!lockNamed(h, name)) return kExitFailed;
-        return done(env, saveParGen(parGenOf(h, name), *set)) ? kExitOk : kExitFailed;
+        return done(h, saveParGen(parGenOf(h, name), *set)) ? kExitOk : kExitFailed;
     }
     if (!newNameAllowed(env, h, name)) return kExitFailed;
     // Built in a hidden folder that takes the name whole: no one ever lists
     // the new configuration without its ParGen.xml.
     if (const Result<void> created = createConfigurationWith(h.state.projectsDir, name, writeParGen(*set)); !created) {
-        env.io.fail(errorMessage(created.error(), h.catalogue));
+        env.io.fail(h.message(created.error()));
         return kExitFailed;
     }
     return kExitOk;

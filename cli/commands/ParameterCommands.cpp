@@ -41,7 +41,7 @@ std::optional<ParGenSet> readOpened(CliEnv& env, HeadlessSession& s, const QStri
     if (forWriting && !s.lock(prefix)) return std::nullopt;
     const Result<ParGenLoad> load = loadParGen(s.state.configuration.parGenFile);
     if (!load) {
-        env.io.fail(prefix + load.error().reason);
+        env.io.fail(prefix + s.message(load.error()));
         return std::nullopt;
     }
     return load->values;
@@ -53,7 +53,7 @@ std::optional<ParGenSet> readOpened(CliEnv& env, HeadlessSession& s, const QStri
 bool passesRules(CliEnv& env, const HeadlessSession& s, const ParGenSet& set, const QString& prefix = {})
 {
     if (const int failed = firstFailedRule(set, hasEthernetRules(set))) {
-        env.io.fail(prefix + s.catalogue[failed]);
+        env.io.fail(prefix + s.message(Error::entry(TextId(failed))));
         return false;
     }
     return true;
@@ -66,9 +66,8 @@ int runNew(CliEnv& env, const CommandArgs& a, const Command& self)
     HeadlessSession s(env);
     s.start();
     if (const Result<void> created = createConfiguration(s.state.projectsDir, args[0]); !created) {
-        // The entry, then the system's reason, each on a line of its own.
-        if (created.error().textId != 0) env.io.fail(s.catalogue[created.error().textId]);
-        if (!created.error().reason.isEmpty()) env.io.fail(created.error().reason);
+        // Each line of the message on a line of its own that names the program.
+        for (const QString& line : s.message(created.error()).split(u'\n')) env.io.fail(line);
         return kExitFailed;
     }
     return kExitOk;
@@ -153,20 +152,20 @@ bool setOne(CliEnv& env, HeadlessSession& s, const QString& name, const std::vec
     const Result<QByteArray> current = readWholeFile(s.state.configuration.parGenFile);
     if (current && *current == writeParGen(*set)) return true;
     const Result<void> saved = saveParGen(s.state.configuration.parGenFile, *set);
-    if (!saved) env.io.fail(prefix + saved.error().reason);
+    if (!saved) env.io.fail(prefix + s.message(saved.error()));
     return saved.has_value();
 }
 
 // The elements a template file holds (a ParGen.xml with only some of the
 // elements, "-" for standard input), each checked as an assignment is; every
 // problem is named before anything is written. Nothing after reporting them.
-std::optional<std::vector<Assignment>> templateAssignments(CliEnv& env, const QString& path, const QString& yes,
-                                                           const QString& no)
+std::optional<std::vector<Assignment>> templateAssignments(CliEnv& env, const HeadlessSession& s, const QString& path,
+                                                           const QString& yes, const QString& no)
 {
     const Result<ParGenDocument> document = readInputFile(env.io, path).and_then(
         [&](const QByteArray& bytes) { return parseParGen(bytes, path == u"-" ? inputName(path) : path); });
     if (!document) {
-        env.io.fail(document.error().reason);
+        env.io.fail(s.message(document.error()));
         return std::nullopt;
     }
     std::vector<Assignment> assignments;
@@ -214,7 +213,7 @@ int runSet(CliEnv& env, const CommandArgs& args, const Command& self)
         a.stored = *stored;
     }
     if (args.has("--from")) {
-        std::optional<std::vector<Assignment>> fromFile = templateAssignments(env, args.value("--from"), yes, no);
+        std::optional<std::vector<Assignment>> fromFile = templateAssignments(env, s, args.value("--from"), yes, no);
         if (!fromFile) return kExitFailed;
         // The file's values first: an assignment on the command line wins.
         fromFile->insert(fromFile->end(), assignments.begin(), assignments.end());

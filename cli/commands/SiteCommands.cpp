@@ -80,12 +80,12 @@ int runApply(CliEnv& env, const CommandArgs& a, const Command& self)
     s.start();
     const Result<QByteArray> bytes = readInputFile(env.io, file);
     if (!bytes) {
-        env.io.fail(bytes.error().reason);
+        env.io.fail(s.message(bytes.error()));
         return kExitFailed;
     }
     const Result<CsvDocument> csv = parseCsv(*bytes);
     if (!csv) {
-        env.io.fail(QStringLiteral("%1: %2").arg(shownFile, csv.error().reason));
+        env.io.fail(QStringLiteral("%1: %2").arg(shownFile, s.message(csv.error())));
         return kExitFailed;
     }
     ConfigurationTable table = readConfigurationTable(*csv, s.catalogue[TextId::FlagYes], s.catalogue[TextId::FlagNo]);
@@ -97,12 +97,12 @@ int runApply(CliEnv& env, const CommandArgs& a, const Command& self)
     if (a.has("--template")) {
         const QString name = a.value("--template");
         if (const Result<void> usable = checkConfiguration(s.state.projectsDir, name); !usable) {
-            env.io.fail(QStringLiteral("template: ") + usable.error().reason);
+            env.io.fail(QStringLiteral("template: ") + s.message(usable.error()));
             return kExitFailed;
         }
         const Result<ParGenLoad> load = loadParGen(joinPath(joinPath(s.state.projectsDir, name), QStringLiteral("ParGen.xml")));
         if (!load) {
-            env.io.fail(QStringLiteral("template: ") + load.error().reason);
+            env.io.fail(QStringLiteral("template: ") + s.message(load.error()));
             return kExitFailed;
         }
         start = load->values;
@@ -125,7 +125,7 @@ int runApply(CliEnv& env, const CommandArgs& a, const Command& self)
         const Result<void> usable = checkConfiguration(s.state.projectsDir, entry.name);
         const QFileInfo there(folder);
         if (!usable && (there.exists() || there.isSymLink())) {
-            problems.push_back({entry.row, kNameColumn, entry.name, usable.error().reason});
+            problems.push_back({entry.row, kNameColumn, entry.name, s.message(usable.error())});
             continue;
         }
         p.exists = usable.has_value();
@@ -139,7 +139,7 @@ int runApply(CliEnv& env, const CommandArgs& a, const Command& self)
             const QString parGen = joinPath(folder, QStringLiteral("ParGen.xml"));
             const Result<ParGenLoad> load = loadParGen(parGen);
             if (!load) {
-                problems.push_back({entry.row, kNameColumn, entry.name, load.error().reason});
+                problems.push_back({entry.row, kNameColumn, entry.name, s.message(load.error())});
                 continue;
             }
             p.before = load->values;
@@ -147,14 +147,14 @@ int runApply(CliEnv& env, const CommandArgs& a, const Command& self)
             if (p.hadFile) {
                 const Result<QByteArray> old = readWholeFile(parGen);
                 if (!old) {
-                    problems.push_back({entry.row, kNameColumn, entry.name, old.error().reason});
+                    problems.push_back({entry.row, kNameColumn, entry.name, s.message(old.error())});
                     continue;
                 }
                 p.oldBytes = *old;
             }
         } else if (!entry.name.isEmpty()) {
             if (const Result<void> name = checkNewName(s.state.projectsDir, entry.name); !name) {
-                problems.push_back({entry.row, kNameColumn, entry.name, errorMessage(name.error(), s.catalogue)});
+                problems.push_back({entry.row, kNameColumn, entry.name, s.message(name.error())});
                 continue;
             }
         }
@@ -217,9 +217,6 @@ int runApply(CliEnv& env, const CommandArgs& a, const Command& self)
             Result<void> written;
             if (!p.exists) {
                 written = createConfiguration(s.state.projectsDir, p.entry->name);
-                if (!written && written.error().textId != 0) {
-                    written = failure(errorMessage(written.error(), s.catalogue));
-                }
                 if (written) {
                     p.lock = std::make_unique<FileLock>(configurationLockPath(folder), folder);
                     p.lock->acquire(kLockWaitMs);
@@ -227,7 +224,7 @@ int runApply(CliEnv& env, const CommandArgs& a, const Command& self)
             }
             if (written) written = saveParGen(joinPath(folder, QStringLiteral("ParGen.xml")), p.after);
             if (!written) {
-                failedAt = QStringLiteral("row %1, %2: %3").arg(p.entry->row).arg(p.entry->name, written.error().reason);
+                failedAt = QStringLiteral("row %1, %2: %3").arg(p.entry->row).arg(p.entry->name, s.message(written.error()));
                 if (!p.exists) {
                     p.lock.reset();
                     (void)deleteConfiguration(s.state.projectsDir, p.entry->name);
@@ -253,7 +250,7 @@ int runApply(CliEnv& env, const CommandArgs& a, const Command& self)
                                  ? Result<void>()
                                  : Result<void>(failure(QStringLiteral("cannot remove the new ParGen.xml")));
                 }
-                if (!undone) notRestored << QStringLiteral("%1 (%2)").arg(p.entry->name, undone.error().reason);
+                if (!undone) notRestored << QStringLiteral("%1 (%2)").arg(p.entry->name, s.message(undone.error()));
             }
             if (notRestored.isEmpty()) {
                 env.io.fail(QStringLiteral("%1: nothing was written (the rows before were put back)").arg(shownFile));
@@ -312,14 +309,14 @@ int runTable(CliEnv& env, const CommandArgs& a, const Command& self)
     bool allRead = true;
     for (const QString& name : names) {
         if (const Result<void> usable = checkConfiguration(s.state.projectsDir, name); !usable) {
-            env.io.fail(usable.error().reason);
+            env.io.fail(s.message(usable.error()));
             allRead = false;
             continue;
         }
         const Result<ParGenLoad> load =
             loadParGen(joinPath(joinPath(s.state.projectsDir, name), QStringLiteral("ParGen.xml")));
         if (!load) {
-            env.io.fail(load.error().reason);
+            env.io.fail(s.message(load.error()));
             allRead = false;
             continue;
         }
@@ -335,7 +332,7 @@ int runTable(CliEnv& env, const CommandArgs& a, const Command& self)
         return kExitOk;
     }
     if (const Result<void> written = writeFileAtomic(output, bytes); !written) {
-        env.io.fail(written.error().reason);
+        env.io.fail(s.message(written.error()));
         return kExitFailed;
     }
     return kExitOk;
@@ -356,7 +353,7 @@ int runReport(CliEnv& env, const CommandArgs& a, const Command& self)
     const Result<ReportInputs> inputs =
         readReportInputs(s.state.configuration.folder, a.positional[0], QDateTime::currentDateTime());
     if (!inputs) {
-        env.io.fail(inputs.error().reason);
+        env.io.fail(s.message(inputs.error()));
         return kExitFailed;
     }
     const CommissioningReport report = makeCommissioningReport(*inputs, s.catalogue);
@@ -365,7 +362,7 @@ int runReport(CliEnv& env, const CommandArgs& a, const Command& self)
         return kExitOk;
     }
     if (const Result<void> saved = saveReportPdf(report, output); !saved) {
-        env.io.fail(saved.error().reason);
+        env.io.fail(s.message(saved.error()));
         return kExitFailed;
     }
     return kExitOk;

@@ -43,7 +43,10 @@ constexpr int kExitNotSent = 3;
 // build and the hand-off. `error`, when given, receives what was reported.
 bool openLocked(HeadlessSession& h, const QString& name, QString* error = nullptr)
 {
-    return h.open(name, {}, error) && h.lock({}, error);
+    Result<void> opened = h.open(name);
+    if (opened) opened = h.lock();
+    if (!opened && error) *error = h.message(opened.error());
+    return opened.has_value();
 }
 
 // What the main window's update step does before its update window opens:
@@ -53,8 +56,8 @@ std::optional<DeviceType> buildImages(CliEnv& env, const HeadlessSession& h, QSt
 {
     const Result<DeviceType> built = buildAndSaveImages(h.state.configuration.parGenFile, h.state.configuration.folder);
     if (!built) {
-        env.io.err(QStringLiteral("cs48213-cli: ") + built.error().reason);
-        if (error) *error = built.error().reason;
+        env.io.err(QStringLiteral("cs48213-cli: ") + h.message(built.error()));
+        if (error) *error = h.message(built.error());
         return std::nullopt;
     }
     return *built;
@@ -268,7 +271,7 @@ int startUpdater(CliEnv& env, const HandOffPlan& plan, QtProgramRunner& runner, 
     if (run.end && !run.end->crashed) env.io.out(QString::number(run.end->exitCode));
     env.io.err(QStringLiteral("cs48213-cli: ") + verdictLine(run, texts));
     if (const Result<void> logged = plan.log(record, run, texts); !logged) {
-        env.io.err(QStringLiteral("cs48213-cli: ") + logged.error().reason);
+        env.io.err(QStringLiteral("cs48213-cli: ") + errorMessage(logged.error(), texts));
     }
     return run.kind == ProgramRun::Kind::Succeeded ? kExitOk : kExitFailed;
 }
@@ -278,7 +281,7 @@ int startUpdater(CliEnv& env, const HandOffPlan& plan, QtProgramRunner& runner, 
 bool lockUpdate(CliEnv& env, HandOffPlan& plan, const TextCatalogue& texts)
 {
     const Result<void> locked = plan.lock(texts);
-    if (!locked) env.io.fail(locked.error().reason);
+    if (!locked) env.io.fail(errorMessage(locked.error(), texts));
     return bool(locked);
 }
 
@@ -346,7 +349,7 @@ int runUpdate(CliEnv& env, const CommandArgs& args, const Command& self)
     if (!checksAllow(env, plan, a, runner, texts, problems)) return kExitFailed;
     if (!lockUpdate(env, plan, texts)) return kExitFailed;
     if (const Result<void> saved = plan.writeJob(); !saved) {
-        env.io.err(QStringLiteral("cs48213-cli: ") + saved.error().reason);
+        env.io.err(QStringLiteral("cs48213-cli: ") + h.message(saved.error()));
         return kExitFailed;
     }
     if (a.dryRun) {

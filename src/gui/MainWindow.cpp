@@ -99,7 +99,7 @@ MainWindow::MainWindow(AppContext& ctx)
     applyTimerRule();
     // Product texts, language and the remembered configuration.
     if (const Result<void> started = finishStartup(ctx_.state, ctx_.catalogue, &languageWarnings_); !started) {
-        languageError_ = started.error().reason;
+        languageError_ = errorMessage(started.error(), ctx_.catalogue);
     }
     setWindowTitle(ctx_.state.mainTitle);
     setCaption(softwareCode_, ctx_.state.softwareCode);
@@ -439,7 +439,7 @@ bool MainWindow::saveSettings()
                                                 settingsOf(ctx_.state), ctx_.catalogue[TextId::FileInUse],
                                                 ctx_.catalogue[TextId::LockClearHint]);
     if (saved) return true;
-    ctx_.platform.dialogs->error(this, saved.error().reason);
+    ctx_.platform.dialogs->error(this, errorMessage(saved.error(), ctx_.catalogue));
     return false;
 }
 
@@ -483,7 +483,7 @@ void MainWindow::updateDevice()
     if (!built) {
         // An update window opened now would hand on an image that is stale
         // or missing.
-        ctx_.platform.dialogs->error(this, built.error().reason);
+        ctx_.platform.dialogs->error(this, errorMessage(built.error(), ctx_.catalogue));
         return;
     }
     UpdateDialog& dialog = updateDialog();
@@ -508,7 +508,9 @@ void MainWindow::saveReport()
     const Result<void> saved = readReportInputs(folder, name, now).and_then([&](const ReportInputs& inputs) {
         return saveReportPdf(makeCommissioningReport(inputs, t), path);
     });
-    if (!saved) ctx_.platform.dialogs->error(owner, t[TextId::ReportNotSaved].arg(saved.error().reason));
+    if (!saved) {
+        ctx_.platform.dialogs->error(owner, errorMessage(Error::entryWith(TextId::ReportNotSaved, {errorMessage(saved.error(), t)}), t));
+    }
 }
 
 void MainWindow::showUpdateOutput()
@@ -523,7 +525,9 @@ void MainWindow::showUpdateHistory()
     if (!update_) return;
     const Result<UpdateLogRead> read = readUpdateLog(ctx_.state.configuration.folder);
     if (!read) {
-        ctx_.platform.dialogs->error(update_, ctx_.catalogue[TextId::UpdateLogNotRead].arg(read.error().reason));
+        ctx_.platform.dialogs->error(
+            update_, errorMessage(Error::entryWith(TextId::UpdateLogNotRead, {errorMessage(read.error(), ctx_.catalogue)}),
+                                  ctx_.catalogue));
         return;
     }
     UpdateHistoryDialog box(*read, ctx_.catalogue, update_);

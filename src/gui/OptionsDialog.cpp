@@ -342,7 +342,8 @@ QString OptionsDialog::showFlag(int slot, const QString& language)
         flags_[slot]->clear();
         flags_[slot]->hide();
         // The reader's reason (a FIFO, a device) says more than "cannot be read".
-        const QString problem = file ? flagProblem(path) + u' ' + image.error().reason : file.error().reason;
+        const QString problem = file ? flagProblem(path) + u' ' + errorMessage(image.error(), ctx_.catalogue)
+                                     : errorMessage(file.error(), ctx_.catalogue);
         names_[slot]->setToolTip(problem);
         return problem;
     }
@@ -393,7 +394,7 @@ QString OptionsDialog::switchLanguage(const QString& name, QStringList* warnings
     languageInUse_ = name;
     s.languageName = name;
     const Result<void> loaded = loadLanguage(ctx_.catalogue, s, warnings);
-    QString error = loaded ? QString() : loaded.error().reason;
+    QString error = loaded ? QString() : errorMessage(loaded.error(), ctx_.catalogue);
     // A file removed since the list was made falls back to English; the
     // window then names the language really loaded.
     languageInUse_ = s.languageName;
@@ -402,7 +403,7 @@ QString OptionsDialog::switchLanguage(const QString& name, QStringList* warnings
         // it showed before the pick instead of staying on bare defaults.
         s.languageName = previous;
         if (const Result<void> again = loadLanguage(ctx_.catalogue, s); !again) {
-            error += QLatin1Char('\n') + again.error().reason;
+            error += QLatin1Char('\n') + errorMessage(again.error(), ctx_.catalogue);
         }
         languageInUse_ = s.languageName;
     }

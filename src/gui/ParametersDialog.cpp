@@ -393,7 +393,7 @@ void ParametersDialog::prepareForShowing()
     } else {
         // The window still opens, with what it showed before; OK then
         // writes those values over the file that could not be read.
-        ctx_.platform.dialogs->error(this, load.error().reason);
+        ctx_.platform.dialogs->error(this, errorMessage(load.error(), ctx_.catalogue));
     }
     fitPanels();
 }
@@ -402,7 +402,7 @@ bool ParametersDialog::checkValues()
 {
     const int failed = firstFailedRule(values(), ethernetPanel_->isVisibleTo(this));
     if (failed == 0) return true;
-    ctx_.platform.dialogs->error(this, ctx_.catalogue[failed]);
+    ctx_.platform.dialogs->error(this, errorMessage(Error::entry(TextId(failed)), ctx_.catalogue));
     const auto rule = std::find_if(kParRules.begin(), kParRules.end(),
                                    [failed](const ParRule& r) { return int(r.message) == failed; });
     if (rule == kParRules.end()) return false;
@@ -429,7 +429,7 @@ void ParametersDialog::saveAndClose()
 {
     if (!checkValues()) return;
     if (const Result<void> saved = saveParGen(ctx_.state.configuration.parGenFile, values()); !saved) {
-        ctx_.platform.dialogs->error(this, saved.error().reason);
+        ctx_.platform.dialogs->error(this, errorMessage(saved.error(), ctx_.catalogue));
         return;
     }
     accept();

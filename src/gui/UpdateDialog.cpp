@@ -475,7 +475,7 @@ bool UpdateDialog::checksAllowHandOff(const HandOffPlan& plan, QStringList& prob
 bool UpdateDialog::lockUpdate(HandOffPlan& plan)
 {
     const Result<void> locked = plan.lock(ctx_.catalogue);
-    if (!locked) ctx_.platform.dialogs->error(this, locked.error().reason);
+    if (!locked) ctx_.platform.dialogs->error(this, errorMessage(locked.error(), ctx_.catalogue));
     return bool(locked);
 }
 
@@ -496,7 +496,7 @@ void UpdateDialog::handOffEnded(const ProgramRun& run)
     const Result<void> logged = pendingPlan_->log(*pendingRecord_, run, ctx_.catalogue);
     pendingRecord_.reset();
     pendingPlan_.reset();
-    if (!logged) ctx_.platform.dialogs->error(this, logged.error().reason);
+    if (!logged) ctx_.platform.dialogs->error(this, errorMessage(logged.error(), ctx_.catalogue));
 }
 
 void UpdateDialog::showVerdict()
@@ -586,7 +586,7 @@ void UpdateDialog::startUpdate()
     s.lastIpAddress = deviceAddress();
     rememberOptions();
     if (const Result<void> saved = plan->writeJob(); !saved) {
-        ctx_.platform.dialogs->error(this, saved.error().reason);
+        ctx_.platform.dialogs->error(this, errorMessage(saved.error(), ctx_.catalogue));
         return;
     }
     handOff(std::move(plan), QString(), problems);

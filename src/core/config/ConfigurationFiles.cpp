@@ -124,16 +124,16 @@ Result<QString> makeWorkFolder(const QString& projectsDir, const QString& kind)
 
 Result<void> checkNewName(const QString& projectsDir, const QString& name)
 {
-    if (name.isEmpty()) return failure(int(TextId::NameEmpty));
-    if (!isConfigurationName(name) || isWindowsUnfitName(name)) return failure(int(TextId::NameNotValid));
+    if (name.isEmpty()) return failure(TextId::NameEmpty);
+    if (!isConfigurationName(name) || isWindowsUnfitName(name)) return failure(TextId::NameNotValid);
     if (const QString tooLong = nameTooLongReason(name); !tooLong.isEmpty()) {
-        return failure(int(TextId::NameNotValid), tooLong);
+        return failure(TextId::NameNotValid, tooLong);
     }
     const QString path = joinPath(projectsDir, name);
-    if (folderExists(path)) return failure(int(TextId::NameFolderExists));
+    if (folderExists(path)) return failure(TextId::NameFolderExists);
     // A file or a broken link of that name: the window's folder could not be made.
     const QFileInfo entry(path);
-    if (entry.exists() || entry.isSymLink()) return failure(int(TextId::NameNotValid));
+    if (entry.exists() || entry.isSymLink()) return failure(TextId::NameNotValid);
     return {};
 }
 
@@ -170,7 +170,7 @@ Result<void> createConfigurationWith(const QString& projectsDir, const QString& 
     if (const Result<void> allowed = checkNewName(projectsDir, name); !allowed) return allowed;
     // Longer than a file name may be: the name's fault, found before any work.
     if (QFile::encodeName(name).size() > 255) {
-        return failure(int(TextId::NameNotValid), QStringLiteral("the name is longer than a file name may be"));
+        return failure(TextId::NameNotValid, QStringLiteral("the name is longer than a file name may be"));
     }
     removeStaleWorkFolders(projectsDir);
     const Result<QString> work = makeWorkFolder(projectsDir, kNewKind);

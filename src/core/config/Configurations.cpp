@@ -89,12 +89,12 @@ QString nameTooLongReason(const QString& name)
 
 Result<void> createConfiguration(const QString& projectsDir, const QString& name)
 {
-    if (name.isEmpty()) return failure(int(TextId::NameEmpty));
-    if (!isConfigurationName(name) || isWindowsUnfitName(name)) return failure(int(TextId::NameNotValid));
+    if (name.isEmpty()) return failure(TextId::NameEmpty);
+    if (!isConfigurationName(name) || isWindowsUnfitName(name)) return failure(TextId::NameNotValid);
     const QString dir = joinPath(projectsDir, name);
     // Asking the file system, not comparing names, so a folder that differs
     // only in letter case counts where the file system ignores case.
-    if (folderExists(dir) || QFileInfo(dir).isSymLink()) return failure(int(TextId::NameFolderExists));
+    if (folderExists(dir) || QFileInfo(dir).isSymLink()) return failure(TextId::NameFolderExists);
 #ifdef Q_OS_WIN
     if (!QDir().mkdir(dir)) {
         return failure(QStringLiteral("Cannot create folder \"%1\"").arg(QDir::toNativeSeparators(dir)));
@@ -106,7 +106,7 @@ Result<void> createConfiguration(const QString& projectsDir, const QString& name
         const QString reason = QStringLiteral("Cannot create folder \"%1\": %2")
                                    .arg(QDir::toNativeSeparators(dir), QString::fromLocal8Bit(std::strerror(error)));
         // Longer than a file name may be: the name's fault, not the folder's.
-        return failure(error == ENAMETOOLONG ? int(TextId::NameNotValid) : 0, reason);
+        return error == ENAMETOOLONG ? failure(TextId::NameNotValid, reason) : failure(reason);
     }
 #endif
     QDir().mkpath(joinPath(dir, kImageFolder));

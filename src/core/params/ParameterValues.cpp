@@ -195,7 +195,7 @@ Result<ParGenSet> importedParameters(const QByteArray& bytes, const QString& pat
         }
         set.setText(id, *stored);
     }
-    if (const int failed = firstFailedRule(set, hasEthernetRules(set))) return failure(failed);
+    if (const int failed = firstFailedRule(set, hasEthernetRules(set))) return failure(TextId(failed));
     return set;
 }
 

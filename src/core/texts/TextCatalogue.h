@@ -44,9 +44,12 @@ struct DefaultText {
 extern const DefaultText kDefaultTexts[];
 extern const int kDefaultTextCount;
 
-// What the user reads for an error: its catalogue entry in the language in
-// use, then the reason on a line of its own; the reason alone when the error
-// names no entry.
+// What the user reads for an error, in both programs: its catalogue entry in
+// the language in use with the arguments in %1, %2... (in one pass, so a
+// marker inside an argument stays as it is), then the reason on a line of
+// its own; the reason alone when the error names no entry. An argument whose
+// marker a translation lacks follows on a line of its own rather than being
+// lost.
 QString errorMessage(const Error& error, const TextCatalogue& catalogue);
 
 } // namespace cs48213

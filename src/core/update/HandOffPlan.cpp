@@ -111,7 +111,7 @@ Result<void> HandOffPlan::log(UpdateRecord record, const ProgramRun& run, const 
     record.run = run;
     const Result<void> logged = appendUpdateRecord(place_.projectDir, updateRecordJson(record));
     if (logged) return {};
-    return tl::make_unexpected(Error::because(texts[TextId::UpdateLogNotWritten].arg(logged.error().reason)));
+    return tl::make_unexpected(Error::entryWith(TextId::UpdateLogNotWritten, {errorMessage(logged.error(), texts)}));
 }
 
 ProgramWait::ProgramWait(RunningProgram& program, int limitMs, std::function<void(const QByteArray&)> output)

@@ -1,23 +1,38 @@
 #pragma once
 
+#include <optional>
 #include <utility>
 
 #include <QString>
+#include <QStringList>
 #include <tl/expected.hpp>
 
 namespace cs48213 {
 
-// Why an operation of the core did not happen. The message is either a
-// catalogue entry, shown in the user's language with `reason` (when there is
-// one) on a line of its own, or `reason` alone: a text naming the file and
-// the system's reason ("Cannot write file "<path>": No space left on
-// device"), which stays in English like every system message.
-struct Error {
-    int textId = 0;   // catalogue entry of the message; 0 when `reason` says it all
-    QString reason;
+// An entry of the text catalogue. The entries are named where the catalogue
+// is (core/texts/TextIds.h); this layer only carries them.
+enum class TextId : int;
 
-    static Error because(QString reason) { return {0, std::move(reason)}; }
-    static Error entry(int textId, QString reason = {}) { return {textId, std::move(reason)}; }
+// Why an operation did not happen. The message is either a catalogue entry,
+// shown in the user's language with `arguments` in its %1, %2... and
+// `reason` (when there is one) on a line of its own, or `reason` alone: a
+// text naming the file and the system's reason ("Cannot write file "<path>":
+// No space left on device"), which stays in English like every system
+// message. errorMessage() (core/texts/TextCatalogue.h) words it; nothing else
+// puts an error's parts together.
+struct Error {
+    std::optional<TextId> textId;   // catalogue entry of the message; none when `reason` says it all
+    QString reason;
+    QStringList arguments;          // the entry's %1, %2...
+
+    static Error because(QString reason) { return {std::nullopt, std::move(reason), {}}; }
+    static Error entry(TextId textId, QString reason = {}) { return {textId, std::move(reason), {}}; }
+    // The entry with `arguments` in its place markers: a file name, a
+    // process id, or the worded error that the entry puts in context.
+    static Error entryWith(TextId textId, QStringList arguments, QString reason = {})
+    {
+        return {textId, std::move(reason), std::move(arguments)};
+    }
 
     bool operator==(const Error&) const = default;
 };
@@ -33,7 +48,7 @@ inline tl::unexpected<Error> failure(QString reason)
     return tl::unexpected<Error>(Error::because(std::move(reason)));
 }
 
-inline tl::unexpected<Error> failure(int textId, QString reason = {})
+inline tl::unexpected<Error> failure(TextId textId, QString reason = {})
 {
     return tl::unexpected<Error>(Error::entry(textId, std::move(reason)));
 }

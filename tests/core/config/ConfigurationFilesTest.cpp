@@ -24,7 +24,7 @@ namespace {
 int refusalOf(const Result<void>& result)
 {
     if (result) return 0;
-    return result.error().textId != 0 ? result.error().textId : -1;
+    return result.error().textId ? int(*result.error().textId) : -1;
 }
 
 QStringList entriesOf(const QString& dir)

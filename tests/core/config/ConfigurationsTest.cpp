@@ -27,7 +27,7 @@ struct NameCase {
 int refusalOf(const Result<void>& created)
 {
     if (created) return 0;
-    return created.error().textId != 0 ? created.error().textId : kNewFolderFailed;
+    return created.error().textId ? int(*created.error().textId) : kNewFolderFailed;
 }
 
 TEST(NewConfiguration, RefusalsInTheirOrder)
@@ -120,7 +120,7 @@ TEST(NewConfiguration, AnOverLongNameSaysWhy)
     const QString longName(256, u'n');
     const Result<void> refused = checkNewName(projects, longName);
     ASSERT_FALSE(refused);
-    EXPECT_EQ(refused.error().textId, 105);
+    EXPECT_EQ(refused.error().textId, TextId(105));
     EXPECT_EQ(refused.error().reason, QStringLiteral("the name is 256 bytes long; a file name may have at most 255"));
     EXPECT_TRUE(checkNewName(projects, QString(255, u'n')).has_value());
     const Result<void> missing = checkConfiguration(projects, longName);

@@ -84,11 +84,55 @@ TEST(ErrorMessage, EntryThenReason)
         QString expected;
     };
     const Case cases[] = {
-        {Error::entry(int(TextId::NameNotValid)), QStringLiteral("Nome non valido")},
-        {Error::entry(int(TextId::NameNotValid), QStringLiteral("File name too long")),
+        {Error::entry(TextId::NameNotValid), QStringLiteral("Nome non valido")},
+        {Error::entry(TextId::NameNotValid, QStringLiteral("File name too long")),
          QStringLiteral("Nome non valido\nFile name too long")},
         {Error::because(QStringLiteral("Cannot create folder \"/x\": Permission denied")),
          QStringLiteral("Cannot create folder \"/x\": Permission denied")},
     };
     for (const Case& k : cases) EXPECT_EQ(errorMessage(k.error, c), k.expected);
+}
+
+// Both programs word every error with errorMessage(); here in the shipped
+// Italian catalogue, with the arguments an entry takes and the system's
+// reason after it.
+TEST(ErrorMessage, ShippedTranslationWithArgumentsAndReason)
+{
+    TextCatalogue c = defaultCatalogue();
+    ASSERT_TRUE(readLanguageFile(c, QStringLiteral(CS_BIN_DIR "/LANGUAGE/Italiano.lng")));
+    const QString noSpace = QStringLiteral("Cannot write file \"/srv/Impianto Nord/bin/bank.bin\": No space left on device");
+    struct Case {
+        const char* what;
+        Error error;
+        QString expected;
+    };
+    const Case cases[] = {
+        {"entry and system reason", Error::entry(TextId::NameNotValid, QStringLiteral("File name too long")),
+         c[TextId::NameNotValid] + QStringLiteral("\nFile name too long")},
+        {"reason only", Error::because(noSpace), noSpace},
+        {"entry with the worded error as its argument", Error::entryWith(TextId::UpdateLogNotWritten, {noSpace}),
+         QStringLiteral("Impossibile scrivere il registro degli aggiornamenti: ") + noSpace},
+        {"four arguments in one pass: a marker inside a name stays",
+         Error::entryWith(TextId::FileInUse, {QStringLiteral("/srv/Impianto %2/ParGen.xml"), QStringLiteral("4711"),
+                                              QStringLiteral("cs48213"), QStringLiteral("banco-2")}),
+         QStringLiteral("\"/srv/Impianto %2/ParGen.xml\" è in uso dal processo 4711 (cs48213 su banco-2). "
+                        "Riprovare quando avrà terminato.")},
+        {"arguments and a reason", Error::entryWith(TextId::ReportNotSaved, {QStringLiteral("/tmp/r.html")}, noSpace),
+         QStringLiteral("Impossibile salvare il rapporto: /tmp/r.html\n") + noSpace},
+    };
+    for (const Case& k : cases) EXPECT_EQ(errorMessage(k.error, c), k.expected) << k.what;
+}
+
+// A translation that lost its place marker still shows the argument, on a
+// line of its own, instead of dropping what went wrong.
+TEST(ErrorMessage, ArgumentWithoutMarkerIsKept)
+{
+    TextCatalogue c = defaultCatalogue();
+    c.set(int(TextId::UpdateLogNotWritten), QStringLiteral("Registro non scritto"));
+    c.set(int(TextId::ReportNotSaved), QStringLiteral("100% fatto? %1 no %3"));
+    EXPECT_EQ(errorMessage(Error::entryWith(TextId::UpdateLogNotWritten, {QStringLiteral("disk full")}), c),
+              QStringLiteral("Registro non scritto\ndisk full"));
+    // A lone percent sign and a marker past the arguments stay as written.
+    EXPECT_EQ(errorMessage(Error::entryWith(TextId::ReportNotSaved, {QStringLiteral("r.html")}), c),
+              QStringLiteral("100% fatto? r.html no %3"));
 }
