@@ -51,7 +51,7 @@ TEST(DefaultTexts, TwelveHundredEntriesWithTheReservedBlank)
         {1105, u"File already exists. Do you want to overwrite?"},
         {1106, u"\"%1\" is in use by process %2 (%3 on %4). Try again when it has finished."},
         {1107, u"Another update is running: process %2 (%3 on %4) holds \"%1\". One update runs at a time: try again when it has finished."},
-        {1111, u" "},
+        {1111, u"Language file \"%1\", line %2: a text longer than %3 characters is cut to its first %3"},
         {1180, u"yes"},
         {1181, u"no"},
         {1199, u" "},
