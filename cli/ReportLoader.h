@@ -10,7 +10,7 @@ namespace cs48213 {
 
 // The folders the report's drawing module is looked for in, in order: the
 // program's own folder (a build, a portable copy), then the library folder
-// of an installation, <programFolder>/../<libdir>/cs48213.
+// of an installation, <programFolder>/../<libdir>/cs48213/modules.
 QStringList reportModuleFolders(const QString& programFolder);
 
 // The running program's folder, known before Qt is started.

@@ -448,7 +448,7 @@ TEST(CliSite, TheDrawingModuleIsFoundBesideTheProgramOrInTheInstallation)
     ASSERT_EQ(folders.size(), 2) << folders.join(u'|').toStdString();
     EXPECT_EQ(folders[0], QStringLiteral("/opt/cs 48213/bin"));
     EXPECT_TRUE(folders[1].startsWith(QLatin1String("/opt/cs 48213/lib"))) << folders[1].toStdString();
-    EXPECT_TRUE(folders[1].endsWith(QLatin1String("/cs48213"))) << folders[1].toStdString();
+    EXPECT_TRUE(folders[1].endsWith(QLatin1String("/cs48213/modules"))) << folders[1].toStdString();
 
     TempRoot root;
     root.write("not a module/cs48213-report.so", "MZ this is no shared object");

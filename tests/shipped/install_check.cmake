@@ -17,7 +17,7 @@ endif()
 set(expected
     bin/cs48213
     bin/cs48213-cli
-    lib/cs48213/cs48213-report.so
+    lib/cs48213/modules/cs48213-report.so
     share/applications/cs48213.desktop
     share/icons/hicolor/scalable/apps/cs48213.svg
     share/man/man1/cs48213.1.gz
@@ -76,7 +76,7 @@ if(NOT count EQUAL 1200)
   message(FATAL_ERROR "the installed cs48213-cli texts printed ${count} entries, not 1200")
 endif()
 
-# The installed command line finds the report's drawing module in lib/cs48213.
+# The installed command line finds the report's drawing module in lib/cs48213/modules.
 execute_process(COMMAND ${prefix}/bin/cs48213-cli --root ${root} new Plant
                 RESULT_VARIABLE result ERROR_VARIABLE problem)
 if(NOT result EQUAL 0)
