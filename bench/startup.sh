@@ -29,10 +29,15 @@
 #     against bare_window (a plain Qt window of the same title and client
 #       size, one label, one button): time, CPU time, peak memory;
 #     with 2,000 configurations beside it, against one;
-#     with a language file whose every entry is as long as one may be, and
-#       with one holding a single entry of nearly 16 MiB (the most a file
-#       may hold), against the shipped English.lng.
+#     with a language file as large as one may be (1 MiB) in two shapes:
+#       as many entries as fit, each as long as one may be (4,096
+#       characters), and a single entry filling it; against the shipped
+#       English.lng.
 #   Command line, timed from start to exit by timed_run:
+#     `settings` against bare_core (a Qt Core process that starts its
+#       application object and ends), and bare_core_gui (the same, linking
+#       Qt's GUI module too) against bare_core: what linking the GUI module
+#       would cost every command;
 #     `build NAME` against bare_write (a Qt Core process writing files of the
 #       images' sizes with write, fsync, rename and a folder sync);
 #     `build NAME`, `settings` and `list` with 2,000 configurations against
@@ -70,9 +75,11 @@ gui="$build/bin/cs48213"
 cli="$build/bin/cs48213-cli"
 bare_window="$build/bench/bare_window"
 bare_write="$build/bench/bare_write"
+bare_core="$build/bench/bare_core"
+bare_core_gui="$build/bench/bare_core_gui"
 timed_run="$build/bench/timed_run"
 first_paint="$build/bench/first_paint"
-for f in "$gui" "$cli" "$bare_window" "$bare_write" "$timed_run"; do
+for f in "$gui" "$cli" "$bare_window" "$bare_write" "$bare_core" "$bare_core_gui" "$timed_run"; do
     [ -x "$f" ] || { echo "startup.sh: $f is missing; build first (cmake --build build)" >&2; exit 1; }
 done
 
@@ -177,8 +184,9 @@ else
     export DISPLAY=":$(tr -dc 0-9 <"$work/display")"
     export QT_QPA_PLATFORM=xcb
 
-    # Language folders of their own: every entry as long as one may be
-    # (4,096 characters of words), and one entry of nearly 16 MiB.
+    # Language folders of their own, each file as large as one may be
+    # (1 MiB): entries as long as one may be (4,096 characters of words) as
+    # many as fit, and one entry filling the file.
     for t in long huge; do
         mkdir -p "$work/$t/LANGUAGE"
         cp "$gui" "$work/$t/"
@@ -186,10 +194,17 @@ else
         cp -r "$work/one/PROJECTS" "$work/$t/"
         rm -f "$work/$t/PROJECTS/Bench/"*.lock
     done
-    awk 'BEGIN { s = ""; while (length(s) < 4096) s = s "Parola " ; s = substr(s, 1, 4096);
-                 for (i = 0; i < 1200; i++) printf "STR%d = \302\266%s\302\266\r\n", i, s }' >"$work/long/LANGUAGE/English.lng"
-    { printf 'STR0 = \302\266'; head -c $((16 * 1024 * 1024 - 64)) /dev/zero | tr '\0' 'W'; printf '\302\266\r\n'; } \
+    language_limit=$((1024 * 1024))
+    awk -v limit="$language_limit" 'BEGIN { s = ""; while (length(s) < 4096) s = s "Parola " ; s = substr(s, 1, 4096);
+                 for (i = 0; i < 1200; i++) { line = sprintf("STR%d = ", i); bytes += length(line) + 4096 + 6;
+                     if (bytes > limit) break; printf "%s\302\266%s\302\266\r\n", line, s } }' >"$work/long/LANGUAGE/English.lng"
+    { printf 'STR0 = \302\266'; head -c $((language_limit - 64)) /dev/zero | tr '\0' 'W'; printf '\302\266\r\n'; } \
         >"$work/huge/LANGUAGE/English.lng"
+    for t in long huge; do
+        [ "$(stat -c %s "$work/$t/LANGUAGE/English.lng")" -le "$language_limit" ] ||
+            { echo "startup.sh: the $t language file is over the limit" >&2; exit 1; }
+    done
+    long_texts=$(grep -c '^STR' "$work/long/LANGUAGE/English.lng")
 
     window() { "$first_paint" --timeout "$timeout_ms" --min-size 100x100 -- "$@"; }
     measure_tool_window() { window "$work/one/cs48213"; }
@@ -220,6 +235,10 @@ measure_one_settings() { "$timed_run" --timeout "$timeout_ms" -- "$work/one/cs48
 measure_many_settings() { "$timed_run" --timeout "$timeout_ms" -- "$work/many/cs48213-cli" settings; }
 measure_one_list() { "$timed_run" --timeout "$timeout_ms" -- "$work/one/cs48213-cli" list; }
 measure_many_list() { "$timed_run" --timeout "$timeout_ms" -- "$work/many/cs48213-cli" list; }
+measure_bare_core() { "$timed_run" --timeout "$timeout_ms" -- "$bare_core"; }
+measure_bare_core_gui() { "$timed_run" --timeout "$timeout_ms" -- "$bare_core_gui"; }
+run_pairs core one_settings bare_core
+run_pairs core_gui bare_core_gui bare_core
 run_pairs build tool_build bare_build
 [ "$(stat -c %s "$work/one/PROJECTS/Bench/bin/bank.bin")" = "$(stat -c %s "$work/bare/bank.bin")" ] &&
     [ "$(stat -c %s "$work/one/PROJECTS/Bench/bin/bankK.bin")" = "$(stat -c %s "$work/bare/bankK.bin")" ] ||
@@ -262,11 +281,11 @@ if [ -n "$gui_done" ]; then
         "$(ratio_of many many_window tool_window wall_ms)"
     row "    CPU time" "$(med many many_window cpu_ms)" "$(med many tool_window cpu_ms)" ms \
         "$(ratio_of many many_window tool_window cpu_ms)"
-    row "  every text 4,096 chars against English.lng" "$(med long long_window wall_ms)" "$(med long tool_window wall_ms)" ms \
+    row "  $long_texts texts of 4,096 chars vs English.lng" "$(med long long_window wall_ms)" "$(med long tool_window wall_ms)" ms \
         "$(ratio_of long long_window tool_window wall_ms)"
     row "    CPU time" "$(med long long_window cpu_ms)" "$(med long tool_window cpu_ms)" ms \
         "$(ratio_of long long_window tool_window cpu_ms)"
-    row "  one 16 MiB text against English.lng" "$(med huge huge_window wall_ms)" "$(med huge tool_window wall_ms)" ms \
+    row "  one text filling 1 MiB vs English.lng" "$(med huge huge_window wall_ms)" "$(med huge tool_window wall_ms)" ms \
         "$(ratio_of huge huge_window tool_window wall_ms)"
     row "    CPU time" "$(med huge huge_window cpu_ms)" "$(med huge tool_window cpu_ms)" ms \
         "$(ratio_of huge huge_window tool_window cpu_ms)"
@@ -279,6 +298,14 @@ if [ -n "$gui_done" ]; then
     echo "  image plug-ins mapped in the tool at that frame: $plugins"
 fi
 echo "Command line, start to exit"
+row "  settings against a bare Qt Core program" "$(med core one_settings wall_ms)" "$(med core bare_core wall_ms)" ms \
+    "$(ratio_of core one_settings bare_core wall_ms)"
+row "    CPU time" "$(med core one_settings cpu_ms)" "$(med core bare_core cpu_ms)" ms \
+    "$(ratio_of core one_settings bare_core cpu_ms)"
+row "  bare Qt Core program linking Qt GUI too" "$(med core_gui bare_core_gui wall_ms)" "$(med core_gui bare_core wall_ms)" ms \
+    "$(ratio_of core_gui bare_core_gui bare_core wall_ms)"
+row "    CPU time" "$(med core_gui bare_core_gui cpu_ms)" "$(med core_gui bare_core cpu_ms)" ms \
+    "$(ratio_of core_gui bare_core_gui bare_core cpu_ms)"
 row "  build against bare writes: time" "$(med build tool_build wall_ms)" "$(med build bare_build wall_ms)" ms \
     "$(ratio_of build tool_build bare_build wall_ms)"
 row "    CPU time" "$(med build tool_build cpu_ms)" "$(med build bare_build cpu_ms)" ms \

@@ -18,6 +18,8 @@ namespace cs48213 {
 // Exit codes are part of the interface: scripts rely on them.
 enum ExitCode : int { kExitOk = 0, kExitFailed = 1, kExitUsage = 2 };
 
+struct ReportModule;   // report/ReportModule.h
+
 // Where a command writes. Text is written as UTF-8 with LF line ends.
 struct CliIo {
     std::function<void(const QByteArray&)> writeOut;
@@ -30,6 +32,11 @@ struct CliIo {
     // All of standard input, for a file given as "-" (at most kMaxReadSize
     // bytes). Unset: there is none.
     std::function<Result<QByteArray>()> readAllInput;
+
+    // The report's drawing, loaded by the program for `report` alone
+    // (ReportLoader.h); unset, `reportMissing` says why, if anything.
+    const ReportModule* report = nullptr;
+    QString reportMissing;
 
     void out(const QString& line) { writeOut(line.toUtf8() + '\n'); }
     void err(const QString& line) { writeErr(line.toUtf8() + '\n'); }

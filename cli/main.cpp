@@ -15,9 +15,9 @@
 #include <memory>
 
 #include <QCoreApplication>
-#include <QGuiApplication>
 
 #include "Cli.h"
+#include "ReportLoader.h"
 #include "core/util/Files.h"
 
 using namespace cs48213;
@@ -39,22 +39,27 @@ int main(int argc, char* argv[])
     ignoreFileSizeSignal();
     QStringList given;
     for (int i = 1; i < argc; ++i) given << QString::fromLocal8Bit(argv[i]);
-    // Only the report draws: it gets Qt's GUI module without a screen, and
-    // every other command starts with Qt Core alone.
+    // Only the report draws: it loads the drawing module, which brings Qt's
+    // GUI module and starts it without a screen. Every other command starts
+    // with Qt Core alone and never loads the GUI libraries.
+    CliIo io;
     std::unique_ptr<QCoreApplication> app;
     if (commandDraws(commandNameOf(given))) {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-        qInstallMessageHandler(quietGuiStart);
-        app = std::make_unique<QGuiApplication>(argc, argv);
-    } else {
-        app = std::make_unique<QCoreApplication>(argc, argv);
+        const Result<const ReportModule*> module = loadReportModule(reportModuleFolders(programFolderOf(argv[0])));
+        if (module) {
+            qInstallMessageHandler(quietGuiStart);
+            io.report = *module;
+            app.reset((*module)->startApplication(argc, argv));
+        } else {
+            io.reportMissing = module.error().reason;
+        }
     }
+    if (!app) app = std::make_unique<QCoreApplication>(argc, argv);
 #if defined(_WIN32)
     // Files pass through the standard streams byte for byte.
     _setmode(_fileno(stdin), _O_BINARY);
     _setmode(_fileno(stdout), _O_BINARY);
 #endif
-    CliIo io;
     // The first write to standard output that failed, with the system's
     // reason: output cut short is a failure, never a success.
     int outError = 0;

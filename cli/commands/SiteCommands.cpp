@@ -26,7 +26,7 @@
 #include "core/util/FileLock.h"
 #include "core/util/Files.h"
 #include "core/util/Paths.h"
-#include "report/ReportPdf.h"
+#include "report/ReportModule.h"
 
 namespace cs48213 {
 
@@ -344,8 +344,10 @@ int runReport(CliEnv& env, const CommandArgs& a, const Command& self)
     if (a.positional.size() > 1) return usageError(env.io, self, QStringLiteral("unexpected argument %1").arg(a.positional[1]));
     if (!a.has("--output")) return usageError(env.io, self, QStringLiteral("missing --output FILE.pdf"));
     const QString output = a.value("--output");
-    if (!reportCanBeDrawn()) {
-        env.io.fail(QStringLiteral("the report needs Qt's GUI module, which this run has not started"));
+    if (!env.io.report) {
+        env.io.fail(env.io.reportMissing.isEmpty()
+                        ? QStringLiteral("the report needs Qt's GUI module, which this run has not started")
+                        : env.io.reportMissing);
         return kExitFailed;
     }
     HeadlessSession s(env);
@@ -358,10 +360,10 @@ int runReport(CliEnv& env, const CommandArgs& a, const Command& self)
     }
     const CommissioningReport report = makeCommissioningReport(*inputs, s.catalogue);
     if (output == u"-") {
-        env.io.writeOut(reportPdf(report));
+        env.io.writeOut(env.io.report->pdf(report));
         return kExitOk;
     }
-    if (const Result<void> saved = saveReportPdf(report, output); !saved) {
+    if (const Result<void> saved = env.io.report->save(report, output); !saved) {
         env.io.fail(s.message(saved.error()));
         return kExitFailed;
     }

@@ -15,7 +15,9 @@
 #include <QStandardPaths>
 
 #include "CliSupport.h"
+#include "ReportLoader.h"
 #include "core/params/ParameterSet.h"
+#include "support/ResultText.h"
 #include "support/TempRoot.h"
 
 using namespace cs48213;
@@ -370,3 +372,93 @@ TEST(CliSite, TheReportOfAMissingConfigurationOrWithoutOutputFails)
 }
 
 } // namespace
+
+namespace {
+
+// The shared libraries `program` names as needed, by readelf; empty when
+// readelf is missing.
+QStringList neededLibraries(const QString& program)
+{
+    const QString readelf = QStandardPaths::findExecutable(QStringLiteral("readelf"));
+    if (readelf.isEmpty()) return {};
+    QProcess p;
+    p.start(readelf, {QStringLiteral("-d"), program});
+    EXPECT_TRUE(p.waitForFinished(30000));
+    QStringList needed;
+    const QRegularExpression line(QStringLiteral("\\(NEEDED\\).*\\[(.+)\\]"));
+    for (const QString& l : QString::fromUtf8(p.readAllStandardOutput()).split(u'\n')) {
+        if (const QRegularExpressionMatch m = line.match(l); m.hasMatch()) needed << m.captured(1);
+    }
+    return needed;
+}
+
+} // namespace
+
+// Every command but `report` starts with Qt Core alone: the program does not
+// link Qt's GUI module (and the graphics and font libraries it pulls in); the
+// report's drawing module links it, and the report above loads it.
+TEST(CliSite, TheProgramLinksQtCoreAloneAndTheDrawingModuleBringsTheGui)
+{
+    const QStringList program = neededLibraries(QStringLiteral(CS_BIN_DIR "/cs48213-cli"));
+    if (program.isEmpty()) GTEST_SKIP() << "readelf is missing";
+    EXPECT_TRUE(program.contains(QStringLiteral("libQt6Core.so.6"))) << program.join(u' ').toStdString();
+    for (const QString& library : program) {
+        EXPECT_FALSE(library.startsWith(QLatin1String("libQt6Gui")) || library.startsWith(QLatin1String("libEGL"))
+                     || library.startsWith(QLatin1String("libfontconfig")))
+            << library.toStdString();
+    }
+    const QStringList module = neededLibraries(QStringLiteral(CS_BIN_DIR "/cs48213-report.so"));
+    EXPECT_TRUE(module.contains(QStringLiteral("libQt6Gui.so.6"))) << module.join(u' ').toStdString();
+}
+
+// A copy of the program without its drawing module beside it: the report
+// fails with the loader's reason and writes nothing; usage errors stay usage
+// errors, and other commands do not miss the module.
+TEST(CliSite, AReportWithoutItsDrawingModuleSaysWhy)
+{
+    TempRoot root;
+    root.mkdir("bin only");
+    const QString copy = root.file("bin only/cs48213-cli");
+    ASSERT_TRUE(QFile::copy(QStringLiteral(CS_BIN_DIR "/cs48213-cli"), copy));
+    const QString pdf = root.file("x.pdf");
+    const auto run = [&](const QStringList& args) {
+        QProcess p;
+        p.start(copy, QStringList{QStringLiteral("--root"), root.path()} + args);
+        EXPECT_TRUE(p.waitForFinished(60000));
+        return CliRun{p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1, p.readAllStandardOutput(),
+                      p.readAllStandardError()};
+    };
+    ASSERT_EQ(run({QStringLiteral("new"), QStringLiteral("Plant")}).code, 0);
+    const CliRun report = run({QStringLiteral("report"), QStringLiteral("Plant"), QStringLiteral("--output"), pdf});
+    EXPECT_EQ(report.code, 1);
+    EXPECT_TRUE(report.err.startsWith("cs48213-cli: the report's drawing module cannot be loaded: "))
+        << report.err.toStdString();
+    EXPECT_TRUE(report.err.contains(QFile::encodeName(root.file("bin only/cs48213-report.so")))) << report.err.toStdString();
+    EXPECT_EQ(report.err.count('\n'), 1) << report.err.toStdString();
+    EXPECT_FALSE(QFile::exists(pdf));
+    EXPECT_EQ(run({QStringLiteral("report"), QStringLiteral("Plant")}).code, 2);
+}
+
+// Where the module is looked for: beside the program, then in the library
+// folder of an installation beside its bin/; a file there that is no module
+// is named with the loader's reason, and the built module is taken.
+TEST(CliSite, TheDrawingModuleIsFoundBesideTheProgramOrInTheInstallation)
+{
+    const QStringList folders = reportModuleFolders(QStringLiteral("/opt/cs 48213/bin"));
+    ASSERT_EQ(folders.size(), 2) << folders.join(u'|').toStdString();
+    EXPECT_EQ(folders[0], QStringLiteral("/opt/cs 48213/bin"));
+    EXPECT_TRUE(folders[1].startsWith(QLatin1String("/opt/cs 48213/lib"))) << folders[1].toStdString();
+    EXPECT_TRUE(folders[1].endsWith(QLatin1String("/cs48213/modules"))) << folders[1].toStdString();
+
+    TempRoot root;
+    root.write("not a module/cs48213-report.so", "MZ this is no shared object");
+    const Result<const ReportModule*> bad = loadReportModule({root.file("not a module"), root.file("missing")});
+    ASSERT_FALSE(bad.has_value());
+    EXPECT_TRUE(errorOf(bad).contains(root.file("not a module/cs48213-report.so"))) << errorOf(bad).toStdString();
+    EXPECT_TRUE(errorOf(bad).contains(root.file("missing/cs48213-report.so"))) << errorOf(bad).toStdString();
+
+    const Result<const ReportModule*> built = loadReportModule({root.file("missing"), QStringLiteral(CS_BIN_DIR)});
+    ASSERT_TRUE(built.has_value()) << errorOf(built).toStdString();
+    EXPECT_EQ((*built)->version, kReportModuleVersion);
+    EXPECT_TRUE((*built)->startApplication && (*built)->pdf && (*built)->save);
+}

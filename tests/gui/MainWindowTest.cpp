@@ -316,10 +316,11 @@ TEST(MainWindow, LinksOpenTheMakersPages)
 
 // A language file with an oversized text starts like any other: the text is
 // cut, the window shows the cut text, and a warning names the file and line.
+// The file is nearly as large as a language file may be.
 TEST(MainWindow, AnOversizedTextIsCutAndWarnedAboutOnceAtStart)
 {
     GuiApp app;
-    app.root.write("LANGUAGE/English.lng", "STR0 = " + QByteArray(1024 * 1024, 'B') + "\nSTR3 = Step three\n");
+    app.root.write("LANGUAGE/English.lng", "STR0 = " + QByteArray(kMaxLanguageFileSize - 64, 'B') + "\nSTR3 = Step three\n");
     MainWindow& w = app.start();
     EXPECT_EQ(label(w, "L_Begin"), QString(kMaxEntryLength, u'B'));
     EXPECT_EQ(label(w, "L_Step_3"), QStringLiteral("Step three"));

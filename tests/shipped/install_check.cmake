@@ -17,6 +17,7 @@ endif()
 set(expected
     bin/cs48213
     bin/cs48213-cli
+    lib/cs48213/modules/cs48213-report.so
     share/applications/cs48213.desktop
     share/icons/hicolor/scalable/apps/cs48213.svg
     share/man/man1/cs48213.1.gz
@@ -73,5 +74,22 @@ string(REGEX MATCHALL "\nSTR[0-9]+ = " lines "\n${texts}")
 list(LENGTH lines count)
 if(NOT count EQUAL 1200)
   message(FATAL_ERROR "the installed cs48213-cli texts printed ${count} entries, not 1200")
+endif()
+
+# The installed command line finds the report's drawing module in lib/cs48213/modules.
+execute_process(COMMAND ${prefix}/bin/cs48213-cli --root ${root} new Plant
+                RESULT_VARIABLE result ERROR_VARIABLE problem)
+if(NOT result EQUAL 0)
+  message(FATAL_ERROR "the installed cs48213-cli new failed (${result}): ${problem}")
+endif()
+execute_process(COMMAND ${prefix}/bin/cs48213-cli --root ${root} report Plant --output ${root}/report.pdf
+                RESULT_VARIABLE result ERROR_VARIABLE problem)
+set(head "")
+if(EXISTS ${root}/report.pdf)
+  file(READ ${root}/report.pdf head LIMIT 16)
+endif()
+string(FIND "${head}" "%PDF-" at)
+if(NOT result EQUAL 0 OR NOT at EQUAL 0)
+  message(FATAL_ERROR "the installed cs48213-cli report failed (${result}): ${problem}")
 endif()
 file(REMOVE_RECURSE ${WORK_DIR})

@@ -253,6 +253,8 @@ const DefaultText kDefaultTexts[] = {
     {1108, u"A lock whose process has ended is taken over by itself. To free it now, close the program of process %1 or end that process; never remove \"%2\" while it runs."},
     {1109, u"\"%1\" holds a control character or a noncharacter: it cannot be handed to the update program. Rename the folder."},
     {1110, u"The firmware file %1 is larger than %2 MiB: it is not a firmware of this device."},
+    {1111, u"Language file \"%1\", line %2: a text longer than %3 characters is cut to its first %3"},
+    {1112, u"Language file \"%1\", %4 lines (%2): texts longer than %3 characters are cut to their first %3"},
     {1120, u"Update finished successfully."},
     {1121, u"Update failed: the update program ended with exit code %1."},
     {1122, u"Update failed: the update program ended abnormally."},

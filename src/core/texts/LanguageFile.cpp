@@ -9,6 +9,7 @@
 
 #include "core/util/Files.h"
 #include "core/texts/LanguageList.h"
+#include "core/texts/TextIds.h"
 #include "core/util/Numbers.h"
 #include "core/util/Paths.h"
 
@@ -188,22 +189,24 @@ QList<qsizetype> applyLanguageText(TextCatalogue& catalogue, QStringView text)
     return cut;
 }
 
-QString cutEntriesWarning(const QString& path, const QList<qsizetype>& lines)
+QString cutEntriesWarning(const TextCatalogue& texts, const QString& path, const QList<qsizetype>& lines)
 {
+    const QString file = QDir::toNativeSeparators(path);
+    const QString bound = QString::number(kMaxEntryLength);
+    if (lines.size() == 1) return texts[TextId::TextCutOnLine].arg(file, QString::number(lines[0]), bound);
     constexpr qsizetype kNamed = 10;
     QStringList numbers;
     for (qsizetype i = 0; i < lines.size() && i < kNamed; ++i) numbers << QString::number(lines[i]);
-    QString where = (lines.size() == 1 ? QStringLiteral("line ") : QStringLiteral("lines ")) + numbers.join(QStringLiteral(", "));
-    if (lines.size() > kNamed) where += QStringLiteral(" and %1 more").arg(lines.size() - kNamed);
-    return QStringLiteral("Language file \"%1\", %2: a text longer than %3 characters is cut to its first %3")
-        .arg(QDir::toNativeSeparators(path), where, QString::number(kMaxEntryLength));
+    if (lines.size() > kNamed) numbers << QStringLiteral("\u2026");
+    return texts[TextId::TextsCutOnLines].arg(file, numbers.join(QStringLiteral(", ")), bound,
+                                              QString::number(lines.size()));
 }
 
 Result<void> readLanguageFile(TextCatalogue& catalogue, const QString& path, QStringList* warnings)
 {
-    return readWholeFile(path).map([&](const QByteArray& bytes) {
+    return readWholeFile(path, kMaxLanguageFileSize).map([&](const QByteArray& bytes) {
         const QList<qsizetype> cut = applyLanguageText(catalogue, decodeLanguageBytes(bytes));
-        if (!cut.isEmpty() && warnings) *warnings << cutEntriesWarning(path, cut);
+        if (!cut.isEmpty() && warnings) *warnings << cutEntriesWarning(catalogue, path, cut);
     });
 }
 

@@ -26,6 +26,12 @@ void fillDefaultTexts(TextCatalogue& catalogue);
 // the windows that lay the text out.
 inline constexpr qsizetype kMaxEntryLength = 4096;
 
+// The largest language file read, in bytes. A complete file of every
+// entry is about 15 KB, so this leaves room for long translations in any
+// encoding, while the cost of reading any file taken stays a small part of
+// a start. A larger file is refused as too large.
+inline constexpr qint64 kMaxLanguageFileSize = 1024 * 1024;
+
 // Reads one language file and overwrites the entries its lines name. A file
 // that cannot be opened or read changes nothing. When entries had to be cut,
 // `warnings` (if given) receives one line naming the file and those lines.
@@ -70,8 +76,9 @@ std::optional<LangLine> parseLanguageLine(QStringView line, int catalogueSize);
 QList<qsizetype> applyLanguageText(TextCatalogue& catalogue, QStringView text);
 
 // The warning about entries cut in the language file `path` on `lines`
-// (at least one): the file and the first lines by number.
-QString cutEntriesWarning(const QString& path, const QList<qsizetype>& lines);
+// (at least one), in the language of `texts`: the file, the first lines by
+// number and how many there are.
+QString cutEntriesWarning(const TextCatalogue& texts, const QString& path, const QList<qsizetype>& lines);
 
 // One catalogue entry in language-file form, "STR<index> = ¶<text>¶", which
 // the reader turns back into exactly that text.

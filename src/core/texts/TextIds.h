@@ -130,6 +130,9 @@ enum class TextId : int {
     LockClearHint = 1108,                  // "A lock whose process has ended is taken over by itself. T..."
     HandOffTextRefused = 1109,             // "\"%1\" holds a control character or a noncharacter: it can..."
     FirmwareTooLarge = 1110,               // "The firmware file %1 is larger than %2 MiB: it is not a f..."
+    // Language files
+    TextCutOnLine = 1111,                  // "Language file \"%1\", line %2: a text longer than %3 charac..."
+    TextsCutOnLines = 1112,                // "Language file \"%1\", %4 lines (%2): texts longer than %3 c..."
     // Hand-off to the update programs
     UpdateSucceeded = 1120,                // "Update finished successfully."
     UpdateFailedWithCode = 1121,           // "Update failed: the update program ended with exit code %1."
@@ -205,7 +208,7 @@ enum class TextId : int {
 };
 
 // Every name above, in order of index.
-inline constexpr std::array<TextId, 177> kAllTextIds = {
+inline constexpr std::array<TextId, 179> kAllTextIds = {
     TextId::BeginCaption, TextId::Step1Caption, TextId::NoConfigurationOpen, TextId::NoConfigurationHint,
     TextId::OpenedConfigurationCaption, TextId::AboutHint, TextId::OptionsHint, TextId::CloseHint,
     TextId::NewButtonCaption, TextId::OpenButtonCaption, TextId::UpdateDeviceButtonCaption,
@@ -237,7 +240,8 @@ inline constexpr std::array<TextId, 177> kAllTextIds = {
     TextId::AddressByte1Hint, TextId::SearchHint, TextId::DeviceListHint, TextId::FindAllHint,
     TextId::UpdateOptionHint, TextId::ReadBackHint, TextId::UpdateCancelHint, TextId::UpdateButtonHint,
     TextId::DeviceNotFound, TextId::CheckIpAddress, TextId::FileInUse, TextId::UpdateInProgress,
-    TextId::LockClearHint, TextId::HandOffTextRefused, TextId::FirmwareTooLarge, TextId::UpdateSucceeded,
+    TextId::LockClearHint, TextId::HandOffTextRefused, TextId::FirmwareTooLarge, TextId::TextCutOnLine,
+    TextId::TextsCutOnLines, TextId::UpdateSucceeded,
     TextId::UpdateFailedWithCode, TextId::UpdateEndedAbnormally, TextId::UpdateStillRunning,
     TextId::UpdateNotStarted, TextId::DetailsButton, TextId::HistoryButton, TextId::LastOutputLines,
     TextId::WaitProgress, TextId::WaitingFor, TextId::OutputTitle, TextId::NoOutput, TextId::HistoryTitle,

@@ -42,9 +42,9 @@ QString writeError(const QString& path, const QString& reason)
     return QStringLiteral("Cannot write file \"%1\": %2").arg(native(path), reason);
 }
 
-QString tooLargeReason()
+QString tooLargeReason(qint64 limit)
 {
-    return QStringLiteral("the file is larger than %1 MiB").arg(kMaxReadSize / (1024 * 1024));
+    return QStringLiteral("the file is larger than %1 MiB").arg(limit / (1024 * 1024));
 }
 
 QString linkedFolderReason(const QString& folder)
@@ -309,7 +309,7 @@ struct FileRead {
     QString error;   // empty when the file was read
 };
 
-FileRead readFile(const QString& path)
+FileRead readFile(const QString& path, qint64 limit)
 {
     FileRead result;
 #ifdef Q_OS_WIN
@@ -323,16 +323,16 @@ FileRead readFile(const QString& path)
         result.error = readError(path, file.errorString());
         return result;
     }
-    if (file.size() > kMaxReadSize) {
-        result.error = readError(path, tooLargeReason());
+    if (file.size() > limit) {
+        result.error = readError(path, tooLargeReason(limit));
         return result;
     }
-    result.data = file.read(kMaxReadSize + 1);
+    result.data = file.read(limit + 1);
     if (file.error() != QFileDevice::NoError) {
         result.error = readError(path, file.errorString());
         result.data.clear();
-    } else if (result.data.size() > kMaxReadSize) {
-        result.error = readError(path, tooLargeReason());
+    } else if (result.data.size() > limit) {
+        result.error = readError(path, tooLargeReason(limit));
         result.data.clear();
     }
 #else
@@ -348,19 +348,19 @@ FileRead readFile(const QString& path)
         result.error = readError(path, errnoText(errno));
     } else if (!S_ISREG(st.st_mode)) {
         result.error = readError(path, QStringLiteral("it is not a regular file"));
-    } else if (st.st_size > kMaxReadSize) {
-        result.error = readError(path, tooLargeReason());
+    } else if (st.st_size > limit) {
+        result.error = readError(path, tooLargeReason(limit));
     } else {
         result.data.resize(qsizetype(st.st_size));
         qsizetype filled = 0;
         // A file that grows while it is read is read up to the cap.
         for (;;) {
             if (filled == result.data.size()) {
-                if (filled > kMaxReadSize) {
-                    result.error = readError(path, tooLargeReason());
+                if (filled > limit) {
+                    result.error = readError(path, tooLargeReason(limit));
                     break;
                 }
-                result.data.resize(std::min<qsizetype>(filled + 4096, kMaxReadSize + 1));
+                result.data.resize(std::min<qsizetype>(filled + 4096, limit + 1));
             }
             const ssize_t n = ::read(fd, result.data.data() + filled, size_t(result.data.size() - filled));
             if (n < 0) {
@@ -449,9 +449,9 @@ QString writeFiles(const std::vector<std::pair<QString, QByteArray>>& files, con
 
 }  // namespace
 
-Result<QByteArray> readWholeFile(const QString& path)
+Result<QByteArray> readWholeFile(const QString& path, qint64 limit)
 {
-    FileRead file = readFile(path);
+    FileRead file = readFile(path, std::min(limit, kMaxReadSize));
     if (!file.error.isEmpty()) return failure(file.error);
     return std::move(file.data);
 }

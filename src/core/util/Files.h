@@ -46,7 +46,9 @@ inline constexpr qint64 kMaxReadSize = 16 * 1024 * 1024;
 inline constexpr int kStaleAgeSeconds = 60;
 
 // The whole file, or why it could not be read ("Cannot read file ...").
-Result<QByteArray> readWholeFile(const QString& path);
+// `limit` (whole MiB, at most kMaxReadSize) lowers the largest size taken
+// for a kind of file that is never near kMaxReadSize.
+Result<QByteArray> readWholeFile(const QString& path, qint64 limit = kMaxReadSize);
 
 // Writes `data` over `path`, or says why nothing changed.
 Result<void> writeFileAtomic(const QString& path, const QByteArray& data, const QString& base = {});

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QFile>
 
 #include "core/config/ToolState.h"
@@ -50,7 +51,7 @@ TEST(DefaultTexts, TwelveHundredEntriesWithTheReservedBlank)
         {1105, u"File already exists. Do you want to overwrite?"},
         {1106, u"\"%1\" is in use by process %2 (%3 on %4). Try again when it has finished."},
         {1107, u"Another update is running: process %2 (%3 on %4) holds \"%1\". One update runs at a time: try again when it has finished."},
-        {1111, u" "},
+        {1111, u"Language file \"%1\", line %2: a text longer than %3 characters is cut to its first %3"},
         {1180, u"yes"},
         {1181, u"no"},
         {1199, u" "},
@@ -168,15 +169,33 @@ TEST(LanguageText, CutLinesAreCountedFromOneWithEveryLineEnd)
 
 TEST(LanguageText, WarningNamesTheFileAndTheFirstLines)
 {
+    const TextCatalogue english = defaultCatalogue();
     const QString path = QStringLiteral("/opt/cs 48213/LANGUAGE/Italiano.lng");
-    EXPECT_EQ(cutEntriesWarning(path, {7}),
+    EXPECT_EQ(cutEntriesWarning(english, path, {7}),
               QStringLiteral("Language file \"/opt/cs 48213/LANGUAGE/Italiano.lng\", line 7: "
                              "a text longer than 4096 characters is cut to its first 4096"));
+    EXPECT_EQ(cutEntriesWarning(english, path, {7, 9}),
+              QStringLiteral("Language file \"/opt/cs 48213/LANGUAGE/Italiano.lng\", 2 lines (7, 9): "
+                             "texts longer than 4096 characters are cut to their first 4096"));
     QList<qsizetype> many;
     for (qsizetype n = 1; n <= 12; ++n) many << n * 10;
-    EXPECT_EQ(cutEntriesWarning(path, many),
-              QStringLiteral("Language file \"/opt/cs 48213/LANGUAGE/Italiano.lng\", lines 10, 20, 30, 40, 50, "
-                             "60, 70, 80, 90, 100 and 2 more: a text longer than 4096 characters is cut to its first 4096"));
+    EXPECT_EQ(cutEntriesWarning(english, path, many),
+              QStringLiteral("Language file \"/opt/cs 48213/LANGUAGE/Italiano.lng\", 12 lines (10, 20, 30, 40, 50, "
+                             "60, 70, 80, 90, 100, \u2026): texts longer than 4096 characters are cut to their first 4096"));
+}
+
+// The warning speaks the language just read, with the placeholders in the
+// translator's order; a file name that holds a placeholder stays as it is.
+TEST(LanguageText, WarningIsInTheLanguageOfTheFile)
+{
+    TextCatalogue c = defaultCatalogue();
+    applyLanguageText(c, u"STR1111 = Riga %2 di \"%1\": testo oltre %3 caratteri tagliato\n"
+                         u"STR1112 = %4 righe (%2) di \"%1\": testi oltre %3 caratteri tagliati\n");
+    const QString path = QStringLiteral("/opt/cs 48213/LANGUAGE/%2 Italiano.lng");
+    EXPECT_EQ(cutEntriesWarning(c, path, {3}),
+              QStringLiteral("Riga 3 di \"/opt/cs 48213/LANGUAGE/%2 Italiano.lng\": testo oltre 4096 caratteri tagliato"));
+    EXPECT_EQ(cutEntriesWarning(c, path, {3, 8}),
+              QStringLiteral("2 righe (3, 8) di \"/opt/cs 48213/LANGUAGE/%2 Italiano.lng\": testi oltre 4096 caratteri tagliati"));
 }
 
 TEST(LanguageLine, EmptyTextKeepsTheCurrentEntryAndLaterLinesWin)
@@ -431,12 +450,15 @@ TEST_F(LoadLanguage, SwitchingLanguagesLeavesNothingOfTheEarlierOne)
 }
 
 // A file of the largest size the reader takes, nearly all one entry: the
-// entry is cut, the rest of the file still counts, and the warning says where.
+// entry is cut, the rest of the file still counts, and the warning says
+// where, in the language read.
 TEST_F(LoadLanguage, OversizedEntryIsCutWithAWarning)
 {
     QByteArray bytes = "\xEF\xBB\xBFSTR0 = Inizio\r\n\r\nSTR15 = \xC2\xB6";
-    bytes += QByteArray(kMaxReadSize - 200, 'W');
-    bytes += "\xC2\xB6\r\nSTR16 = Apri\r\n";
+    const QByteArray tail = "\xC2\xB6\r\nSTR16 = Apri\r\nSTR1111 = File \"%1\", riga %2: testo tagliato a %3\r\n";
+    bytes += QByteArray(kMaxLanguageFileSize - bytes.size() - tail.size(), 'W');
+    bytes += tail;
+    ASSERT_EQ(bytes.size(), kMaxLanguageFileSize);
     lng("Italiano", bytes);
     lng("Deutsch", "STR0 = Anfang\n");
     state.languageName = QStringLiteral("Italiano");
@@ -445,12 +467,28 @@ TEST_F(LoadLanguage, OversizedEntryIsCutWithAWarning)
     EXPECT_EQ(catalogue[0], QStringLiteral("Inizio"));
     EXPECT_EQ(catalogue[15], QString(kMaxEntryLength, u'W'));
     EXPECT_EQ(catalogue[16], QStringLiteral("Apri"));
-    EXPECT_EQ(warnings, QStringList{cutEntriesWarning(root.file("LANGUAGE/Italiano.lng"), {3})});
-    EXPECT_TRUE(warnings.value(0).contains(QStringLiteral("Italiano.lng\", line 3:")));
+    EXPECT_EQ(warnings, QStringList{QStringLiteral("File \"%1\", riga 3: testo tagliato a 4096")
+                                        .arg(QDir::toNativeSeparators(root.file("LANGUAGE/Italiano.lng")))});
 
     warnings.clear();
     state.languageName = QStringLiteral("Deutsch");
     EXPECT_EQ(errorOf(loadLanguage(catalogue, state, &warnings)), QString());
+    EXPECT_TRUE(warnings.isEmpty());
+}
+
+// One byte over the language files' limit: the file is refused as too large
+// before anything of it is decoded, and the texts stay the defaults.
+TEST_F(LoadLanguage, AFileOverTheLimitIsRefusedAsTooLarge)
+{
+    QByteArray bytes = "STR0 = Inizio\n";
+    bytes += QByteArray(kMaxLanguageFileSize + 1 - bytes.size(), ' ');
+    lng("Italiano", bytes);
+    state.languageName = QStringLiteral("Italiano");
+    QStringList warnings;
+    EXPECT_EQ(errorOf(loadLanguage(catalogue, state, &warnings)),
+              QStringLiteral("Cannot read file \"%1\": the file is larger than 1 MiB")
+                  .arg(QDir::toNativeSeparators(root.file("LANGUAGE/Italiano.lng"))));
+    EXPECT_EQ(catalogue[0], QStringLiteral("Begin"));
     EXPECT_TRUE(warnings.isEmpty());
 }
 

@@ -136,6 +136,28 @@ TEST(WholeFileRead, TakesOnlyRegularFilesAndNeverBlocks)
     }
 }
 
+// A lower limit for one kind of file: a file of exactly the limit is read,
+// one byte more is refused with the limit in the reason, and a limit above
+// the general one never lifts it.
+TEST(WholeFileRead, ALowerLimitRefusesTheFirstByteOver)
+{
+    TempRoot root;
+    constexpr qint64 kLimit = 1024 * 1024;
+    root.write("at limit.lng", QByteArray(kLimit, 'a'));
+    root.write("over limit.lng", QByteArray(kLimit + 1, 'a'));
+    {
+        QFile big(root.file("big.bin"));
+        ASSERT_TRUE(big.open(QIODevice::WriteOnly));
+        ASSERT_TRUE(big.resize(kMaxReadSize + 1));   // sparse: costs no disk
+    }
+    EXPECT_EQ(readWholeFile(root.file("at limit.lng"), kLimit).value_or(QByteArray()).size(), kLimit);
+    const Result<QByteArray> over = readWholeFile(root.file("over limit.lng"), kLimit);
+    EXPECT_EQ(errorOf(over), QStringLiteral("Cannot read file \"%1\": the file is larger than 1 MiB")
+                                 .arg(QDir::toNativeSeparators(root.file("over limit.lng"))));
+    EXPECT_EQ(readWholeFile(root.file("over limit.lng")).value_or(QByteArray()).size(), kLimit + 1);
+    EXPECT_TRUE(errorOf(readWholeFile(root.file("big.bin"), 2 * kMaxReadSize)).contains(QLatin1String("larger than 16 MiB")));
+}
+
 TEST(StaleTempFiles, OnlyOldFilesOfTheToolsOwnMarkGo)
 {
     TempRoot root;
