@@ -21,6 +21,7 @@
 #include "gui/AppContext.h"
 #include "gui/services/BusyWait.h"
 #include "core/update/ComPorts.h"
+#include "gui/widgets/AddressEntry.h"
 #include "gui/widgets/Widgets.h"
 #include "core/update/EchoCheck.h"
 #include "core/update/HandOffPlan.h"
@@ -66,11 +67,6 @@ QVBoxLayout* panelLayout(QWidget* panel)
     return layout;
 }
 
-bool canTakeFocus(const QWidget* w)
-{
-    return w->isVisible() && w->isEnabled() && w->focusPolicy() != Qt::NoFocus;
-}
-
 } // namespace
 
 UpdateDialog::UpdateDialog(AppContext& ctx, QWidget* parent)
@@ -88,27 +84,16 @@ UpdateDialog::UpdateDialog(AppContext& ctx, QWidget* parent)
 
     addressPanel_ = makePanel(this, "P_IP_Address", kAddressHeight);
     addressCaption_ = makeControl<QLabel>(addressPanel_, "L_IP_Address");
-    for (int n = 0; n < 4; ++n) {
-        addressEdits_[size_t(n)] = new QLineEdit(addressPanel_);
-        addressEdits_[size_t(n)]->setObjectName(QStringLiteral("E_IP%1").arg(n + 1));
-    }
+    AddressEntry::Look look;
+    look.fieldWidth = 48;
+    look.spacing = 4;
+    address_ = new AddressEntry(addressPanel_, QStringLiteral("E_IP%1"), QStringLiteral("L_Dot%1"), look);
+    address_->setTexts({QStringLiteral("0"), QStringLiteral("0"), QStringLiteral("0"), QStringLiteral("0")});
     {
         auto* layout = panelLayout(addressPanel_);
         layout->addWidget(addressCaption_);
         auto* row = rowLayout();
-        int dot = 0;
-        for (QLineEdit* e : addressEdits_) {
-            e->setText(QStringLiteral("0"));
-            e->setFixedWidth(48);
-            e->setAlignment(Qt::AlignRight);
-            e->installEventFilter(this);
-            if (e != addressEdits_[0]) {
-                auto* separator = new QLabel(QStringLiteral("."), addressPanel_);
-                separator->setObjectName(QStringLiteral("L_Dot%1").arg(++dot));
-                row->addWidget(separator);
-            }
-            row->addWidget(e);
-        }
+        row->addWidget(address_);
         row->addStretch();
         layout->addLayout(row);
     }
@@ -270,10 +255,9 @@ void UpdateDialog::retranslate()
     readBackBox_->setText(t[TextId::ReadBackBox]);
     cancelButton_->setText(t[TextId::UpdateCancelButton]);
     updateButton_->setText(t[TextId::UpdateButton]);
-    for (int n = 0; n < 4; ++n) {
-        addressEdits_[size_t(n)]->setToolTip(t[textIdAt(TextId::AddressByte1Hint, n)]);
-        addressEdits_[size_t(n)]->setAccessibleName(t[TextId::DeviceAddressCaption]);
-    }
+    address_->setCaption(t[TextId::DeviceAddressCaption],
+                         {t[textIdAt(TextId::AddressByte1Hint, 0)], t[textIdAt(TextId::AddressByte1Hint, 1)],
+                          t[textIdAt(TextId::AddressByte1Hint, 2)], t[textIdAt(TextId::AddressByte1Hint, 3)]});
     deviceList_->setAccessibleName(t[TextId::DeviceListCaption]);
     deviceList_->setAccessibleDescription(t[TextId::DeviceListHint]);
     optionList_->setAccessibleName(t[TextId::UpdateOptionCaption]);
@@ -331,7 +315,7 @@ void UpdateDialog::prepareForShowing()
         if (!s.lastIpAddress.isEmpty()) {
             const SplitIp split = splitIp(s.lastIpAddress);
             if (split.accepted) {
-                for (size_t n = 0; n < 4; ++n) addressEdits_[n]->setText(split.octet[n]);
+                address_->setTexts({split.octet[0], split.octet[1], split.octet[2], split.octet[3]});
             }
         }
     }
@@ -342,7 +326,7 @@ void UpdateDialog::prepareForShowing()
         refreshPorts();
         portList_->setFocus();
     } else {
-        addressEdits_[0]->setFocus();
+        address_->field(0)->setFocus();
     }
 }
 
@@ -351,7 +335,7 @@ void UpdateDialog::orderTabs()
     // Panel by panel in the order of the mode; hidden panels are skipped by
     // the focus anyway, but keep their place at the end.
     const std::vector<QWidget*> serial = {portList_, rescanPortsButton_};
-    const std::vector<QWidget*> address(addressEdits_.begin(), addressEdits_.end());
+    const std::vector<QWidget*> address(address_->fields().begin(), address_->fields().end());
     const std::vector<QWidget*> search = {searchButton_, deviceList_, findAllBox_};
     const std::vector<QWidget*> options = {optionList_, readBackBox_};
     const std::vector<QWidget*> verdict = {reportButton_, detailsButton_};
@@ -369,26 +353,9 @@ void UpdateDialog::orderTabs()
     }
 }
 
-bool UpdateDialog::eventFilter(QObject* watched, QEvent* event)
-{
-    if (event->type() == QEvent::KeyPress) {
-        const auto* key = static_cast<QKeyEvent*>(event);
-        if (handleAddressKey(watched, key->text())) return true;
-    }
-    return QDialog::eventFilter(watched, event);
-}
-
 bool UpdateDialog::handleAddressKey(QObject* sender, const QString& key)
 {
-    if (key != u".") return false;
-    const auto at = std::find(addressEdits_.begin(), addressEdits_.end(), sender);
-    if (at == addressEdits_.end()) return false;
-    QLineEdit* next = at + 1 != addressEdits_.end() ? *(at + 1) : nullptr;
-    if (next && canTakeFocus(next)) {
-        next->setFocus(Qt::TabFocusReason);
-        next->selectAll();
-    }
-    return true;
+    return address_->handleKey(sender, key);
 }
 
 QString UpdateDialog::updateOptions(const QString& prefix) const
@@ -398,9 +365,7 @@ QString UpdateDialog::updateOptions(const QString& prefix) const
 
 QString UpdateDialog::typedAddress() const
 {
-    QStringList parts;
-    for (const QLineEdit* e : addressEdits_) parts << e->text();
-    return parts.join(u'.');
+    return address_->text();
 }
 
 QString UpdateDialog::deviceAddress() const

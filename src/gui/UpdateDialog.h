@@ -22,6 +22,8 @@ class QTableWidget;
 
 namespace cs48213::gui {
 
+class AddressEntry;
+
 struct AppContext;
 
 // The last step of the update road: the user picks the COM port (device
@@ -49,8 +51,9 @@ public:
     // The typed address in the form the echo check reached and the job
     // file and the settings keep: "010.1.2.3" is "10.1.2.3".
     QString deviceAddress() const;
-    // The "." key of the address edits: moves on to the next edit and is
-    // itself discarded. Returns true when the key was handled.
+    // The "." key of the address edits: moves on to the next edit (as if
+    // tabbed into) and is itself discarded. Returns true when the key was
+    // handled.
     bool handleAddressKey(QObject* sender, const QString& key);
 
     // The last echo check's result; nothing before the first.
@@ -84,7 +87,6 @@ signals:
 
 protected:
     void showEvent(QShowEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     // The panels below the title and the address, each with its controls.
@@ -129,7 +131,7 @@ private:
     QLabel* softwareDescription_;
     QWidget* addressPanel_;                   // P_IP_Address
     QLabel* addressCaption_;
-    std::array<QLineEdit*, 4> addressEdits_;  // E_IP1 .. E_IP4
+    AddressEntry* address_;                   // E_IP1 .. E_IP4
     QWidget* serialPanel_;                    // P_Serial
     QLabel* portCaption_;
     QComboBox* portList_;                     // CB_COM_Port

@@ -271,9 +271,9 @@ TEST(HandOffPlan, ALogThatCannotBeWrittenSaysSoInTheLanguageInUse)
     const HandOffPlan plan(place, serialOn(QStringLiteral("COM1")));
     const Result<void> logged = plan.log(plan.record({}), ProgramRun(), f.texts);
     ASSERT_FALSE(logged);
-    EXPECT_TRUE(logged.error().reason.startsWith(QStringLiteral("Protokoll nicht geschrieben: ")))
-        << logged.error().reason.toStdString();
-    EXPECT_GT(logged.error().reason.size(), QStringLiteral("Protokoll nicht geschrieben: ").size());
+    const QString shown = errorMessage(logged.error(), f.texts);
+    EXPECT_TRUE(shown.startsWith(QStringLiteral("Protokoll nicht geschrieben: "))) << shown.toStdString();
+    EXPECT_GT(shown.size(), QStringLiteral("Protokoll nicht geschrieben: ").size());
 }
 
 TEST(RunProgram, TheWaitEndsAsTheProgramDoes)
