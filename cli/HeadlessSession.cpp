@@ -52,7 +52,7 @@ Result<void> HeadlessSession::lockFolder(const QString& folder, const QString& p
     lock_ = std::make_unique<FileLock>(configurationLockPath(folder), folder);
     if (lock_->acquire(kLockWaitMs)) return {};
     // The lock words its refusal from the catalogue's texts.
-    const Error refused = Error::because(lock_->failure(catalogue[TextId::FileInUse], catalogue[TextId::LockClearHint]));
+    const Error refused = Error::because(lockRefusal(*lock_, TextId::FileInUse, catalogue));
     env.io.fail(prefix + message(refused));
     return failure(refused);
 }

@@ -133,7 +133,7 @@ int runApply(CliEnv& env, const CommandArgs& a, const Command& self)
         if (p.exists) {
             p.lock = std::make_unique<FileLock>(configurationLockPath(folder), folder);
             if (!p.lock->acquire(kLockWaitMs)) {
-                problems.push_back({entry.row, kNameColumn, entry.name, p.lock->failure(s.catalogue[TextId::FileInUse])});
+                problems.push_back({entry.row, kNameColumn, entry.name, lockRefusal(*p.lock, TextId::FileInUse, s.catalogue)});
                 continue;
             }
             const QString parGen = joinPath(folder, QStringLiteral("ParGen.xml"));

@@ -375,7 +375,7 @@ bool MainWindow::configurationIsOpen()
 bool MainWindow::lockConfiguration(FileLock& lock)
 {
     if (lock.acquire(kGuiLockWaitMs)) return true;
-    ctx_.platform.dialogs->error(this, lock.failure(ctx_.catalogue[TextId::FileInUse], ctx_.catalogue[TextId::LockClearHint]));
+    ctx_.platform.dialogs->error(this, lockRefusal(lock, TextId::FileInUse, ctx_.catalogue));
     return false;
 }
 

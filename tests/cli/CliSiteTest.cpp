@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QCryptographicHash>
 #include <QDateTime>
 #include <QDir>
@@ -16,7 +17,9 @@
 
 #include "CliSupport.h"
 #include "ReportLoader.h"
+#include "core/config/SettingsFile.h"
 #include "core/params/ParameterSet.h"
+#include "core/util/FileLock.h"
 #include "support/ResultText.h"
 #include "support/TempRoot.h"
 
@@ -287,6 +290,38 @@ QString runTool(const QString& program, const QStringList& args)
     EXPECT_TRUE(p.waitForFinished(60000));
     EXPECT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
     return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+// A row whose configuration another writer holds is named in the language
+// of the settings, with the way to free the lock, and nothing is written.
+TEST(CliSite, ALockedConfigurationIsNamedInTheLanguageInUseWithHowToFreeIt)
+{
+    TempRoot root;
+    root.write("site.csv", siteTable(2));
+    ASSERT_EQ(runCliIn(root.path(), {"apply", root.file("site.csv")}).code, 0);
+    QFile shipped(QStringLiteral(CS_SOURCE_DIR "/data/LANGUAGE/Italiano.lng"));
+    ASSERT_TRUE(shipped.open(QIODevice::ReadOnly));
+    root.write("LANGUAGE/Italiano.lng", shipped.readAll());
+    StoredSettings settings;
+    settings.languageName = QStringLiteral("Italiano");
+    root.write(kSettingsFileName, writeSettings(settings));
+
+    const QString folder = root.file(QStringLiteral("PROJECTS/") + siteName(2));
+    FileLock held(configurationLockPath(folder), folder);
+    ASSERT_TRUE(held.acquire(0));
+    QByteArray changed = siteTable(2);
+    changed.replace(";9600;", ";19200;");
+    root.write("changed.csv", changed);
+    const auto before = filesBelow(root.file("PROJECTS"));
+    const CliRun run = runCliProcess({"--root", root.path(), "apply", root.file("changed.csv")});
+    EXPECT_EQ(run.code, 1);
+    const QString err = QString::fromUtf8(run.err);
+    const QString pid = QString::number(QCoreApplication::applicationPid());
+    EXPECT_TRUE(err.contains(QStringLiteral("\u00E8 in uso dal processo ") + pid)) << err.toStdString();
+    EXPECT_TRUE(err.contains(QStringLiteral("Per liberarlo subito, chiudere il programma del processo ") + pid))
+        << err.toStdString();
+    EXPECT_FALSE(err.contains(QStringLiteral("A lock whose process has ended"))) << err.toStdString();
+    EXPECT_EQ(filesBelow(root.file("PROJECTS")), before);
 }
 
 TEST(CliSite, TheReportReadsBackWithPdftotext)

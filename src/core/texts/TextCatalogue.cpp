@@ -1,5 +1,7 @@
 #include "core/texts/TextCatalogue.h"
 
+#include "core/util/FileLock.h"
+
 namespace cs48213 {
 
 const QString& TextCatalogue::operator[](int index) const
@@ -54,6 +56,11 @@ QString errorMessage(const Error& error, const TextCatalogue& catalogue)
         if (!placed[size_t(n)]) text += u'\n' + error.arguments[n];
     }
     return error.reason.isEmpty() ? text : text + u'\n' + error.reason;
+}
+
+QString lockRefusal(const FileLock& lock, TextId busy, const TextCatalogue& catalogue)
+{
+    return lock.failure(catalogue[busy], catalogue[TextId::LockClearHint]);
 }
 
 } // namespace cs48213

@@ -52,4 +52,11 @@ extern const int kDefaultTextCount;
 // lost.
 QString errorMessage(const Error& error, const TextCatalogue& catalogue);
 
+class FileLock;
+
+// A lock another holder keeps, as both programs word it: `busy` (whose %1
+// is the guarded file, %2 to %4 the holder) and, on a line of its own, how
+// to free a lock whose holder still runs, both in the language in use.
+QString lockRefusal(const FileLock& lock, TextId busy, const TextCatalogue& catalogue);
+
 } // namespace cs48213

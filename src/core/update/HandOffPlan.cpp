@@ -63,7 +63,7 @@ Result<void> HandOffPlan::lock(const TextCatalogue& texts)
     if (!lock_) lock_ = std::make_unique<FileLock>(updateLockPath(place_.exeDir), QDir::toNativeSeparators(place_.exeDir));
     if (lock_->acquire(kUpdateLockWaitMs)) return {};
     return tl::make_unexpected(
-        Error::because(lock_->failure(texts[TextId::UpdateInProgress], texts[TextId::LockClearHint])));
+        Error::because(lockRefusal(*lock_, TextId::UpdateInProgress, texts)));
 }
 
 bool HandOffPlan::locked() const
