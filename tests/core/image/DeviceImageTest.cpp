@@ -479,8 +479,10 @@ TEST(DeviceImageFiles, ABinFolderSwappedForALinkCannotRedirectABuild)
             ::rename(aside.constData(), bin.constData());
         }
     });
+    // At least 150 builds, and on until one got through (a slow, checked
+    // build can lose every one of the first races).
     int built = 0;
-    for (int i = 0; i < 150; ++i) {
+    for (int i = 0; i < 150 || (built == 0 && i < 5000); ++i) {
         root.write("PROJECTS/P/ParGen.xml", "<Par_Gen><Port_0_DevID>" + QByteArray::number(i % 200 + 1) + "</Port_0_DevID></Par_Gen>");
         if (buildAndSaveImages(root.file("PROJECTS/P/ParGen.xml"), root.file("PROJECTS/P"))) ++built;
     }
