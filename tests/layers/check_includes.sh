@@ -87,6 +87,21 @@ siblings=$(
 [ -n "$siblings" ] && offend "a window includes another window's header:
 $siblings"
 
+# core/util/FilesDetail.h is the inside of Files.cpp and its Windows part;
+# everything else goes through Files.h.
+details=$(
+    grep -rlE '#[[:space:]]*include[[:space:]]*"core/util/FilesDetail\.h"' \
+        "$root/src" "$root/cli" "$root/app" "$root/tests" "$root/fuzz" "$root/bench" 2>/dev/null |
+    while IFS= read -r f; do
+        case $f in
+            "$root/src/core/util/Files.cpp" | "$root/src/core/util/FilesWindows.cpp") ;;
+            *) echo "$f" ;;
+        esac
+    done
+)
+[ -n "$details" ] && offend "core/util/FilesDetail.h is for Files.cpp and FilesWindows.cpp only:
+$details"
+
 forms=$(grep -rn 'ctx_\.forms' "$root/src" "$root/cli" "$root/app" 2>/dev/null)
 [ -n "$forms" ] && offend "windows reach each other through the context:
 $forms"

@@ -1,6 +1,6 @@
 #include "core/util/Files.h"
+#include "core/util/FilesDetail.h"
 
-#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -9,10 +9,7 @@
 #include <algorithm>
 #include <ctime>
 
-#ifdef Q_OS_WIN
-#include <filesystem>
-#include <io.h>
-#else
+#ifndef Q_OS_WIN
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
@@ -25,7 +22,7 @@
 
 namespace cs48213 {
 
-namespace {
+namespace files_detail {
 
 QString native(const QString& path)
 {
@@ -52,6 +49,19 @@ QString linkedFolderReason(const QString& folder)
     return QStringLiteral("the folder \"%1\" is a symbolic link").arg(native(folder));
 }
 
+} // namespace files_detail
+
+using files_detail::FileRead;
+using files_detail::foldersBelow;
+using files_detail::linkedFolderReason;
+using files_detail::native;
+using files_detail::readError;
+using files_detail::tempNameFor;
+using files_detail::tooLargeReason;
+using files_detail::writeError;
+
+namespace {
+
 constexpr char kTempMarker[] = ".cs48213-";
 constexpr char kTempEnd[] = ".tmp";
 constexpr int kTempRandomLength = 6;
@@ -71,9 +81,9 @@ QByteArray randomPart()
     return part;
 }
 
-// ".<name>.cs48213-XXXXXX.tmp" in the file system's encoding; a long name is
-// cut (at a character's start) so the whole stays a valid file name.
-QByteArray tempNameFor(const QString& fileName)
+} // namespace
+
+QByteArray files_detail::tempNameFor(const QString& fileName)
 {
     QByteArray name = QFile::encodeName(fileName);
     if (name.size() > kTempTargetBytes) {
@@ -83,6 +93,8 @@ QByteArray tempNameFor(const QString& fileName)
     }
     return '.' + name + kTempMarker + randomPart() + kTempEnd;
 }
+
+namespace {
 
 bool isTempName(const QByteArray& name)
 {
@@ -98,9 +110,9 @@ bool isTempName(const QByteArray& name)
     return true;
 }
 
-// The folders from `base` down to `folder`, as names relative to `base`;
-// false when `folder` is not `base` or inside it.
-bool foldersBelow(const QString& folder, const QString& base, QString* root, QStringList* parts)
+} // namespace
+
+bool files_detail::foldersBelow(const QString& folder, const QString& base, QString* root, QStringList* parts)
 {
     const QString target = QDir::cleanPath(QDir(folder).absolutePath());
     *root = base.isEmpty() ? target : QDir::cleanPath(QDir(base).absolutePath());
@@ -111,6 +123,8 @@ bool foldersBelow(const QString& folder, const QString& base, QString* root, QSt
     *parts = target.mid(prefix.size()).split(u'/', Qt::SkipEmptyParts);
     return !parts->contains(QStringLiteral(".."));
 }
+
+namespace {
 
 #ifndef Q_OS_WIN
 
@@ -283,59 +297,14 @@ QString commit(const std::vector<PendingFile>& pending)
     return {};
 }
 
-#else
-
-// Windows has no descriptors relative to a folder: each folder below the
-// base is checked for a link just before the write instead.
-QString checkFolders(const QString& folder, const QString& base)
-{
-    QString root;
-    QStringList parts;
-    if (!foldersBelow(folder, base, &root, &parts)) {
-        return QStringLiteral("\"%1\" is not inside \"%2\"").arg(native(folder), native(base));
-    }
-    QString walked = root;
-    for (const QString& part : parts) {
-        walked += u'/' + part;
-        if (QFileInfo(walked).isSymLink()) return linkedFolderReason(walked);
-    }
-    return {};
-}
-
 #endif
-
-struct FileRead {
-    QByteArray data;
-    QString error;   // empty when the file was read
-};
 
 FileRead readFile(const QString& path, qint64 limit)
 {
-    FileRead result;
 #ifdef Q_OS_WIN
-    const QFileInfo info(path);
-    if (info.exists() && !info.isFile()) {
-        result.error = readError(path, QStringLiteral("it is not a regular file"));
-        return result;
-    }
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        result.error = readError(path, file.errorString());
-        return result;
-    }
-    if (file.size() > limit) {
-        result.error = readError(path, tooLargeReason(limit));
-        return result;
-    }
-    result.data = file.read(limit + 1);
-    if (file.error() != QFileDevice::NoError) {
-        result.error = readError(path, file.errorString());
-        result.data.clear();
-    } else if (result.data.size() > limit) {
-        result.error = readError(path, tooLargeReason(limit));
-        result.data.clear();
-    }
+    return files_detail::readFileByPath(path, limit);
 #else
+    FileRead result;
     // O_NONBLOCK: opening a FIFO must not wait for a writer; the type check
     // below then refuses it.
     const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
@@ -375,56 +344,14 @@ FileRead readFile(const QString& path, qint64 limit)
     }
     ::close(fd);
     if (!result.error.isEmpty()) result.data.clear();
-#endif
     return result;
+#endif
 }
 
 QString writeFiles(const std::vector<std::pair<QString, QByteArray>>& files, const QString& base)
 {
 #ifdef Q_OS_WIN
-    // The same steps by path: every temporary file written and flushed to
-    // the disk before the first rename.
-    struct Pending {
-        QString target;
-        QString temp;
-    };
-    std::vector<Pending> pending;
-    const auto discardAll = [&] {
-        for (const Pending& p : pending) QFile::remove(p.temp);
-    };
-    for (const auto& [path, data] : files) {
-        const QFileInfo info(path);
-        const QString folder = info.absolutePath();
-        QString refused = checkFolders(folder, base.isEmpty() ? folder : base);
-        if (refused.isEmpty() && info.isSymLink()) refused = QStringLiteral("it is a symbolic link");
-        if (refused.isEmpty() && info.exists() && !info.isFile()) refused = QStringLiteral("it is not a regular file");
-        if (!refused.isEmpty()) {
-            discardAll();
-            return writeError(path, refused);
-        }
-        QFile file(folder + u'/' + QFile::decodeName(tempNameFor(info.fileName())));
-        if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly | QIODevice::Unbuffered)) {
-            discardAll();
-            return writeError(path, file.errorString());
-        }
-        pending.push_back({path, file.fileName()});
-        if (file.write(data) != data.size() || !file.flush() || ::_commit(file.handle()) != 0) {
-            const QString reason = file.errorString();
-            file.close();
-            discardAll();
-            return writeError(path, reason);
-        }
-        file.close();
-    }
-    for (size_t i = 0; i < pending.size(); ++i) {
-        std::error_code error;
-        std::filesystem::rename(pending[i].temp.toStdU16String(), pending[i].target.toStdU16String(), error);
-        if (error) {
-            for (size_t j = i; j < pending.size(); ++j) QFile::remove(pending[j].temp);
-            return writeError(pending[i].target, QString::fromStdString(error.message()));
-        }
-    }
-    return {};
+    return files_detail::writeFilesByPath(files, base);
 #else
     OpenFolders folders;
     std::vector<PendingFile> pending;
@@ -469,15 +396,11 @@ Result<void> writeFileAtomic(const QString& path, const QByteArray& data, const 
 
 Result<void> makeFolder(const QString& path, const QString& base)
 {
-    const QFileInfo info(path);
 #ifdef Q_OS_WIN
-    if (QString refused = checkFolders(info.absolutePath(), base); !refused.isEmpty()) {
-        return failure(QStringLiteral("Cannot create folder \"%1\": %2").arg(native(path), refused));
-    }
-    if (info.isSymLink()) return failure(QStringLiteral("Cannot create folder \"%1\": %2").arg(native(path), linkedFolderReason(path)));
-    if (info.isDir() || QDir().mkdir(path)) return {};
-    return failure(QStringLiteral("Cannot create folder \"%1\"").arg(native(path)));
+    if (QString error = files_detail::makeFolderByPath(path, base); !error.isEmpty()) return failure(error);
+    return {};
 #else
+    const QFileInfo info(path);
     const auto refuse = [&](const QString& reason) {
         return failure(QStringLiteral("Cannot create folder \"%1\": %2").arg(native(path), reason));
     };
@@ -505,7 +428,7 @@ Result<void> removeFile(const QString& path, const QString& base)
         return failure(QStringLiteral("Cannot remove file \"%1\": %2").arg(native(path), reason));
     };
 #ifdef Q_OS_WIN
-    if (QString refused = checkFolders(info.absolutePath(), base); !refused.isEmpty()) return refuse(refused);
+    if (QString refused = files_detail::checkFolders(info.absolutePath(), base); !refused.isEmpty()) return refuse(refused);
     if (!info.exists() && !info.isSymLink()) return {};
     QFile file(path);
     if (!file.remove()) return refuse(file.errorString());
@@ -567,37 +490,15 @@ QString removeTreeAt(int parent, const QByteArray& name, const QString& shown)
 }
 
 } // namespace
-#else
-namespace {
-
-QString removeTreeByPath(const QString& dir)
-{
-    const QFileInfoList entries =
-        QDir(dir).entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::NoSort);
-    for (const QFileInfo& entry : entries) {
-        if (entry.isDir() && !entry.isSymLink()) {
-            if (QString error = removeTreeByPath(entry.filePath()); !error.isEmpty()) return error;
-        } else if (!QFile::remove(entry.filePath())) {
-            return QStringLiteral("cannot remove \"%1\"").arg(native(entry.filePath()));
-        }
-    }
-    if (!QDir().rmdir(dir)) return QStringLiteral("cannot remove the folder \"%1\"").arg(native(dir));
-    return {};
-}
-
-} // namespace
 #endif
 
 Result<void> removeFolderTree(const QString& path, const QString& base)
 {
-    const QFileInfo info(QDir::cleanPath(path));
 #ifdef Q_OS_WIN
-    if (QString refused = checkFolders(info.absoluteFilePath(), base); !refused.isEmpty()) {
-        return failure(QStringLiteral("cannot remove \"%1\": %2").arg(native(path), refused));
-    }
-    if (QString error = removeTreeByPath(info.absoluteFilePath()); !error.isEmpty()) return failure(error);
+    if (QString error = files_detail::removeFolderTreeByPath(path, base); !error.isEmpty()) return failure(error);
     return {};
 #else
+    const QFileInfo info(QDir::cleanPath(path));
     Fd parent;
     if (QString error = openFolder(info.absolutePath(), base, &parent); !error.isEmpty()) {
         return failure(QStringLiteral("cannot remove \"%1\": %2").arg(native(path), error));
@@ -643,16 +544,10 @@ bool isToolTempName(const QString& name)
 
 QStringList removeStaleTempFiles(const QString& folder, const QString& base)
 {
-    QStringList removed;
 #ifdef Q_OS_WIN
-    if (!checkFolders(folder, base).isEmpty()) return removed;
-    const QDateTime cutoff = QDateTime::currentDateTime().addSecs(-kStaleAgeSeconds);
-    const QFileInfoList entries = QDir(folder).entryInfoList(QDir::Files | QDir::Hidden | QDir::System, QDir::NoSort);
-    for (const QFileInfo& entry : entries) {
-        if (entry.isSymLink() || !isToolTempName(entry.fileName()) || entry.lastModified() > cutoff) continue;
-        if (QFile::remove(entry.filePath())) removed << entry.filePath();
-    }
+    return files_detail::removeStaleTempFilesByPath(folder, base);
 #else
+    QStringList removed;
     Fd dir;
     if (!openFolder(folder, base, &dir).isEmpty()) return removed;
     const int listFd = ::dup(dir.get());
@@ -672,8 +567,8 @@ QStringList removeStaleTempFiles(const QString& folder, const QString& base)
         if (::unlinkat(dir.get(), entry->d_name, 0) == 0) removed << QDir::cleanPath(folder) + u'/' + QFile::decodeName(name);
     }
     ::closedir(list);
-#endif
     return removed;
+#endif
 }
 
 void ignoreFileSizeSignal()
