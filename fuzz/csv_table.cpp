@@ -48,6 +48,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 
     std::vector<QStringList> rows;
     for (const CsvRecord& r : doc->records) rows.push_back(r.cells);
+    // The reader takes the delimiter from the first line. Written again, the
+    // first line shows it only when the first row has two cells or more (an
+    // empty first line that chose it is not written); otherwise the default
+    // comma is read.
+    if (!rows.empty() && rows.front().size() < 2 && doc->delimiter != u',') return 0;
     for (const bool bom : {false, true}) {
         const Result<CsvDocument> back = parseCsv(writeCsv(rows, doc->delimiter, bom));
         FUZZ_CHECK(back.has_value());

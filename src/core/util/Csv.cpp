@@ -137,10 +137,12 @@ QByteArray writeCsv(const std::vector<QStringList>& rows, QChar delimiter, bool 
             if (c > 0) out += delimiter;
             const QString& cell = row[c];
             // Any of the three delimiters is quoted, not only the one in use,
-            // so a reader that detects the delimiter cannot take another.
+            // so a reader that detects the delimiter cannot take another; and
+            // a cell that starts with U+FEFF, which at the start of the file
+            // a reader would take for a byte-order mark.
             const bool quote = cell.contains(u',') || cell.contains(u';') || cell.contains(u'\t')
                                || cell.contains(delimiter) || cell.contains(kQuote) || cell.contains(u'\n')
-                               || cell.contains(u'\r')
+                               || cell.contains(u'\r') || cell.startsWith(QChar(0xFEFF))
                                || (!cell.isEmpty() && (cell.front().isSpace() || cell.back().isSpace()));
             if (quote) {
                 QString doubled = cell;

@@ -69,7 +69,9 @@ TEST(Csv, RefusesWithTheRowWhereTheTroubleStarts)
 TEST(Csv, WritesWhatItReadsBack)
 {
     const std::vector<QStringList> rows = {
-        {"Name", "Port_0_DevID", "Opt_Off_Reg"},
+        // A first cell that starts with U+FEFF must not be taken for a
+        // byte-order mark when read back.
+        {QStringLiteral("\uFEFFName"), "Port_0_DevID", "Opt_Off_Reg"},
         {"Plain", "1", "0"},
         {"With;semicolon", "say \"hi\"", " blank at both ends "},
         {"With,comma", "line\nbreak", ""},
