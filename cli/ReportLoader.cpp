@@ -39,6 +39,8 @@ QStringList reportModuleFolders(const QString& programFolder)
     return folders;
 }
 
+// Asked before any application object exists (the module makes it), so
+// QCoreApplication::applicationDirPath cannot answer yet.
 QString programFolderOf(const char* argv0)
 {
 #if defined(_WIN32)

@@ -1,8 +1,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <atomic>
-#include <thread>
 
 #include <unistd.h>
 #include <cstdio>
@@ -10,6 +8,7 @@
 #include <QDir>
 #include <QFile>
 
+#include "support/FolderSwap.h"
 #include "support/TempRoot.h"
 #include "core/image/DeviceImage.h"
 #include "support/ResultText.h"
@@ -465,29 +464,18 @@ TEST(DeviceImageFiles, ABinFolderSwappedForALinkCannotRedirectABuild)
     TempRoot root;
     root.mkdir("outside");
     root.mkdir("PROJECTS/P/bin");
-    const QByteArray bin = QFile::encodeName(root.file("PROJECTS/P/bin"));
-    const QByteArray aside = QFile::encodeName(root.file("PROJECTS/P/bin.aside"));
-    const QByteArray outside = QFile::encodeName(root.file("outside"));
-    std::atomic<bool> stop{false};
-    std::thread attacker([&] {
-        while (!stop) {
-            if (::rename(bin.constData(), aside.constData()) != 0) continue;
-            if (::symlink(outside.constData(), bin.constData()) == 0) {
-                std::this_thread::yield();
-                ::unlink(bin.constData());
-            }
-            ::rename(aside.constData(), bin.constData());
-        }
-    });
-    // At least 150 builds, and on until one got through (a slow, checked
-    // build can lose every one of the first races).
     int built = 0;
-    for (int i = 0; i < 150 || (built == 0 && i < 5000); ++i) {
-        root.write("PROJECTS/P/ParGen.xml", "<Par_Gen><Port_0_DevID>" + QByteArray::number(i % 200 + 1) + "</Port_0_DevID></Par_Gen>");
-        if (buildAndSaveImages(root.file("PROJECTS/P/ParGen.xml"), root.file("PROJECTS/P"))) ++built;
+    {
+        const test::FolderSwap attacker(root.file("PROJECTS/P/bin"), root.file("PROJECTS/P/bin.aside"),
+                                        root.file("outside"));
+        // At least 150 builds, and on until one got through (a slow, checked
+        // build can lose every one of the first races).
+        for (int i = 0; i < 150 || (built == 0 && i < 5000); ++i) {
+            root.write("PROJECTS/P/ParGen.xml",
+                       "<Par_Gen><Port_0_DevID>" + QByteArray::number(i % 200 + 1) + "</Port_0_DevID></Par_Gen>");
+            if (buildAndSaveImages(root.file("PROJECTS/P/ParGen.xml"), root.file("PROJECTS/P"))) ++built;
+        }
     }
-    stop = true;
-    attacker.join();
     EXPECT_EQ(QDir(root.file("outside")).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList());
     EXPECT_GT(built, 0);
 }

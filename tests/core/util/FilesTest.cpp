@@ -5,9 +5,7 @@
 #include <QFile>
 #include <QFileInfo>
 
-#include <atomic>
 #include <cerrno>
-#include <thread>
 #include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -16,6 +14,7 @@
 #include "core/util/Files.h"
 #include "support/FileAge.h"
 #include "support/FileSizeLimit.h"
+#include "support/FolderSwap.h"
 #include "support/TempRoot.h"
 #include "support/ResultText.h"
 
@@ -279,24 +278,15 @@ TEST(RemoveFolderTree, NothingBehindALinkIsRemoved)
         ASSERT_TRUE(QFile::link(root.file("outside"), root.file("PROJECTS/.work/Plant/linked folder")));
         ASSERT_TRUE(QFile::link(root.file("outside/keep.txt"), root.file("PROJECTS/.work/Plant/linked file")));
         // A racing process swaps bin/previous for a link to outside and back.
-        const QByteArray previous = QFile::encodeName(root.file("PROJECTS/.work/Plant/bin/previous"));
-        const QByteArray aside = QFile::encodeName(root.file("PROJECTS/.work/Plant/previous.aside"));
-        const QByteArray outside = QFile::encodeName(root.file("outside"));
-        std::atomic<bool> stop{false};
-        std::thread attacker([&] {
-            while (!stop) {
-                if (::rename(previous.constData(), aside.constData()) != 0) continue;
-                if (::symlink(outside.constData(), previous.constData()) == 0) {
-                    std::this_thread::yield();
-                    ::unlink(previous.constData());
-                }
-                ::rename(aside.constData(), previous.constData());
-            }
-        });
-        const Result<void> removed = removeFolderTree(root.file("PROJECTS/.work"), root.file("PROJECTS"));
-        stop = true;
-        attacker.join();
-        if (removed) EXPECT_FALSE(root.exists("PROJECTS/.work"));
+        Result<void> removed;
+        {
+            const test::FolderSwap attacker(root.file("PROJECTS/.work/Plant/bin/previous"),
+                                            root.file("PROJECTS/.work/Plant/previous.aside"), root.file("outside"));
+            removed = removeFolderTree(root.file("PROJECTS/.work"), root.file("PROJECTS"));
+        }
+        if (removed) {
+            EXPECT_FALSE(root.exists("PROJECTS/.work"));
+        }
         EXPECT_EQ(root.read("outside/keep.txt"), QByteArray("outside"));
         EXPECT_EQ(root.read("outside/sub/keep.txt"), QByteArray("outside"));
         QDir(root.file("PROJECTS/.work")).removeRecursively();   // what a refused round left (removeRecursively does not follow links)
