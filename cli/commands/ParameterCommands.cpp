@@ -34,8 +34,8 @@ int expectArgs(CliEnv& env, const Command& self, const QStringList& args, qsizet
 // window does; nothing after reporting a missing configuration or a file that
 // cannot be read. `forWriting` first takes the configuration's lock, so the
 // values read are still the file's when they are written back.
-std::optional<ParGenSet> readOpened(CliEnv& env, HeadlessSession& s, const QString& name, const QString& prefix = {},
-                                     bool forWriting = false)
+std::optional<ParGenLoad> readOpened(CliEnv& env, HeadlessSession& s, const QString& name, const QString& prefix = {},
+                                      bool forWriting = false)
 {
     if (!s.open(name, prefix)) return std::nullopt;
     if (forWriting && !s.lock(prefix)) return std::nullopt;
@@ -44,7 +44,7 @@ std::optional<ParGenSet> readOpened(CliEnv& env, HeadlessSession& s, const QStri
         env.io.fail(prefix + s.message(load.error()));
         return std::nullopt;
     }
-    return load->values;
+    return *load;
 }
 
 // Runs the rules as the window does on OK (the Ethernet rules for a device
@@ -86,12 +86,13 @@ int runShow(CliEnv& env, const CommandArgs& a, const Command& self)
 {
     if (const int code = expectArgs(env, self, a.positional, 1)) return code;
     HeadlessSession s(env);
-    const std::optional<ParGenSet> set = readOpened(env, s, a.positional[0]);
-    if (!set) return kExitFailed;
+    const std::optional<ParGenLoad> load = readOpened(env, s, a.positional[0]);
+    if (!load) return kExitFailed;
+    const ParGenSet& set = load->values;
     ParameterListing listing{a.positional[0], {}};
     for (int i = 0; i < kParCount; ++i) {
-        listing.parameters.push_back({QLatin1String(kParElements[size_t(i)].name), set->text(ParId(i)),
-                                      displayValue(*set, ParId(i))});
+        listing.parameters.push_back({QLatin1String(kParElements[size_t(i)].name), set.text(ParId(i)),
+                                      displayValue(set, ParId(i))});
     }
     printParameters(env.io, listing, outputForm(a), a.has("--values"));
     return kExitOk;
@@ -143,15 +144,12 @@ QString splitSetArgs(const CommandArgs& a, QStringList& names, std::vector<Assig
 bool setOne(CliEnv& env, HeadlessSession& s, const QString& name, const std::vector<Assignment>& assignments,
              const QString& prefix)
 {
-    std::optional<ParGenSet> set = readOpened(env, s, name, prefix, true);
-    if (!set) return false;
-    for (const Assignment& a : assignments) set->setText(a.id, a.stored);
-    if (!passesRules(env, s, *set, prefix)) return false;
-    // A file that already holds exactly this is left alone: its time stays,
-    // so the images built from it are not taken for older than it.
-    const Result<QByteArray> current = readWholeFile(s.state.configuration.parGenFile);
-    if (current && *current == writeParGen(*set)) return true;
-    const Result<void> saved = saveParGen(s.state.configuration.parGenFile, *set);
+    std::optional<ParGenLoad> load = readOpened(env, s, name, prefix, true);
+    if (!load) return false;
+    ParGenSet& set = load->values;
+    for (const Assignment& a : assignments) set.setText(a.id, a.stored);
+    if (!passesRules(env, s, set, prefix)) return false;
+    const Result<bool> saved = saveParGenIfChanged(s.state.configuration.parGenFile, set, load->bytes);
     if (!saved) env.io.fail(prefix + s.message(saved.error()));
     return saved.has_value();
 }
@@ -265,14 +263,15 @@ int runCheck(CliEnv& env, const CommandArgs& a, const Command& self)
 {
     if (const int code = expectArgs(env, self, a.positional, 1)) return code;
     HeadlessSession s(env);
-    const std::optional<ParGenSet> set = readOpened(env, s, a.positional[0]);
-    if (!set) return kExitFailed;
-    const bool passes = passesRules(env, s, *set);
+    const std::optional<ParGenLoad> load = readOpened(env, s, a.positional[0]);
+    if (!load) return kExitFailed;
+    const ParGenSet& set = load->values;
+    const bool passes = passesRules(env, s, set);
     const QJsonArray notes = passes ? reportImages(env, s.state) : QJsonArray();
     if (a.has("--json")) {
         QJsonObject document{{QStringLiteral("configuration"), a.positional[0]}, {QStringLiteral("ok"), passes},
                              {QStringLiteral("notes"), notes}};
-        const int failed = firstFailedRule(*set, hasEthernetRules(*set));
+        const int failed = firstFailedRule(set, hasEthernetRules(set));
         const int rule = ruleIndexOfMessage(failed);
         if (rule >= 0) {
             document.insert(QStringLiteral("rule"), rule + 1);

@@ -32,11 +32,6 @@ namespace cs48213 {
 
 namespace {
 
-QString native(const QString& path)
-{
-    return QDir::toNativeSeparators(path);
-}
-
 // The elements and their new values, for the lines apply prints.
 QString changeText(const ParGenSet& before, const ParGenSet& after, const std::vector<ParId>& changed)
 {
@@ -144,14 +139,7 @@ int runApply(CliEnv& env, const CommandArgs& a, const Command& self)
             }
             p.before = load->values;
             p.hadFile = load->exists;
-            if (p.hadFile) {
-                const Result<QByteArray> old = readWholeFile(parGen);
-                if (!old) {
-                    problems.push_back({entry.row, kNameColumn, entry.name, s.message(old.error())});
-                    continue;
-                }
-                p.oldBytes = *old;
-            }
+            p.oldBytes = load->bytes;
         } else if (!entry.name.isEmpty()) {
             if (const Result<void> name = checkNewName(s.state.projectsDir, entry.name); !name) {
                 problems.push_back({entry.row, kNameColumn, entry.name, s.message(name.error())});

@@ -121,13 +121,10 @@ void openConfiguration(ToolState& state, const QString& name)
 
 QStringList removeStaleConfigurationTempFiles(const QString& projectsDir, const QString& name)
 {
-    const QString folder = joinPath(projectsDir, name);
-    const QString bin = joinPath(folder, QStringLiteral("bin"));
-    QStringList removed;
     // Below PROJECTS no link is followed: a configuration, bin or previous
     // folder that is a link is not swept.
-    for (const QString& dir : {folder, bin, previousImagesDir(folder)}) removed << removeStaleTempFiles(dir, projectsDir);
-    return removed;
+    return removeStaleTempFiles(joinPath(projectsDir, name), projectsDir,
+                                {kImageFolder, kImageFolder + u'/' + kPreviousImagesFolder});
 }
 
 QStringList listConfigurations(const QString& projectsDir)

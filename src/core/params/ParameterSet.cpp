@@ -124,9 +124,11 @@ Result<ParGenLoad> loadParGen(const QString& path)
         return load;
     }
     load.exists = true;
-    const Result<ParGenDocument> document =
-        readWholeFile(path).and_then([&](const QByteArray& bytes) { return parseParGen(bytes, path); });
+    Result<QByteArray> bytes = readWholeFile(path);
+    if (!bytes) return failure(bytes.error());
+    const Result<ParGenDocument> document = parseParGen(*bytes, path);
     if (!document) return failure(document.error());
+    load.bytes = std::move(*bytes);
     load.document = *document;
     load.values = parGenSetOf(*document);
     return load;
@@ -138,6 +140,14 @@ Result<void> saveParGen(const QString& path, const ParGenSet& set)
     // folder holding it (PROJECTS) is taken as it is.
     const QString folder = QFileInfo(path).absolutePath();
     return writeFileAtomic(path, writeParGen(set), QFileInfo(folder).absolutePath());
+}
+
+Result<bool> saveParGenIfChanged(const QString& path, const ParGenSet& set, const QByteArray& current)
+{
+    const QByteArray bytes = writeParGen(set);
+    if (bytes == current) return false;
+    const QString folder = QFileInfo(path).absolutePath();
+    return writeFileAtomic(path, bytes, QFileInfo(folder).absolutePath()).transform([] { return true; });
 }
 
 } // namespace cs48213

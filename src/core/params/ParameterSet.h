@@ -149,6 +149,7 @@ struct ParGenLoad {
     bool exists = false;          // false: no file, `values` are the no-file values
     ParGenSet values;
     ParGenDocument document;      // the raw element texts (all empty when !exists)
+    QByteArray bytes;             // the file as read (empty when !exists)
 };
 // An error when the file exists but cannot be read or parsed.
 Result<ParGenLoad> loadParGen(const QString& path);
@@ -156,5 +157,10 @@ Result<ParGenLoad> loadParGen(const QString& path);
 // Writes the file atomically; the folder holding it (the configuration's)
 // is not followed if it is a symbolic link.
 Result<void> saveParGen(const QString& path, const ParGenSet& set);
+// Writes as saveParGen does unless `current` (the file as last read, under
+// the configuration's lock) already holds exactly this: that file is left
+// alone, its time kept, so the images built from it are not taken for older
+// than it. True when written.
+Result<bool> saveParGenIfChanged(const QString& path, const ParGenSet& set, const QByteArray& current);
 
 } // namespace cs48213

@@ -62,7 +62,9 @@ bool FileLock::createUnsynced()
     const QByteArray name = QFile::encodeName(path_);
     const int fd = ::open(name.constData(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
     if (fd < 0) return false;
-    const QByteArray contents = QByteArray::number(QCoreApplication::applicationPid()) + '\n'
+    // The same for every lock of this process: read once, not from /proc and
+    // the machine id again for each configuration of a bulk command.
+    static const QByteArray contents = QByteArray::number(QCoreApplication::applicationPid()) + '\n'
         + QFileInfo(QCoreApplication::applicationFilePath()).fileName().toUtf8() + '\n'
         + QSysInfo::machineHostName().toUtf8() + '\n' + QSysInfo::machineUniqueId() + '\n'
         + QSysInfo::bootUniqueId() + '\n';

@@ -542,15 +542,15 @@ bool isToolTempName(const QString& name)
     return isTempName(QFile::encodeName(name));
 }
 
-QStringList removeStaleTempFiles(const QString& folder, const QString& base)
+#ifndef Q_OS_WIN
+namespace {
+
+// Removes the stale temporary files of the open folder `dirFd`; `shown` is
+// its path, for the returned names.
+QStringList sweepOpenFolder(int dirFd, const QString& shown)
 {
-#ifdef Q_OS_WIN
-    return files_detail::removeStaleTempFilesByPath(folder, base);
-#else
     QStringList removed;
-    Fd dir;
-    if (!openFolder(folder, base, &dir).isEmpty()) return removed;
-    const int listFd = ::dup(dir.get());
+    const int listFd = ::dup(dirFd);
     if (listFd < 0) return removed;
     DIR* list = ::fdopendir(listFd);
     if (!list) {
@@ -562,11 +562,38 @@ QStringList removeStaleTempFiles(const QString& folder, const QString& base)
         const QByteArray name(entry->d_name);
         if (!isTempName(name)) continue;
         struct stat st {};
-        if (::fstatat(dir.get(), entry->d_name, &st, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(st.st_mode)) continue;
+        if (::fstatat(dirFd, entry->d_name, &st, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(st.st_mode)) continue;
         if (st.st_mtime > cutoff) continue;
-        if (::unlinkat(dir.get(), entry->d_name, 0) == 0) removed << QDir::cleanPath(folder) + u'/' + QFile::decodeName(name);
+        if (::unlinkat(dirFd, entry->d_name, 0) == 0) removed << shown + u'/' + QFile::decodeName(name);
     }
     ::closedir(list);
+    return removed;
+}
+
+} // namespace
+#endif
+
+QStringList removeStaleTempFiles(const QString& folder, const QString& base, const QStringList& below)
+{
+#ifdef Q_OS_WIN
+    QStringList removed = files_detail::removeStaleTempFilesByPath(folder, base);
+    for (const QString& sub : below) removed << files_detail::removeStaleTempFilesByPath(folder + u'/' + sub, base);
+    return removed;
+#else
+    Fd dir;
+    if (!openFolder(folder, base, &dir).isEmpty()) return {};
+    const QString shown = QDir::cleanPath(folder);
+    QStringList removed = sweepOpenFolder(dir.get(), shown);
+    // Each folder below is reached from the open one, a step at a time, so
+    // none is opened through a link and the path is not walked again.
+    for (const QString& sub : below) {
+        Fd at(::dup(dir.get()));
+        for (const QString& step : sub.split(u'/', Qt::SkipEmptyParts)) {
+            if (!at.valid()) break;
+            at = Fd(::openat(at.get(), QFile::encodeName(step).constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+        }
+        if (at.valid()) removed << sweepOpenFolder(at.get(), shown + u'/' + sub);
+    }
     return removed;
 #endif
 }

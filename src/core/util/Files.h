@@ -80,9 +80,10 @@ bool isToolTempName(const QString& name);
 
 // Removes the tool's temporary files that a killed writer left in `folder`
 // (names by isToolTempName, regular files older than kStaleAgeSeconds; the
-// folder is listed once, without a pattern). `base` as for writes: nothing
+// folder is listed once, without a pattern), and in each of `below`, paths
+// of folders under it ("bin", "bin/previous"). `base` as for writes: nothing
 // behind a link is swept. Returns the removed paths.
-QStringList removeStaleTempFiles(const QString& folder, const QString& base = {});
+QStringList removeStaleTempFiles(const QString& folder, const QString& base = {}, const QStringList& below = {});
 
 // Makes a write over a file-size limit fail with EFBIG instead of killing the
 // process with SIGXFSZ, so the failure can be reported. Programs call it once.

@@ -17,11 +17,14 @@ struct ByteWriter final : pugi::xml_writer {
     QByteArray out;
     void write(const void* data, size_t size) override
     {
-        const QByteArrayView chunk(static_cast<const char*>(data), qsizetype(size));
-        for (const char c : chunk) {
-            if (c == '\r') out.append("&#13;");
-            else out.append(c);
+        // Runs between carriage returns go in whole: a byte at a time cost
+        // more than the rest of writing a configuration.
+        QByteArrayView rest(static_cast<const char*>(data), qsizetype(size));
+        for (qsizetype cr = rest.indexOf('\r'); cr >= 0; cr = rest.indexOf('\r')) {
+            out.append(rest.first(cr)).append("&#13;");
+            rest = rest.sliced(cr + 1);
         }
+        out.append(rest);
     }
 };
 

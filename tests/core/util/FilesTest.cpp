@@ -197,6 +197,45 @@ TEST(StaleTempFiles, NothingBehindALinkBelowTheBaseIsSwept)
     EXPECT_TRUE(root.exists("outside/.ParGen.xml.cs48213-Ab12Zx.tmp"));
 }
 
+// The folders below a configuration are reached step by step from it: a bin
+// or bin/previous that is a link is passed over, the real ones are swept.
+TEST(StaleTempFiles, FoldersBelowAreSweptButNotThroughALink)
+{
+    const QString stale = QStringLiteral("/.bank.bin.cs48213-Ab12Zx.tmp");
+    const struct {
+        const char* linked;   // the folder below "PROJECTS/Pumpe Süd" that is a link to "outside"
+        QStringList swept;    // folders whose stale file goes
+    } cases[] = {
+        {"bin", {"PROJECTS/Pumpe Süd"}},
+        {"bin/previous", {"PROJECTS/Pumpe Süd", "PROJECTS/Pumpe Süd/bin"}},
+        {nullptr, {"PROJECTS/Pumpe Süd", "PROJECTS/Pumpe Süd/bin", "PROJECTS/Pumpe Süd/bin/previous"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.linked ? c.linked : "no link");
+        TempRoot root;
+        const QString plant = QStringLiteral("PROJECTS/Pumpe Süd");
+        root.mkdir(plant + QStringLiteral("/bin/previous"));
+        const QString linked = c.linked ? plant + u'/' + QString::fromLatin1(c.linked) : QString();
+        if (c.linked) {
+            ASSERT_TRUE(QDir(root.file(linked)).removeRecursively());
+            ASSERT_TRUE(QFile::link(root.file("outside"), root.file(linked)));
+        }
+        QStringList all = {plant, plant + QStringLiteral("/bin"), plant + QStringLiteral("/bin/previous"),
+                           QStringLiteral("outside")};
+        if (c.linked) all.removeIf([&](const QString& f) { return f.startsWith(linked); });
+        for (const QString& folder : all) {
+            root.write(folder + stale, "x");
+            age(root.file(folder + stale), 3600);
+        }
+        const QStringList removed =
+            removeStaleTempFiles(root.file(plant), root.file("PROJECTS"), {"bin", "bin/previous"});
+        QStringList expected;
+        for (const QString& folder : c.swept) expected << root.file(folder + stale);
+        EXPECT_EQ(removed, expected);
+        for (const QString& folder : all) EXPECT_EQ(root.exists(folder + stale), !c.swept.contains(folder)) << folder.toStdString();
+    }
+}
+
 TEST(ToolTempName, TheMarkAndNothingElse)
 {
     const struct {

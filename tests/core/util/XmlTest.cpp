@@ -15,6 +15,7 @@ TEST(XmlText, EveryCharacterOfAValueSurvivesAWriteAndARead)
         QStringLiteral("\r"),
         QStringLiteral("Plant\r\nSouth"),
         QStringLiteral("a\rb\nc\td"),
+        QStringLiteral("\r\rends in\r"),
         QStringLiteral(" <&> \"quoted\" 'single' ]]> "),
         QStringLiteral("\u00E8\u20AC\U0001F600"),
         QString(),
