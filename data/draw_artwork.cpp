@@ -19,6 +19,7 @@
 #include <QPainterPath>
 #include <QSaveFile>
 
+#include <algorithm>
 #include <cstdio>
 #include <functional>
 
@@ -225,11 +226,15 @@ int main(int argc, char* argv[])
         if (!writeImage(drawFlag(flag), path, "BMP")) return 1;
     }
     QByteArray pixels;
-    for (const int size : gui::kWindowIconSizes) {
+    for (const int size : gui::kDesktopIconSizes) {
         const QString folder = iconDir + QStringLiteral("/%1x%1").arg(size);
         if (!makeFolder(folder)) return 1;
         const QImage icon = drawIcon(size);
         if (!writeImage(icon, folder + QStringLiteral("/cs48213.png"), "PNG")) return 1;
+        if (std::find(std::begin(gui::kWindowIconSizes), std::end(gui::kWindowIconSizes), size) ==
+            std::end(gui::kWindowIconSizes)) {
+            continue;
+        }
         for (int y = 0; y < size; ++y) pixels.append(reinterpret_cast<const char*>(icon.constScanLine(y)), size * 4);
     }
     return writeBytes(pixels, iconDir + QStringLiteral("/cs48213.rgba")) ? 0 : 1;

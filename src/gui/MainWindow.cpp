@@ -30,6 +30,7 @@
 #include "gui/services/Dialogs.h"
 #include "gui/services/ServerVersionCheck.h"
 #include "gui/services/UrlOpener.h"
+#include "gui/widgets/PaintedControls.h"
 #include "gui/widgets/ToolIcons.h"
 #include "gui/widgets/Widgets.h"
 #include "core/util/Paths.h"
@@ -52,29 +53,23 @@ constexpr int kGap = 6;
 
 QPushButton* makeStepButton(QWidget* parent, const char* name, ToolIcon icon)
 {
-    auto* b = makeControl<QPushButton>(parent, name);
+    auto* b = makeControl<StepButton>(parent, name);
     b->setFixedSize(kStepButton);
     b->setIcon(toolIcon(icon));
     b->setIconSize(QSize(24, 24));
-    b->setStyleSheet(QStringLiteral("QPushButton { text-align: left; padding-left: 8px; }"));
     return b;
 }
 
 QPushButton* makeIconButton(QWidget* parent, const char* name, ToolIcon icon)
 {
-    auto* b = makeControl<QPushButton>(parent, name);
+    auto* b = makeControl<IconButton>(parent, name);
     b->setFixedSize(kIconButton);
     b->setIcon(toolIcon(icon));
     b->setIconSize(QSize(32, 32));
-    b->setFlat(true);
-    // A flat button shows no frame, so the keyboard focus gets one of its
+    // A flat button shows no frame, so the keyboard focus gets a ring of its
     // own: a blind Space on the close button would end the tool. A click
     // does not leave the ring behind.
     b->setFocusPolicy(Qt::TabFocus);
-    b->setStyleSheet(QStringLiteral("QPushButton { border: 2px solid transparent; border-radius: 6px; }"
-                                    "QPushButton:hover { background: palette(midlight); }"
-                                    "QPushButton:pressed { background: palette(mid); }"
-                                    "QPushButton:focus { border-color: palette(highlight); }"));
     return b;
 }
 
@@ -184,7 +179,7 @@ void MainWindow::makeControls()
     configurationName_ = makeControl<QLabel>(this, "L_Name_Conf_L2");
     softwareCode_ = makeControl<QLabel>(this, "L_SW_Code");
     softwareDescription_ = makeControl<QLabel>(this, "L_SW_Desc");
-    configurationFrame_ = makeControl<QFrame>(this, "Shape2");
+    configurationFrame_ = makeControl<OutlineFrame>(this, "Shape2");
     updateLink_ = makeControl<QLabel>(this, "LL_Update");
     aboutButton_ = makeIconButton(this, "Btn_Info", ToolIcon::About);
     optionsButton_ = makeIconButton(this, "Btn_Opz", ToolIcon::Options);
@@ -196,7 +191,7 @@ void MainWindow::makeControls()
         stepCaptions_[size_t(n)] = new QLabel(this);
         stepCaptions_[size_t(n)]->setObjectName(QStringLiteral("L_Step_%1").arg(n + 1));
     }
-    separator_ = makeControl<QFrame>(this, "Shape1");
+    separator_ = makeControl<OutlineFrame>(this, "Shape1");
     homePageLink_ = makeControl<ClickLabel>(this, "L_Orvane");
     updateDeviceButton_ = makeStepButton(this, "Btn_CreateBin", ToolIcon::UpdateDevice);
     parametersButton_ = makeStepButton(this, "Btn_Prm_Gen", ToolIcon::Parameters);
@@ -223,11 +218,8 @@ void MainWindow::styleControls()
     link.setPixelSize(10);
     homePageLink_->setFont(link);
     for (QLabel* l : stepCaptions_) l->setFont(bold);
-    configurationFrame_->setStyleSheet(QStringLiteral("QFrame#Shape2 { border: 1px solid silver; }"));
     configurationFrame_->setGeometry(80, 70, 348, 36);
     configurationFrame_->lower();
-    separator_->setFrameShape(QFrame::HLine);
-    separator_->setStyleSheet(QStringLiteral("QFrame#Shape1 { background: silver; border: none; }"));
 }
 
 void MainWindow::placeControls()

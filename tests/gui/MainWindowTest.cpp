@@ -408,7 +408,9 @@ TEST(MainWindow, CarriesTheToolsIcon)
     MainWindow& w = app.start();
     const QIcon icon = w.windowIcon();
     ASSERT_FALSE(icon.isNull());
-    EXPECT_EQ(icon.availableSizes(), (QList<QSize>{{16, 16}, {32, 32}, {48, 48}, {64, 64}, {128, 128}, {256, 256}}));
+    // Up to 128 px, for a screen at twice the scale; the 256 px picture is
+    // the desktop's (installed), not handed to the window system at each start.
+    EXPECT_EQ(icon.availableSizes(), (QList<QSize>{{16, 16}, {32, 32}, {48, 48}, {64, 64}, {128, 128}}));
     EXPECT_FALSE(icon.pixmap(32, 32).isNull());
 }
 

@@ -57,12 +57,18 @@ constexpr const char* toolIconName(ToolIcon icon)
 // The icon of that name, at every drawn size.
 QIcon toolIcon(ToolIcon icon);
 
-// The square sizes of the tool's own icon, smallest first: the sizes
-// installed for the desktop, and those its windows carry.
-inline constexpr int kWindowIconSizes[] = {16, 32, 48, 64, 128, 256};
+// The square sizes of the tool's own icon, smallest first: those installed
+// for the desktop (with the scalable drawing), and those its windows carry.
+// A window manager draws a window's own icon small (its title bar, a task
+// list), up to 128 px on a screen at twice the scale; a desktop's launcher
+// and task switcher show the installed icon of the desktop entry. The window
+// system is handed every size a window carries, at each start, so a 256 px
+// one would cost a quarter megabyte for a size nobody draws from it.
+inline constexpr int kDesktopIconSizes[] = {16, 32, 48, 64, 128, 256};
+inline constexpr int kWindowIconSizes[] = {16, 32, 48, 64, 128};
 
-// The tool's own icon for its windows, the one installed for the desktop,
-// drawn at build time by data/draw_artwork.cpp. Like the button pictures it
+// The tool's own icon for its windows: the picture installed for the
+// desktop, at the sizes of kWindowIconSizes, drawn at build time by data/draw_artwork.cpp. Like the button pictures it
 // is compiled in as raw pixels (":/window-icon/cs48213.rgba", every size of
 // kWindowIconSizes in that order, premultiplied ARGB32), so no image decoder
 // and no image or icon-engine plug-in is loaded for it. The main window sets
