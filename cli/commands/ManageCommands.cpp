@@ -17,6 +17,7 @@
 #include "core/params/ParameterSet.h"
 #include "core/params/ParameterValues.h"
 #include "core/texts/TextCatalogue.h"
+#include "core/texts/YesNo.h"
 #include "core/util/FileLock.h"
 #include "core/util/Files.h"
 #include "core/util/Paths.h"
@@ -134,7 +135,11 @@ int runDelete(CliEnv& env, const CommandArgs& a, const Command& self)
         }
         env.io.writeErr(QStringLiteral("Delete the configuration \"%1\" and all its files? [y/N] ").arg(name).toUtf8());
         const QString answer = env.io.readInputLine ? env.io.readInputLine().trimmed() : QString();
-        if (answer.compare(u"y", Qt::CaseInsensitive) != 0 && answer.compare(u"yes", Qt::CaseInsensitive) != 0) {
+        // The "y" the question offers, or yes as every yes the tool reads:
+        // in English or the language of the settings, "si" for "sì".
+        const bool yes = answer.compare(u"y", Qt::CaseInsensitive) == 0
+                         || yesOrNo(answer, h.catalogue[TextId::FlagYes], h.catalogue[TextId::FlagNo]) == true;
+        if (!yes) {
             env.io.fail(QStringLiteral("\"%1\" was not deleted").arg(name));
             return kExitFailed;
         }
@@ -315,8 +320,9 @@ void addManageCommands(std::vector<Command>& commands)
     commands.push_back({QStringLiteral("delete"), QStringLiteral("deletes a configuration with all its files"), QStringLiteral("NAME"),
         {{QStringLiteral("--yes"), {}, QStringLiteral("delete without asking")}},
         QStringLiteral(
-        "Deletes configuration NAME and all its files. Without --yes it asks on the terminal,\n"
-        "and refuses (exit 1) when standard input is not a terminal. A configuration that is a\n"
+        "Deletes configuration NAME and all its files. Without --yes it asks on the terminal\n"
+        "(y, yes or the yes of the language of the settings, as set takes it, deletes), and\n"
+        "refuses (exit 1) when standard input is not a terminal. A configuration that is a\n"
         "symbolic link is removed as a link; links inside are removed, never followed."),
                         runDelete});
     commands.push_back({QStringLiteral("diff"), QStringLiteral("compares the parameters of two configurations"), QStringLiteral("A (B | --file FILE)"),

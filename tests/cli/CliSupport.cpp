@@ -16,14 +16,31 @@ QStringList CliRun::lines() const
     return l;
 }
 
-CliRun runCliIn(const QString& root, const QStringList& args)
+namespace {
+
+CliRun runWith(CliIo& io, const QString& root, const QStringList& args)
 {
     CliRun run;
-    CliIo io;
     io.writeOut = [&](const QByteArray& b) { run.out += b; };
     io.writeErr = [&](const QByteArray& b) { run.err += b; };
     run.code = runCli(QStringList{QStringLiteral("--root"), root} + args, QStringLiteral("/nonexistent"), io);
     return run;
+}
+
+}  // namespace
+
+CliRun runCliIn(const QString& root, const QStringList& args)
+{
+    CliIo io;
+    return runWith(io, root, args);
+}
+
+CliRun runCliAnswering(const QString& root, const QStringList& args, const QString& answer)
+{
+    CliIo io;
+    io.inputIsTerminal = [] { return true; };
+    io.readInputLine = [answer] { return answer; };
+    return runWith(io, root, args);
 }
 
 namespace {

@@ -15,6 +15,10 @@ struct CliRun {
 // Runs `cs48213-cli --root ROOT args...` in-process.
 CliRun runCliIn(const QString& root, const QStringList& args);
 
+// The same with a person at a terminal who types `answer` to the question
+// a command asks.
+CliRun runCliAnswering(const QString& root, const QStringList& args, const QString& answer);
+
 // Runs the built cs48213-cli program with `args` (no --root added).
 CliRun runCliProcess(const QStringList& args, int timeoutMs = 60000);
 

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -87,6 +88,54 @@ TEST(CliValues, SetTakesBothFormsInBothLanguages)
         EXPECT_EQ(shown.lines().value(int(c.id)),
                   QLatin1String(kParElements[size_t(c.id)].name) + u'=' + QString::fromLatin1(c.stored))
             << c.assignments.first().toStdString();
+    }
+}
+
+// The tool in a language it ships, as a technician abroad has it set.
+void useShippedLanguage(const TempRoot& root, const QString& name)
+{
+    QFile shipped(QStringLiteral(CS_SOURCE_DIR "/data/LANGUAGE/") + name + QStringLiteral(".lng"));
+    ASSERT_TRUE(shipped.open(QIODevice::ReadOnly)) << shipped.fileName().toStdString();
+    useLanguage(root, name, shipped.readAll());
+}
+
+// Yes and no as an Italian or Spanish keyboard types them: the accent may be
+// missing, the case any. A flag value and the question before a deletion
+// take the same words; the question also takes the "y" it offers.
+TEST(CliValues, YesAndNoAsTypedWithTheShippedItalianAndSpanish)
+{
+    struct Case {
+        const char* typed;
+        const char* stored;   // what set stores for the flag; nullptr: refused, exit 2
+        bool deletes;         // as the answer to "Delete ...? [y/N]"
+    };
+    const Case cases[] = {
+        {"si", "1", true},   {"Sì", "1", true},   {"SI", "1", true},     {"sí", "1", true},
+        {"SÍ", "1", true},   {"yes", "1", true},  {"no", "0", false},    {"NO", "0", false},
+        {"y", nullptr, true}, {"s", nullptr, false}, {"sa", nullptr, false}, {"si si", nullptr, false},
+        {"oui", nullptr, false}, {"", nullptr, false},
+    };
+    for (const char* language : {"Italiano", "Español"}) {
+        for (const Case& c : cases) {
+            const QString typed = QString::fromUtf8(c.typed);
+            SCOPED_TRACE(std::string(language) + ": \"" + c.typed + '"');
+            TempRoot root;
+            useShippedLanguage(root, QString::fromUtf8(language));
+            root.mkdir("PROJECTS/Plant/bin");
+            // The flag starts opposite to what the word sets, so a word that
+            // changed nothing shows.
+            const char* before = c.stored && *c.stored == '1' ? "0" : "1";
+            root.write(kPlantFile, QByteArray("<Par_Gen><Port_0_BroadCast>") + before + "</Port_0_BroadCast></Par_Gen>");
+            const CliRun set = runCliIn(root.path(), {"set", "Plant", QStringLiteral("Port_0_BroadCast=") + typed});
+            EXPECT_EQ(set.code, c.stored ? 0 : 2) << set.err.toStdString();
+            EXPECT_EQ(runCliIn(root.path(), {"show", "Plant"}).lines().value(int(ParId::Port0Broadcast)).toStdString(),
+                      std::string("Port_0_BroadCast=") + (c.stored ? c.stored : before));
+
+            const CliRun asked = runCliAnswering(root.path(), {"delete", "Plant"}, typed);
+            EXPECT_TRUE(asked.err.contains("Delete the configuration \"Plant\"")) << asked.err.toStdString();
+            EXPECT_EQ(asked.code, c.deletes ? 0 : 1) << asked.err.toStdString();
+            EXPECT_EQ(root.exists("PROJECTS/Plant/ParGen.xml"), !c.deletes);
+        }
     }
 }
 

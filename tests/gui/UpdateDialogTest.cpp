@@ -990,33 +990,62 @@ void useShippedLanguage(UpdateApp& app, const char* language)
     app.main->retranslateWindows();
 }
 
-// The whole verdict of a failed update is in view, its last quoted line
-// (usually the real error) above all, in every language.
+// The whole verdict is in view in every language: of a failed update its
+// last quoted line (usually the real error) above all, of an update program
+// still running the warning not to switch the device off, the longest
+// verdict a translation words.
 TEST(HandOffVerdict, TheWholeVerdictIsShownInEveryLanguage)
 {
-    for (const char* language : {"English", "Italiano", "Deutsch", "Français", "Español"}) {
-        SCOPED_TRACE(language);
-        UpdateApp app;
-        if (std::string(language) != "English") useShippedLanguage(app, language);
-        app.runner.output = "Opening COM1 at 115200 baud\nErasing the flash of the device\n"
-                            "Writing the firmware image, 65536 bytes in 256 blocks\n"
-                            "Verifying the firmware image block by block\n"
-                            "ERROR 0x1F: the device stopped answering during block 17; check the cable and power\n";
-        app.runner.endsWith = ProgramEnd{7, false};
-        app.step3([&](UpdateDialog& w) {
-            QTest::mouseClick(find<QPushButton>(w, "Btn_Update"), Qt::LeftButton);
-            QApplication::processEvents();
-            auto* verdict = find<QLabel>(w, "L_Verdict");
-            ASSERT_TRUE(verdict->text().endsWith(QStringLiteral("check the cable and power")));
-            // The label is as high as its wrapped text, and its last line is
-            // inside the part of the window the user sees.
-            EXPECT_GE(verdict->height(), verdict->heightForWidth(verdict->width()));
-            const QRect seen = verdict->visibleRegion().boundingRect();
-            EXPECT_GE(seen.bottom(), verdict->heightForWidth(verdict->width()) - 2) << seen.bottom();
-            const QRect inWindow(verdict->mapTo(&w, seen.topLeft()), seen.size());
-            EXPECT_TRUE(w.rect().contains(inWindow));
-            EXPECT_TRUE(find<QPushButton>(w, "Btn_Details")->isVisible());
-        });
+    struct Outcome {
+        const char* name;
+        std::function<void(UpdateApp&)> arrange;
+        std::function<QString(const TextCatalogue&)> ending;   // how the verdict ends
+    };
+    const Outcome outcomes[] = {
+        {"failed",
+         [](UpdateApp& app) {
+             app.runner.output = "Opening COM1 at 115200 baud\nErasing the flash of the device\n"
+                                 "Writing the firmware image, 65536 bytes in 256 blocks\n"
+                                 "Verifying the firmware image block by block\n"
+                                 "ERROR 0x1F: the device stopped answering during block 17; check the cable and power\n";
+             app.runner.endsWith = ProgramEnd{7, false};
+         },
+         [](const TextCatalogue&) { return QStringLiteral("check the cable and power"); }},
+        {"still running",
+         [](UpdateApp& app) {
+             app.runner.endsWith.reset();
+             app.main->setProgramWaitLimit(50);
+         },
+         [](const TextCatalogue& t) {
+             const QString entry = t[TextId::UpdateStillRunning];
+             return entry.mid(entry.indexOf(QStringLiteral("%1")) + 2);   // all after the seconds
+         }},
+    };
+    for (const Outcome& outcome : outcomes) {
+        for (const char* language : {"English", "Italiano", "Deutsch", "Français", "Español"}) {
+            SCOPED_TRACE(std::string(outcome.name) + ", " + language);
+            UpdateApp app;
+            if (std::string(language) != "English") useShippedLanguage(app, language);
+            outcome.arrange(app);
+            app.step3([&](UpdateDialog& w) {
+                QTest::mouseClick(find<QPushButton>(w, "Btn_Update"), Qt::LeftButton);
+                QApplication::processEvents();
+                auto* verdict = find<QLabel>(w, "L_Verdict");
+                const QString ending = outcome.ending(app.ctx.catalogue);
+                ASSERT_GT(ending.size(), 20);
+                ASSERT_TRUE(verdict->text().endsWith(ending)) << verdict->text().toStdString();
+                // The label is as high as its wrapped text, and all of it, from
+                // the first line to the last, is inside the part of the window
+                // the user sees: the window grew, nothing is scrolled away.
+                EXPECT_GE(verdict->height(), verdict->heightForWidth(verdict->width()));
+                const QRect seen = verdict->visibleRegion().boundingRect();
+                EXPECT_LE(seen.top(), 1) << seen.top();
+                EXPECT_GE(seen.bottom(), verdict->heightForWidth(verdict->width()) - 2) << seen.bottom();
+                const QRect inWindow(verdict->mapTo(&w, seen.topLeft()), seen.size());
+                EXPECT_TRUE(w.rect().contains(inWindow));
+                EXPECT_TRUE(find<QPushButton>(w, "Btn_Details")->isVisible());
+            });
+        }
     }
 }
 

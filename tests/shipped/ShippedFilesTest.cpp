@@ -216,6 +216,34 @@ TEST_P(ShippedLanguage, TranslatesExactlyTheEntriesThatHaveATextAndKeepsWhatIsFi
     EXPECT_GT(changed, int(english.size() - 957) * 3 / 4);
 }
 
+// Spanish opens every exclamation it closes, as the tool reads the file:
+// "\u00A1Error en Ethernet! ...", "\u00A1\u00A1\u00A1Error!!! ...", never "Error Opciones!!".
+TEST(ShippedSpanish, OpensEveryExclamation)
+{
+    QTemporaryDir root;
+    ASSERT_TRUE(QDir(root.path()).mkpath(QStringLiteral("LANGUAGE")));
+    const QString file = QStringLiteral("Espa\u00F1ol.lng");
+    writeFile(root.filePath(QStringLiteral("LANGUAGE/") + file), readFile(kSourceLanguages + u'/' + file));
+    int closed = 0;
+    for (const auto& [index, text] : loadCatalogue(root.path(), file.chopped(4))) {
+        // Each closing mark ends an opening one before it, and none is left open.
+        int open = 0;
+        bool unopened = false;
+        for (const QChar c : text) {
+            if (c == u'\u00A1') {
+                ++open;
+            } else if (c == u'!') {
+                ++closed;
+                unopened = unopened || open == 0;
+                open = std::max(open - 1, 0);
+            }
+        }
+        EXPECT_FALSE(unopened) << "STR" << index << ": " << text.toStdString();
+        EXPECT_EQ(open, 0) << "STR" << index << ": " << text.toStdString();
+    }
+    EXPECT_GT(closed, 0);   // the file was read, with its messages
+}
+
 TEST_P(ShippedLanguage, RoundTripsThroughTheTextsCommand)
 {
     const CliRun first = runCli({QStringLiteral("--root"), root_.path(), QStringLiteral("texts"),

@@ -4,6 +4,7 @@
 #include <array>
 
 #include "core/params/ParameterChecks.h"
+#include "core/texts/YesNo.h"
 #include "core/util/Numbers.h"
 
 #include <QDir>
@@ -11,9 +12,6 @@
 namespace cs48213 {
 
 namespace {
-
-const QString kYes = QStringLiteral("yes");
-const QString kNo = QStringLiteral("no");
 
 // One line per element in file order: a line more or less fails to compile.
 constexpr std::array<const char*, kParCount> kMeanings = std::to_array<const char*>({
@@ -53,23 +51,6 @@ const ParRule* ruleOf(ParId id)
     return nullptr;
 }
 
-// The letters of a word without their accents, in lower case: "Sì", "SÍ"
-// and "si" are one word, as a keyboard without accented keys types it.
-QString foldedWord(const QString& word)
-{
-    QString folded;
-    for (const QChar c : word.normalized(QString::NormalizationForm_D)) {
-        if (c.category() != QChar::Mark_NonSpacing) folded += c;
-    }
-    return folded.toCaseFolded();
-}
-
-bool sameWord(const QString& given, const QString& word)
-{
-    const QString w = word.trimmed();
-    return !w.isEmpty() && foldedWord(given) == foldedWord(w);
-}
-
 } // namespace
 
 QString displayValue(const ParGenSet& set, ParId id)
@@ -81,7 +62,7 @@ QString displayValue(const ParGenSet& set, ParId id)
         return index >= 0 && index < info.entries->size() ? info.entries->at(index) : QString();
     }
     case ParKind::Flag:
-        return set.flag(id) ? kYes : kNo;
+        return set.flag(id) ? kEnglishYes : kEnglishNo;
     case ParKind::Number:
         break;
     }
@@ -102,8 +83,11 @@ std::optional<QString> storedTextOf(ParId id, const QString& given, const QStrin
         return std::nullopt;
     }
     case ParKind::Flag:
-        if (given == u"1" || sameWord(given, kYes) || sameWord(given, yesWord)) return QStringLiteral("1");
-        if (given == u"0" || sameWord(given, kNo) || sameWord(given, noWord)) return QStringLiteral("0");
+        if (given == u"1") return QStringLiteral("1");
+        if (given == u"0") return QStringLiteral("0");
+        if (const std::optional<bool> yes = yesOrNo(given, yesWord, noWord)) {
+            return *yes ? QStringLiteral("1") : QStringLiteral("0");
+        }
         return std::nullopt;
     case ParKind::Number:
         break;
@@ -136,7 +120,7 @@ QString valuesTaken(ParId id, const QString& yesWord, const QString& noWord)
         QString words = QStringLiteral("yes, no");
         const QString yes = yesWord.trimmed();
         const QString no = noWord.trimmed();
-        if (!yes.isEmpty() && !no.isEmpty() && (yes != kYes || no != kNo)) words += QStringLiteral(" (%1, %2)").arg(yes, no);
+        if (!yes.isEmpty() && !no.isEmpty() && (yes != kEnglishYes || no != kEnglishNo)) words += QStringLiteral(" (%1, %2)").arg(yes, no);
         return words + QStringLiteral(" or 1, 0");
     }
     case ParKind::Number:

@@ -17,9 +17,9 @@ namespace cs48213 {
 QString displayValue(const ParGenSet& set, ParId id);
 
 // The text ParGen.xml stores for a value the user gave: a list takes the
-// entry's index or its text, a flag 1 or 0 or the words yes and no (English
-// or `yesWord` / `noWord` of the user's language), words compared without
-// regard to letter case or accents ("si" is "sì"); a number takes any text. Nothing when the element
+// entry's index or its text, a flag 1 or 0 or yes and no as yesOrNo takes
+// them (texts/YesNo.h: English or `yesWord` / `noWord` of the user's
+// language, "si" is "sì"); a number takes any text. Nothing when the element
 // cannot take the value.
 std::optional<QString> storedTextOf(ParId id, const QString& given, const QString& yesWord = {},
                                     const QString& noWord = {});
