@@ -44,7 +44,10 @@
 #       one (`list` as milliseconds more per 1,000 configurations);
 #     a bulk `set` of the 50 configurations of a tool's folder against 50
 #       atomic durable writes of a file of ParGen.xml's size (file sync,
-#       rename, folder sync each), one process each.
+#       rename, folder sync each), one process each: the whole runs, and
+#       what each configuration beyond the first costs (the run on 50 less
+#       the run on one, over 49), which leaves out the start each program
+#       pays once.
 # The 2,000 configurations are copies of one, made with mkdir and tee. Temporary
 # folders live under $TMPDIR (or /tmp): keep that on the kind of disk the tool
 # is used from, since the writes sync.
@@ -260,6 +263,14 @@ measure_tool_set() {
 }
 measure_bare_set() { "$timed_run" --timeout $((timeout_ms * 5)) -- "$bare_write" --each "$pargen_bytes" "${bare_folders[@]}"; }
 run_pairs set tool_set bare_set
+# The same on one configuration and one folder: what a bulk run costs beyond
+# the program's start, per configuration, is the difference over bulk - 1.
+measure_tool_set1() {
+    set_value=$((set_value % 200 + 1))
+    "$timed_run" --timeout "$timeout_ms" -- "$work/fifty/cs48213-cli" set Bench -- "Port_0_DevID=$set_value"
+}
+measure_bare_set1() { "$timed_run" --timeout "$timeout_ms" -- "$bare_write" --each "$pargen_bytes" "${bare_folders[0]}"; }
+run_pairs set1 tool_set1 bare_set1
 
 # --- Report ------------------------------------------------------------------
 qt=$(pkg-config --modversion Qt6Core 2>/dev/null || echo "?")
@@ -323,5 +334,18 @@ list_growth=$(paste <(values list many_list wall_ms) <(values list one_list wall
 row "  list, 2,000 configurations against one" "$(med list many_list wall_ms)" "$(med list one_list wall_ms)" ms "$list_growth"
 row "  set on $bulk configurations against $bulk writes" "$(med set tool_set wall_ms)" "$(med set bare_set wall_ms)" ms \
     "$(ratio_of set tool_set bare_set wall_ms)"
-row "    per configuration / per durable write" "$(awk -v t="$(med set tool_set wall_ms)" -v n="$bulk" 'BEGIN { print t / n }')" \
+row "    the whole run per configuration" "$(awk -v t="$(med set tool_set wall_ms)" -v n="$bulk" 'BEGIN { print t / n }')" \
     "$(awk -v t="$(med set bare_set wall_ms)" -v n="$bulk" 'BEGIN { print t / n }')" ms "(the same ratio)"
+# Per configuration beyond the start: (run on bulk - run on one) / (bulk - 1),
+# for each round, the tool's against the bare program's of the same round.
+slopes() {
+    paste <(values set "tool_$1" wall_ms) <(values set1 "tool_${1}1" wall_ms) \
+        <(values set "bare_$1" wall_ms) <(values set1 "bare_${1}1" wall_ms) |
+        awk -v n="$bulk" '{ print ($1 - $2) / (n - 1), ($3 - $4) / (n - 1) }'
+}
+slope_tool=$(slopes set | cut -d' ' -f1 | median)
+slope_bare=$(slopes set | cut -d' ' -f2 | median)
+slope_ratio=$(slopes set | awk '$2 > 0 { print $1 / $2 }' | quartiles | awk '{ printf "%.2fx (%.2f-%.2f)", $2, $1, $3 }')
+row "    each configuration beyond the first" "$slope_tool" "$slope_bare" ms "$slope_ratio"
+row "  set on one configuration against one write" "$(med set1 tool_set1 wall_ms)" "$(med set1 bare_set1 wall_ms)" ms \
+    "$(ratio_of set1 tool_set1 bare_set1 wall_ms)"

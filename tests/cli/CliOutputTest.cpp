@@ -305,7 +305,7 @@ TEST(CliTextAndJson, ABadChecksumInBothForms)
 // must be escaped in a line and kept exact in JSON.
 struct Printed {
     QByteArray out;
-    CliIo io{[this](const QByteArray& b) { out += b; }, [](const QByteArray&) {}, {}, {}, {}};
+    CliIo io{[this](const QByteArray& b) { out += b; }, [](const QByteArray&) {}, {}, {}, {}, {}, {}};
     QStringList lines() const
     {
         QStringList l = QString::fromUtf8(out).split(u'\n');

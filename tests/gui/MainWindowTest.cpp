@@ -273,7 +273,9 @@ TEST(MainWindow, TheNewVersionLinkFitsBesideTheIconButtons)
         // Nothing of it cut: as wide and as high as its text needs.
         const int needed = link->wordWrap() ? link->heightForWidth(link->width()) : link->sizeHint().height();
         EXPECT_GE(link->height(), needed);
-        if (!link->wordWrap()) EXPECT_GE(link->width(), link->sizeHint().width());
+        if (!link->wordWrap()) {
+            EXPECT_GE(link->width(), link->sizeHint().width());
+        }
         EXPECT_LT(link->geometry().bottom(), find(w, "Shape2")->y());
     }
 }

@@ -376,7 +376,9 @@ TEST(ParGenWindow, EnterInAFieldPressesOk)
         EXPECT_EQ(app.root.exists(kFile), c.saved);
         EXPECT_EQ(stillOpen, !c.saved);
         EXPECT_EQ(!app.dialogs.shown.empty(), c.error) << app.dialogs.texts().join(u'|').toStdString();
-        if (c.saved) EXPECT_TRUE(app.root.read(kFile).contains("<Port_0_DevID>17</Port_0_DevID>"));
+        if (c.saved) {
+            EXPECT_TRUE(app.root.read(kFile).contains("<Port_0_DevID>17</Port_0_DevID>"));
+        }
     }
 }
 

@@ -502,7 +502,9 @@ TEST(Languages, EveryControlHasAnAccessibleNameAndDescription)
                 ASSERT_NE(a, nullptr) << name << " " << w->objectName().toStdString();
                 const std::string at = name + " " + w->objectName().toStdString();
                 EXPECT_FALSE(a->text(QAccessible::Name).trimmed().isEmpty()) << at;
-                if (!w->toolTip().isEmpty()) EXPECT_EQ(a->text(QAccessible::Description), w->toolTip()) << at;
+                if (!w->toolTip().isEmpty()) {
+                    EXPECT_EQ(a->text(QAccessible::Description), w->toolTip()) << at;
+                }
             }
         }, true);
         EXPECT_GT(controls, 100);

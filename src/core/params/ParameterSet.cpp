@@ -1,5 +1,8 @@
 #include "core/params/ParameterSet.h"
 
+#include <array>
+#include <cstring>
+
 #include <QFileInfo>
 
 #include "core/util/Files.h"
@@ -86,10 +89,23 @@ Result<ParGenDocument> parseParGen(const QByteArray& bytes, const QString& fileN
     pugi::xml_document doc;
     if (Result<void> parsed = parseXml(doc, bytes, fileName); !parsed) return failure(parsed.error());
     const pugi::xml_node root = doc.document_element();
-    ParGenDocument document;
-    for (int i = 0; i < kParCount; ++i) {
-        document.element[size_t(i)] = leafText(childElement(root, kParElements[size_t(i)].name));
+    // One pass over the children; the first element of a name counts. The
+    // name is looked for from the one after the last found, so a file in the
+    // usual order costs one comparison per element.
+    std::array<pugi::xml_node, kParCount> found{};
+    int next = 0;
+    for (pugi::xml_node child = root.first_child(); child; child = child.next_sibling()) {
+        if (child.type() != pugi::node_element) continue;
+        for (int step = 0; step < kParCount; ++step) {
+            const int i = (next + step) % kParCount;
+            if (std::strcmp(child.name(), kParElements[size_t(i)].name) != 0) continue;
+            if (!found[size_t(i)]) found[size_t(i)] = child;
+            next = i + 1;
+            break;
+        }
     }
+    ParGenDocument document;
+    for (int i = 0; i < kParCount; ++i) document.element[size_t(i)] = leafText(found[size_t(i)]);
     return document;
 }
 

@@ -104,6 +104,43 @@ TEST(ParGenFile, RootIsTheDocumentElementWhateverItsNameAndWhatStandsBefore)
     }
 }
 
+// A file edited by hand: the elements in any order, one of them twice (the
+// first counts), one only inside another element (not the root's own, so
+// missing), names that are no element of the file, comments between.
+TEST(ParGenFile, ElementsAreTakenInAnyOrderTheFirstOfANameCounts)
+{
+    const Result<ParGenDocument> document = parseParGen(
+        "<Par_Gen><Ethernet_EN_GAT>1</Ethernet_EN_GAT><!-- by hand --><Port_0_DevID>7</Port_0_DevID>"
+        "<Notes>Pumpe Süd</Notes><Device_Type_Type>0</Device_Type_Type><Port_0_DevID>9</Port_0_DevID>"
+        "<Port_0_Baud>3</Port_0_Baud><Extra><Port_1_DevID>5</Port_1_DevID></Extra>"
+        "<Port_0_Baud>4</Port_0_Baud><Opt_Off_Reg>100</Opt_Off_Reg></Par_Gen>");
+    ASSERT_TRUE(document.has_value()) << errorOf(document).toStdString();
+    const struct {
+        ParId id;
+        std::optional<QString> text;
+    } cases[] = {
+        {ParId::GatewayEnabled, QStringLiteral("1")}, {ParId::Port0DevId, QStringLiteral("7")},
+        {ParId::DeviceType, QStringLiteral("0")},             {ParId::Port0Baud, QStringLiteral("3")},
+        {ParId::OffsetRegisters, QStringLiteral("100")},      {ParId::Port1DevId, std::nullopt},
+        {ParId::Port0Parity, std::nullopt},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(document->element[size_t(c.id)], c.text) << kParElements[size_t(c.id)].name;
+    }
+
+    // Every element, last first: the same values as in the usual order.
+    ParGenSet set = ParGenSet::noFile();
+    set.setText(ParId::Port1DevId, QStringLiteral("33"));
+    set.setText(ParId::Ip3, QStringLiteral("12"));
+    QByteArray reversed = "<Par_Gen>";
+    for (int i = kParCount - 1; i >= 0; --i) {
+        const QByteArray name(kParElements[size_t(i)].name);
+        reversed += '<' + name + '>' + set.text(ParId(i)).toUtf8() + "</" + name + '>';
+    }
+    reversed += "</Par_Gen>";
+    EXPECT_EQ(writeParGen(read(reversed)), writeParGen(set));
+}
+
 TEST(ParGenFile, NotWellFormedIsAnError)
 {
     const Result<ParGenDocument> document = parseParGen("<Par_Gen><Port_0_DevID>", QStringLiteral("/x/ParGen.xml"));
