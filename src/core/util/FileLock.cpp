@@ -87,6 +87,9 @@ bool FileLock::acquire(int waitMs)
     holderHost_.clear();
     problem_.clear();
     if (held()) return true;
+    // A new lock file made at once needs no more looking at: it is made
+    // exclusively, so a link at its place would have failed it.
+    if (createUnsynced()) return true;
     // A link as lock file could make the lock land outside the folder.
     if (QFileInfo(path_).isSymLink()) {
         problem_ = QStringLiteral("Cannot lock \"%1\": \"%2\" is a symbolic link")

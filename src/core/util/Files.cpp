@@ -585,14 +585,25 @@ QStringList removeStaleTempFiles(const QString& folder, const QString& base, con
     const QString shown = QDir::cleanPath(folder);
     QStringList removed = sweepOpenFolder(dir.get(), shown);
     // Each folder below is reached from the open one, a step at a time, so
-    // none is opened through a link and the path is not walked again.
+    // none is opened through a link and the path is not walked again; one
+    // below the folder swept before it ("bin/previous" after "bin") is
+    // reached from that one.
+    QString lastSub;
+    Fd last;
     for (const QString& sub : below) {
-        Fd at(::dup(dir.get()));
-        for (const QString& step : sub.split(u'/', Qt::SkipEmptyParts)) {
+        const bool underLast = last.valid() && sub.startsWith(lastSub + u'/');
+        const int from = underLast ? last.get() : dir.get();
+        const QString rest = underLast ? sub.mid(lastSub.size() + 1) : sub;
+        Fd at;
+        for (const QString& step : rest.split(u'/', Qt::SkipEmptyParts)) {
+            at = Fd(::openat(at.valid() ? at.get() : from, QFile::encodeName(step).constData(),
+                             O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
             if (!at.valid()) break;
-            at = Fd(::openat(at.get(), QFile::encodeName(step).constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
         }
-        if (at.valid()) removed << sweepOpenFolder(at.get(), shown + u'/' + sub);
+        if (!at.valid()) continue;
+        removed << sweepOpenFolder(at.get(), shown + u'/' + sub);
+        lastSub = sub;
+        last = std::move(at);
     }
     return removed;
 #endif
