@@ -150,20 +150,28 @@ Result<ParGenLoad> loadParGen(const QString& path)
     return load;
 }
 
+namespace {
+
+// The configuration folder is opened without following a link; the folder
+// holding it (PROJECTS) is taken as it is.
+Result<void> writeParGenFile(const QString& path, const QByteArray& bytes)
+{
+    const QString folder = QFileInfo(path).absolutePath();
+    return writeFileAtomic(path, bytes, QFileInfo(folder).absolutePath());
+}
+
+} // namespace
+
 Result<void> saveParGen(const QString& path, const ParGenSet& set)
 {
-    // The configuration folder is opened without following a link; the
-    // folder holding it (PROJECTS) is taken as it is.
-    const QString folder = QFileInfo(path).absolutePath();
-    return writeFileAtomic(path, writeParGen(set), QFileInfo(folder).absolutePath());
+    return writeParGenFile(path, writeParGen(set));
 }
 
 Result<bool> saveParGenIfChanged(const QString& path, const ParGenSet& set, const QByteArray& current)
 {
     const QByteArray bytes = writeParGen(set);
     if (bytes == current) return false;
-    const QString folder = QFileInfo(path).absolutePath();
-    return writeFileAtomic(path, bytes, QFileInfo(folder).absolutePath()).transform([] { return true; });
+    return writeParGenFile(path, bytes).transform([] { return true; });
 }
 
 } // namespace cs48213
