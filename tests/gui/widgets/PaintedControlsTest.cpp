@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QImage>
+#include <QSet>
 #include <QStyle>
 #include <QTest>
 
@@ -63,6 +64,41 @@ TEST(StepButton, PictureAndCaptionStartAtTheLeftEdge)
         EXPECT_LE(text.left(), StepButton::kPadding + 24 + StepButton::kSpacing + 3);
         EXPECT_LE(text.right(), button.sizeHint().width()) << "the hint is narrower than what is drawn";
     }
+}
+
+// On a laptop at twice the scale the picture keeps its place and size in
+// the button's own coordinates and is drawn from the larger picture.
+TEST(StepButton, AtTwiceTheScaleThePictureKeepsItsPlace)
+{
+    StepButton button;
+    button.setFixedSize(170, 36);
+    button.setIconSize(QSize(24, 24));   // no caption: it would move with the picture
+    const auto drawn = [&button] {
+        QImage image(button.size() * 2, QImage::Format_ARGB32);
+        image.setDevicePixelRatio(2);
+        image.fill(Qt::white);
+        button.render(&image);
+        return image;
+    };
+    const QImage without = drawn();
+    button.setIcon(toolIcon(ToolIcon::NewConfiguration));
+    const QImage with = drawn();
+    const QRect picture = differing(without, with);
+    ASSERT_FALSE(picture.isEmpty());
+    EXPECT_GE(picture.left(), 2 * StepButton::kPadding);
+    EXPECT_LE(picture.right(), 2 * (StepButton::kPadding + 24) - 1);
+    EXPECT_GT(picture.width(), 24) << "drawn at the size of one scale, not two";
+    // The 48 px picture, not the 24 px one blown up: more colours in it.
+    QSet<QRgb> colours;
+    for (int y = picture.top(); y <= picture.bottom(); ++y) {
+        for (int x = picture.left(); x <= picture.right(); ++x) colours.insert(with.pixel(x, y));
+    }
+    QSet<QRgb> small;
+    const QImage smallPicture = toolIcon(ToolIcon::NewConfiguration).pixmap(24, 24).toImage();
+    for (int y = 0; y < smallPicture.height(); ++y) {
+        for (int x = 0; x < smallPicture.width(); ++x) small.insert(smallPicture.pixel(x, y));
+    }
+    EXPECT_GT(colours.size(), small.size());
 }
 
 TEST(StepButton, TheHintGrowsWithTheCaption)
